@@ -1,0 +1,74 @@
+// engine/core/component.h — the base of every script and engine component.
+// The runtime calls its hooks at the moments of the frame order (see runtime.h); a component never
+// outlives its object. Pointer and contact hooks live in the input and physics modules as interfaces.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/core/handle.h"
+
+namespace tf {
+
+class Object;
+class Runtime;
+struct ComponentClass;
+
+class Component {
+ public:
+  virtual ~Component() = default;
+  Component() = default;
+  Component(const Component&) = delete;
+  Component& operator=(const Component&) = delete;
+
+  /// The object this component is attached to; valid for the component's whole life.
+  Object& object() const { return *object_; }
+  /// The runtime that owns the object.
+  Runtime& runtime() const;
+
+  /// A disabled component gets no Start, Update or LateUpdate.
+  bool enabled() const { return enabled_; }
+  void set_enabled(bool enabled);
+  /// Enabled and on an object that is active in the hierarchy.
+  bool active_and_enabled() const;
+
+  /// The registered class of this component (name, fields, operations); nullptr for unregistered ones.
+  const ComponentClass* component_class() const { return class_; }
+  /// Unique on its runtime; used by handles.
+  uint32_t serial() const { return serial_; }
+  /// A handle to this component, typed as T (this component's class or one of its interfaces).
+  template <class T>
+  Ref<T> ref() const;
+
+  /// Writes a line to the runtime's log at Info level.
+  void log(std::string line) const;
+
+ protected:
+  /// Once, when the object first becomes active in the hierarchy (or when added to an awake object).
+  virtual void awake() {}
+  /// Once, in the frame's start step, before the first update; only while active and enabled.
+  virtual void start() {}
+  /// Every frame while active and enabled.
+  virtual void update() {}
+  /// Every frame after all updates, routines and animators.
+  virtual void late_update() {}
+  /// When the component becomes active and enabled (after awake on first activation).
+  virtual void on_enable() {}
+  /// When it stops being active and enabled, including just before destruction.
+  virtual void on_disable() {}
+  /// At the end of the frame in which its object was destroyed (only if it had awoken).
+  virtual void on_destroy() {}
+
+ private:
+  friend class Runtime;
+  friend class Object;
+  Object* object_ = nullptr;
+  const ComponentClass* class_ = nullptr;
+  uint32_t serial_ = 0;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool live_ = false;  // between on_enable and on_disable
+};
+
+}  // namespace tf

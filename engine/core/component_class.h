@@ -1,0 +1,74 @@
+// engine/core/component_class.h — what the runtime knows of a component class by name:
+// how to create one, its designer-set fields, its operations callable by name, and data checks.
+// Classes are described once (engine/data/class_builder.h) and kept in one process-wide registry.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <variant>
+#include <vector>
+
+namespace tf {
+
+class Component;
+class Object;
+class Runtime;
+
+/// The argument of an operation called by name: none, an int, a float or a string.
+using OpArg = std::variant<std::monostate, int, float, std::string>;
+using Operation = std::function<void(Component&, const OpArg&)>;
+
+/// What a field loader may ask while a scene or template file is being read.
+class LoadContext {
+ public:
+  virtual ~LoadContext() = default;
+  virtual Runtime& runtime() = 0;
+  /// An object of the file being loaded by slash-separated path from its roots
+  /// ("Canvas/Panel/HomeBtn"); nullptr when there is none.
+  virtual Object* object_at(std::string_view path) = 0;
+};
+
+struct FieldInfo {
+  std::string name;
+  std::string type;  // for messages: "int", "list of object", ...
+  /// Sets the field from its data value; returns "" or a message naming what is wrong.
+  std::function<std::string(Component&, const nlohmann::json&, LoadContext&)> load;
+  /// The field's current value in the data's form.
+  std::function<nlohmann::json(const Component&)> save;
+};
+
+/// A check run after all fields of a loaded component are set; returns "" or a message.
+using DataCheck = std::function<std::string(const Component&)>;
+
+struct ComponentClass {
+  std::string name;
+  std::type_index type = typeid(void);
+  std::function<std::unique_ptr<Component>()> create;
+  std::vector<FieldInfo> fields;
+  std::map<std::string, Operation, std::less<>> operations;
+  std::vector<DataCheck> checks;
+
+  const FieldInfo* field(std::string_view field_name) const;
+  const Operation* operation(std::string_view op_name) const;
+};
+
+class ClassRegistry {
+ public:
+  /// The process-wide registry.
+  static ClassRegistry& global();
+  /// Adds or replaces a class by name; the returned reference stays valid for the process.
+  const ComponentClass& add(ComponentClass cls);
+  const ComponentClass* find(std::string_view name) const;
+  const ComponentClass* find(std::type_index type) const;
+
+ private:
+  std::map<std::string, std::unique_ptr<ComponentClass>, std::less<>> by_name_;
+  std::map<std::type_index, const ComponentClass*> by_type_;
+};
+
+}  // namespace tf

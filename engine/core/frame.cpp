@@ -1,0 +1,129 @@
+// The frame: one function, the order documented in runtime.h.
+#include <algorithm>
+
+#include "engine/core/runtime.h"
+
+namespace tf {
+
+void Runtime::run_frame(float real_dt) {
+  make_current();
+  in_frame_ = true;
+  delta_time_ = std::clamp(real_dt, 0.0f, max_frame_time_);
+  time_ += delta_time_;
+  ++frame_count_;
+  timers_.now_ = time_;
+
+  // 1-4: platform input, UI clicks, per-object pointer handlers, physics and its callbacks.
+  run_system_step(FrameStep::Input);
+  run_system_step(FrameStep::UiEvents);
+  run_system_step(FrameStep::PointerHandlers);
+  run_system_step(FrameStep::Physics);
+  // 5: Start for components that became active and have not started.
+  run_starts();
+  // 6: Update.
+  run_updates(false);
+  // 7: delayed calls, then timed routines.
+  timers_.run_due(*this, time_);
+  run_routines();
+  // 8: animators and their events.
+  run_system_step(FrameStep::Animation);
+  // 9: LateUpdate.
+  run_updates(true);
+  // 10: the draw list.
+  run_system_step(FrameStep::Render);
+  // 11: destroys, then a requested scene load.
+  end_of_frame();
+  in_frame_ = false;
+}
+
+void Runtime::run_system_step(FrameStep step) {
+  auto it = steps_.find(step);
+  if (it == steps_.end()) return;
+  for (FrameSystem* s : it->second) s->run_step(step, *this);
+}
+
+void Runtime::run_starts() {
+  std::vector<ObjectRef> order;
+  for (Object* o : scene_order(true)) order.push_back(o->ref());
+  for (const ObjectRef& ref : order) {
+    Object* o = resolve(ref);
+    if (!o) continue;
+    size_t n = o->components_.size();  // components added by a Start wait for the next frame
+    for (size_t i = 0; i < n && i < o->components_.size(); ++i) {
+      Component* c = o->components_[i].get();
+      if (c->started_ || !c->awoken_ || !c->enabled_ || !o->active_in_hierarchy()) continue;
+      c->started_ = true;
+      c->start();
+    }
+  }
+}
+
+void Runtime::run_updates(bool late) {
+  std::vector<Component*> order;
+  for (Object* o : scene_order(true))
+    for (auto& c : o->components_)
+      if (c->started_) order.push_back(c.get());
+  // Memory stays valid during the frame (destruction waits for its end), so a plain pointer list is
+  // safe; each entry is re-checked because an earlier update may have hidden or disabled it.
+  for (Component* c : order) {
+    if (!c->enabled_ || !c->object_->active_in_hierarchy()) continue;
+    if (late) c->late_update();
+    else c->update();
+  }
+}
+
+void Runtime::resume(RoutineEntry& e) {
+  Routine::Handle h = e.handle;
+  h.resume();
+}
+
+void Runtime::run_routines() {
+  size_t n = routines_.size();  // routines started during this step wait for the next frame
+  for (size_t i = 0; i < n && i < routines_.size(); ++i) {
+    RoutineEntry& e = routines_[i];
+    if (e.dead) continue;
+    Object* o = resolve(e.object);
+    if (!o || !o->component_by_serial(e.serial) || !o->active_in_hierarchy()) {
+      e.dead = true;
+      continue;
+    }
+    auto& p = e.handle.promise();
+    // A small tolerance: 90 frames of 1/60 s add up to a hair under 1.5 s in floating point.
+    if (frame_count_ <= p.wake_after || time_ + 1e-6 < p.wake_time) continue;
+    Routine::Handle h = e.handle;
+    h.resume();
+    // `e` may have moved if the routine started another one.
+    if (h.done())
+      for (auto& r : routines_)
+        if (r.handle == h) r.dead = true;
+  }
+  for (auto& r : routines_)
+    if (r.dead && r.handle) {
+      r.handle.destroy();
+      r.handle = nullptr;
+    }
+  routines_.erase(std::remove_if(routines_.begin(), routines_.end(), [](const RoutineEntry& r) { return !r.handle; }),
+                  routines_.end());
+}
+
+void Runtime::end_of_frame() {
+  apply_destroys();
+  if (pending_load_) {
+    std::string name = std::move(*pending_load_);
+    pending_load_.reset();
+    if (!scene_source_ || !scene_source_->has_scene(name)) {
+      last_load_error_ = "unknown scene " + name;
+      log_.error(last_load_error_);
+      return;
+    }
+    std::vector<Object*> roots;
+    if (auto err = scene_source_->build_scene(name, *this, roots)) {
+      last_load_error_ = *err;
+      log_.error(*err);
+      return;
+    }
+    commit_scene(name, roots);
+  }
+}
+
+}  // namespace tf

@@ -1,0 +1,255 @@
+// engine/core/runtime.h — the runtime: owns the objects of the current scene and of the survivors,
+// runs the frame, keeps time, random numbers, the log, delayed calls and routines, and loads scenes.
+// It knows nothing of farms, pictures or sound: other modules plug in as frame systems and services.
+//
+// The frame (run_frame), in this order, on one thread:
+//   1. Input            platform events → pointer state, back key        (system)
+//   2. UiEvents         button clicks; listeners run in the order added  (system)
+//   3. PointerHandlers  per-object press/drag/release/tap by hit test    (system)
+//   4. Physics          step; contact and trigger-entry callbacks        (system)
+//   5. start            Start of every active, enabled, not yet started component
+//   6. update           Update of every active, enabled component, in scene order
+//   7. timers           delayed calls whose time has come, then routines
+//   8. Animation        animators advance; their events call operations  (system)
+//   9. late update      LateUpdate of every active, enabled component
+//  10. Render           build the draw list                              (system)
+//  11. end of frame     destroys take effect; then a requested scene load runs: the old scene's
+//                       objects (not the survivors) are destroyed, the new scene's are created and
+//                       Awake runs for all of them, in scene order, before any Start.
+// Steps 5, 6 and 9 see the objects that existed when the step began; objects created during a
+// step start in a later frame.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/component_class.h"
+#include "engine/core/handle.h"
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/core/random.h"
+#include "engine/core/routine.h"
+#include "engine/core/timers.h"
+
+namespace tf {
+
+enum class FrameStep { Input, UiEvents, PointerHandlers, Physics, Animation, Render };
+
+/// A module's part of the frame. Systems are owned by the runtime and run in the order installed
+/// within each step.
+class FrameSystem {
+ public:
+  virtual ~FrameSystem() = default;
+  virtual void run_step(FrameStep step, Runtime& rt) = 0;
+  /// Called after a scene load completed (new objects awake), for systems that cache per scene.
+  virtual void scene_loaded(Runtime& rt) {}
+};
+
+/// Where scenes and templates come from (engine/data implements it on the asset files).
+class SceneSource {
+ public:
+  virtual ~SceneSource() = default;
+  virtual bool has_scene(std::string_view name) const = 0;
+  /// Creates the scene's root objects detached (not yet in the scene, not awake). On error returns
+  /// the message and leaves nothing behind.
+  virtual std::optional<std::string> build_scene(std::string_view name, Runtime& rt,
+                                                 std::vector<Object*>& roots) = 0;
+  /// Creates one detached copy of a template; nullptr and `error` set when it cannot.
+  virtual Object* build_template(std::string_view path, Runtime& rt, std::string& error) = 0;
+  /// The template paths under a folder path ("Prefabs/Growgame"), in name order.
+  virtual std::vector<std::string> templates_under(std::string_view folder) const = 0;
+};
+
+/// A designer-set reference to a template by its path ("Prefabs/Congrats").
+struct TemplateRef {
+  std::string path;
+  bool empty() const { return path.empty(); }
+};
+
+class Runtime {
+ public:
+  explicit Runtime(uint64_t seed = 0);
+  ~Runtime();
+  Runtime(const Runtime&) = delete;
+  Runtime& operator=(const Runtime&) = delete;
+
+  /// The runtime against which handles resolve: the last one constructed or made current.
+  static Runtime* current();
+  void make_current();
+  uint32_t id() const { return id_; }
+
+  // ---- frame ----
+  /// Runs one frame; `real_dt` is the real time since the last frame in seconds, clamped to
+  /// max_frame_time() so that a long pause does not jump the game.
+  void run_frame(float real_dt);
+  void set_max_frame_time(float seconds) { max_frame_time_ = seconds; }
+  float max_frame_time() const { return max_frame_time_; }
+  /// Installs a system for the given steps; the runtime owns it. Also available as a service.
+  template <class T>
+  T& install(std::unique_ptr<T> system, std::initializer_list<FrameStep> steps);
+
+  // ---- time ----
+  /// Game time of the current frame, seconds.
+  float delta_time() const { return delta_time_; }
+  /// Game time since the runtime started, seconds.
+  double time() const { return time_; }
+  uint64_t frame_count() const { return frame_count_; }
+
+  Random& random() { return random_; }
+  Log& log() { return log_; }
+  Timers& timers() { return timers_; }
+
+  // ---- services (non-owning lookup by type; systems installed above are added automatically) ----
+  template <class T>
+  void set_service(T* service) { services_[typeid(T)] = service; }
+  template <class T>
+  T* service() const;
+
+  // ---- objects ----
+  /// Creates a detached object: not in the scene, invisible to finds, not awake. Attach it (or a
+  /// detached ancestor) with attach(), then awaken().
+  Object* create_object(std::string name);
+  /// Puts a detached root into the current scene (parent nullptr) or under `parent`.
+  void attach(Object& root, Object* parent = nullptr);
+  /// Runs Awake (and OnEnable) for the active, never-awoken objects of the subtree, in scene order.
+  void awaken(Object& root);
+  /// create_object + attach + awaken.
+  Object* spawn(std::string name, Object* parent = nullptr);
+  /// Removes a detached, never-awoken tree at once (a load that failed half way).
+  void discard(Object& detached_root);
+  Object* resolve(const ObjectRef& ref) const;
+  /// Moves the object's root to the survivors: it outlives scene loads.
+  void keep_across_loads(Object& object);
+
+  /// First active object with this exact name, in scene order (scene first, then survivors).
+  Object* find(std::string_view name) const;
+  /// First active object with this tag, in scene order.
+  Object* find_with_tag(std::string_view tag) const;
+  std::vector<Object*> find_all_with_tag(std::string_view tag) const;
+  /// Every attached object in scene order (depth first, parents before children).
+  std::vector<Object*> scene_order(bool active_only) const;
+  /// The roots of the current scene, in order (survivors excluded).
+  std::vector<Object*> scene_roots() const;
+  /// The slash-separated path of names from the object's root ("Canvas/Panel/Star").
+  static std::string path_of(const Object& object);
+
+  // ---- templates ----
+  /// Creates a copy of a template under `parent` (nullptr: scene root), named like the template's
+  /// root. With `position`/`euler` the copy is placed there in world space; otherwise at the
+  /// template's own placement relative to the parent. Awake runs before this returns.
+  /// Returns nullptr (and logs) when the template cannot be built.
+  Object* instantiate(const TemplateRef& tpl, Object* parent = nullptr, std::optional<Vec3> position = {},
+                      std::optional<Vec3> euler = {});
+  std::vector<std::string> templates_under(std::string_view folder) const;
+
+  // ---- scenes ----
+  void set_scene_source(SceneSource* source) { scene_source_ = source; }
+  SceneSource* scene_source() const { return scene_source_; }
+  /// Requests a load at the end of the frame; the last request of a frame wins.
+  void load_scene(std::string name);
+  /// Loads at once (start-up, tests); returns the error message when the scene cannot be built,
+  /// leaving the current scene as it was.
+  std::optional<std::string> load_scene_now(const std::string& name);
+  const std::string& scene_name() const { return scene_name_; }
+  bool load_requested() const { return pending_load_.has_value(); }
+  /// The message of the last load that failed, or "" (cleared by a successful load).
+  const std::string& last_load_error() const { return last_load_error_; }
+
+  // ---- operations by name, routines, quitting ----
+  /// Calls an operation of the component's class by name; false (and a log line) when none.
+  bool call(Component& target, std::string_view op, const OpArg& arg = {});
+  /// Starts a routine owned by `owner`; it runs at once up to its first wait.
+  void start_routine(const Component& owner, Routine routine);
+  /// Stops every routine owned by `owner`.
+  void stop_routines(const Component& owner);
+  size_t routine_count() const { return routines_.size(); }
+
+  void quit(int exit_code = 0);
+  bool quit_requested() const { return quit_requested_; }
+  int exit_code() const { return exit_code_; }
+
+ private:
+  friend class Object;
+  friend struct ObjectRef;
+  struct Slot {
+    std::unique_ptr<Object> object;
+    uint32_t generation = 1;
+  };
+  struct RoutineEntry {
+    ObjectRef object;
+    uint32_t serial;
+    Routine::Handle handle;
+    bool dead = false;
+  };
+  enum class RootList { None, Scene, Survivors };
+
+  void run_system_step(FrameStep step);
+  void run_starts();
+  void run_updates(bool late);
+  void run_routines();
+  void end_of_frame();
+  void apply_destroys();
+  void destroy_now(Object& root);
+  void collect(Object& o, bool active_only, std::vector<Object*>& out) const;
+  void activation_changed(Object& o, bool now_active);
+  void wake_object(Object& o);
+  void remove_root(Object& o);
+  void stop_routines_of(const Object& o);
+  bool commit_scene(const std::string& name, std::vector<Object*>& roots);
+  void resume(RoutineEntry& e);
+
+  static uint32_t next_runtime_id_;
+  uint32_t id_;
+  std::vector<Slot> slots_;
+  std::vector<uint32_t> free_slots_;
+  std::vector<ObjectRef> scene_roots_;
+  std::vector<ObjectRef> survivor_roots_;
+  std::vector<ObjectRef> pending_destroys_;
+  uint32_t next_serial_ = 1;
+
+  std::vector<std::unique_ptr<FrameSystem>> systems_;
+  std::map<FrameStep, std::vector<FrameSystem*>> steps_;
+  std::map<std::type_index, void*> services_;
+
+  float delta_time_ = 0;
+  float max_frame_time_ = 0.1f;
+  double time_ = 0;
+  uint64_t frame_count_ = 0;
+  Random random_;
+  Log log_;
+  Timers timers_;
+  std::vector<RoutineEntry> routines_;
+
+  SceneSource* scene_source_ = nullptr;
+  std::string scene_name_;
+  std::optional<std::string> pending_load_;
+  std::string last_load_error_;
+  bool quit_requested_ = false;
+  int exit_code_ = 0;
+  bool in_frame_ = false;
+};
+
+template <class T>
+T& Runtime::install(std::unique_ptr<T> system, std::initializer_list<FrameStep> steps) {
+  T& ref = *system;
+  for (FrameStep s : steps) steps_[s].push_back(system.get());
+  systems_.push_back(std::move(system));
+  set_service<T>(&ref);
+  return ref;
+}
+
+template <class T>
+T* Runtime::service() const {
+  auto it = services_.find(typeid(T));
+  return it == services_.end() ? nullptr : static_cast<T*>(it->second);
+}
+
+}  // namespace tf

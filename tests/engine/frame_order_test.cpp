@@ -1,0 +1,188 @@
+// The runtime's frame contract: hook order, Awake/Start on first activation, deferred destroys,
+// handles that outlive their objects, finds in scene order.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/runtime.h"
+
+namespace tf {
+namespace {
+
+std::vector<std::string>* g_calls = nullptr;
+
+class Recorder : public Component {
+ public:
+  std::string label;
+  void record(const std::string& what) {
+    if (g_calls) g_calls->push_back(label + "." + what);
+  }
+  void awake() override { record("awake"); }
+  void start() override { record("start"); }
+  void update() override { record("update"); }
+  void late_update() override { record("late"); }
+  void on_enable() override { record("enable"); }
+  void on_disable() override { record("disable"); }
+  void on_destroy() override { record("destroy"); }
+};
+
+class FrameTest : public ::testing::Test {
+ protected:
+  void SetUp() override { g_calls = &calls; }
+  void TearDown() override { g_calls = nullptr; }
+  Object* make(const std::string& name, Object* parent = nullptr, bool active = true) {
+    Object* o = rt.create_object(name);
+    o->set_active(active);
+    o->add_component<Recorder>()->label = name;
+    rt.attach(*o, parent);
+    return o;
+  }
+  std::vector<std::string> calls;
+  Runtime rt{42};
+};
+
+TEST_F(FrameTest, AwakeOfAllBeforeAnyStartThenUpdateThenLate) {
+  Object* a = make("a");
+  make("b", a);
+  rt.awaken(*a);
+  rt.run_frame(1 / 60.f);
+  std::vector<std::string> want = {"a.awake", "a.enable", "b.awake", "b.enable", "a.start", "b.start",
+                                   "a.update", "b.update", "a.late",  "b.late"};
+  EXPECT_EQ(calls, want);
+}
+
+TEST_F(FrameTest, HiddenObjectAwakesAndStartsWhenFirstShown) {
+  Object* hidden = make("h", nullptr, false);
+  rt.awaken(*hidden);
+  rt.run_frame(1 / 60.f);
+  EXPECT_TRUE(calls.empty());
+  hidden->set_active(true);
+  EXPECT_EQ(calls, (std::vector<std::string>{"h.awake", "h.enable"}));
+  calls.clear();
+  rt.run_frame(1 / 60.f);
+  EXPECT_EQ(calls, (std::vector<std::string>{"h.start", "h.update", "h.late"}));
+}
+
+TEST_F(FrameTest, ShownThenHiddenAtOnceHasAwokenButNotStarted) {
+  Object* o = make("t");
+  rt.awaken(*o);
+  o->set_active(false);
+  rt.run_frame(1 / 60.f);
+  EXPECT_EQ(calls, (std::vector<std::string>{"t.awake", "t.enable", "t.disable"}));
+  calls.clear();
+  o->set_active(true);
+  rt.run_frame(1 / 60.f);
+  EXPECT_EQ(calls, (std::vector<std::string>{"t.enable", "t.start", "t.update", "t.late"}));
+}
+
+class SelfDestroyer : public Component {
+ public:
+  int updates = 0;
+  void update() override {
+    ++updates;
+    object().destroy();
+  }
+};
+
+TEST_F(FrameTest, DestroyTakesEffectAtEndOfFrameAndHandlesGoEmpty) {
+  Object* o = rt.spawn("victim");
+  auto* s = o->add_component<SelfDestroyer>();
+  ObjectRef ref = o->ref();
+  Ref<SelfDestroyer> cref = s->ref<SelfDestroyer>();
+  Object* watcher = make("w");
+  rt.awaken(*watcher);
+  rt.run_frame(1 / 60.f);
+  // The watcher, later in scene order, still updated in the same frame: the victim is still there.
+  EXPECT_NE(std::find(calls.begin(), calls.end(), "w.update"), calls.end());
+  EXPECT_EQ(ref.get(), nullptr);
+  EXPECT_EQ(cref.get(), nullptr);
+  EXPECT_EQ(rt.find("victim"), nullptr);
+  // A new object in the freed slot is not reachable through the old handle.
+  rt.spawn("newcomer");
+  EXPECT_EQ(ref.get(), nullptr);
+}
+
+TEST_F(FrameTest, FindsSeeActiveObjectsInSceneOrderIncludingSurvivors) {
+  Object* a = rt.spawn("same");
+  a->set_tag("T");
+  Object* b = rt.spawn("same");
+  b->set_tag("T");
+  Object* survivor = rt.spawn("keeper");
+  survivor->set_tag("T");
+  rt.keep_across_loads(*survivor);
+  EXPECT_EQ(rt.find("same"), a);
+  a->set_active(false);
+  EXPECT_EQ(rt.find("same"), b);
+  EXPECT_EQ(rt.find_with_tag("T"), b);
+  EXPECT_EQ(rt.find_all_with_tag("T"), (std::vector<Object*>{b, survivor}));
+  EXPECT_EQ(rt.find("keeper"), survivor);
+}
+
+TEST_F(FrameTest, HandlesFromAnotherRuntimeResolveToNothing) {
+  ObjectRef old;
+  {
+    Runtime other;
+    old = other.spawn("x")->ref();
+    EXPECT_NE(old.get(), nullptr);
+  }
+  Runtime fresh;
+  fresh.spawn("x");
+  EXPECT_EQ(old.get(), nullptr);
+  rt.make_current();
+}
+
+TEST_F(FrameTest, ReparentKeepsWorldOrLocalPlacement) {
+  Object* parent = rt.spawn("p");
+  parent->set_local_position({10, 0, 0});
+  parent->set_local_scale({2, 2, 1});
+  Object* child = rt.spawn("c");
+  child->set_local_position({4, 2, 0});
+  child->set_parent(parent, true);
+  EXPECT_NEAR(child->position().x, 4, 1e-5);
+  EXPECT_NEAR(child->local_position().x, -3, 1e-5);
+  EXPECT_NEAR(child->lossy_scale().x, 1, 1e-5);
+  Object* other = rt.spawn("c2");
+  other->set_local_position({4, 2, 0});
+  other->set_parent(parent, false);
+  EXPECT_NEAR(other->position().x, 18, 1e-5);
+  EXPECT_NEAR(other->position().y, 4, 1e-5);
+}
+
+TEST_F(FrameTest, EulerRoundTripsThroughWorldRotation) {
+  Object* parent = rt.spawn("p");
+  parent->set_local_euler({0, 90, 0});
+  Object* child = rt.spawn("c", parent);
+  child->set_local_euler({0, 90, 0});
+  Vec3 e = child->euler();
+  EXPECT_NEAR(e.y, 180, 1e-3);
+  child->set_euler({0, 180, 0});
+  EXPECT_NEAR(child->local_euler().y, 90, 1e-3);
+}
+
+TEST(RandomTest, RangesAndDegenerateBounds) {
+  Random r(7);
+  for (int i = 0; i < 1000; ++i) {
+    int v = r.range(2, 5);
+    ASSERT_GE(v, 2);
+    ASSERT_LT(v, 5);
+    float f = r.range(-1.0f, 1.0f);
+    ASSERT_GE(f, -1.0f);
+    ASSERT_LE(f, 1.0f);
+  }
+  EXPECT_EQ(r.range(5, 5), 5);
+  EXPECT_EQ(r.range(5, 3), 5);
+  Random a(99), b(99);
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(a.range(0, 1000), b.range(0, 1000));
+}
+
+TEST(FrameTimeTest, ClampedToMaximum) {
+  Runtime rt;
+  rt.run_frame(5.0f);
+  EXPECT_FLOAT_EQ(rt.delta_time(), rt.max_frame_time());
+  rt.run_frame(-1.0f);
+  EXPECT_FLOAT_EQ(rt.delta_time(), 0.0f);
+}
+
+}  // namespace
+}  // namespace tf
