@@ -1,0 +1,63 @@
+#include "engine/data/asset_files.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace tf {
+namespace fs = std::filesystem;
+
+bool AssetFiles::is_safe(std::string_view p) {
+  if (p.empty()) return true;  // the root itself
+  if (p.front() == '/' || p.find('\\') != std::string_view::npos || p.find('\0') != std::string_view::npos)
+    return false;
+  size_t start = 0;
+  while (start <= p.size()) {
+    size_t slash = p.find('/', start);
+    std::string_view part = p.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+    if (part.empty() || part == "." || part == "..") return false;
+    if (slash == std::string_view::npos) break;
+    start = slash + 1;
+  }
+  return true;
+}
+
+std::string AssetFiles::full_path(std::string_view relative_path) const {
+  if (!is_safe(relative_path)) return "";
+  return relative_path.empty() ? root_ : root_ + "/" + std::string(relative_path);
+}
+
+std::optional<std::string> AssetFiles::read(std::string_view relative_path) const {
+  std::string path = full_path(relative_path);
+  if (path.empty()) return std::nullopt;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  if (in.bad()) return std::nullopt;
+  return ss.str();
+}
+
+bool AssetFiles::exists(std::string_view relative_path) const {
+  std::string path = full_path(relative_path);
+  std::error_code ec;
+  return !path.empty() && fs::is_regular_file(path, ec);
+}
+
+std::vector<std::string> AssetFiles::list(std::string_view folder) const {
+  std::vector<std::string> out;
+  std::string base = full_path(folder);
+  std::error_code ec;
+  if (base.empty() || !fs::is_directory(base, ec)) return out;
+  for (auto it = fs::recursive_directory_iterator(base, ec); !ec && it != fs::recursive_directory_iterator();
+       it.increment(ec)) {
+    if (!it->is_regular_file(ec)) continue;
+    std::string rel = fs::relative(it->path(), root_, ec).generic_string();
+    if (!ec) out.push_back(rel);
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+}  // namespace tf

@@ -1,0 +1,33 @@
+// engine/data/asset_files.h — read-only access to the game's asset tree (scenes, templates,
+// sprites, sounds, fonts) by paths relative to its root, with "/" as separator.
+// Paths are checked: no absolute paths, no "..", so data can never reach outside the tree.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tf {
+
+class AssetFiles {
+ public:
+  /// `root` is a folder on disk (or in a browser's virtual file system).
+  explicit AssetFiles(std::string root) : root_(std::move(root)) {}
+
+  const std::string& root() const { return root_; }
+  /// The whole file, or nothing when it is absent, unreadable or the path is not a safe relative path.
+  std::optional<std::string> read(std::string_view relative_path) const;
+  bool exists(std::string_view relative_path) const;
+  /// The files (not folders) under `folder` and its subfolders, as relative paths, in name order.
+  std::vector<std::string> list(std::string_view folder) const;
+  /// The on-disk path of a relative path (for libraries that open files themselves), or "" if unsafe.
+  std::string full_path(std::string_view relative_path) const;
+  /// True for a relative path without "..", empty parts, backslashes or a leading "/".
+  static bool is_safe(std::string_view relative_path);
+
+ private:
+  std::string root_;
+};
+
+}  // namespace tf

@@ -1,0 +1,138 @@
+// engine/data/class_builder.h — describes a component class once: its name, its designer-set
+// fields (with their code defaults, which are simply the member initialisers), its operations
+// callable by name (delayed calls, animation events, button bindings) and its data checks.
+//
+//   void Player::describe(ClassBuilder<Player>& c) {
+//     c.field("PlayerStars", &Player::PlayerStars);
+//     c.op("SaveScore", &Player::SaveScore);            // void()
+//     c.op("GetAspectRatio", &Player::GetAspectRatio);  // void(float)
+//     c.min_items("diffBtnL", &DifficultyPanelScript::diffBtnL, 4);
+//   }
+//   register_class<Player>("Player");   // at start-up, e.g. from register_game_classes()
+#pragma once
+
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/component_class.h"
+#include "engine/data/field_codec.h"
+
+namespace tf {
+
+template <class T>
+class ClassBuilder {
+ public:
+  explicit ClassBuilder(ComponentClass& cls) : cls_(cls) {}
+
+  /// A designer-set field stored in member `m`.
+  template <class F>
+  ClassBuilder& field(std::string name, F T::*m) {
+    FieldInfo info;
+    info.name = std::move(name);
+    info.type = FieldCodec<F>::kType;
+    info.load = [m](Component& c, const nlohmann::json& j, LoadContext& ctx) {
+      return FieldCodec<F>::read(j, static_cast<T&>(c).*m, ctx);
+    };
+    info.save = [m](const Component& c) { return FieldCodec<F>::write(static_cast<const T&>(c).*m); };
+    cls_.fields.push_back(std::move(info));
+    return *this;
+  }
+
+  /// An operation without argument.
+  ClassBuilder& op(std::string name, void (T::*fn)()) {
+    cls_.operations[std::move(name)] = [fn](Component& c, const OpArg&) { (static_cast<T&>(c).*fn)(); };
+    return *this;
+  }
+  /// An operation with an int argument (a missing or other argument reads as 0).
+  ClassBuilder& op(std::string name, void (T::*fn)(int)) {
+    cls_.operations[std::move(name)] = [fn](Component& c, const OpArg& a) {
+      int v = 0;
+      if (auto* i = std::get_if<int>(&a)) v = *i;
+      else if (auto* f = std::get_if<float>(&a)) v = static_cast<int>(*f);
+      (static_cast<T&>(c).*fn)(v);
+    };
+    return *this;
+  }
+  /// An operation with a float argument.
+  ClassBuilder& op(std::string name, void (T::*fn)(float)) {
+    cls_.operations[std::move(name)] = [fn](Component& c, const OpArg& a) {
+      float v = 0;
+      if (auto* f = std::get_if<float>(&a)) v = *f;
+      else if (auto* i = std::get_if<int>(&a)) v = static_cast<float>(*i);
+      (static_cast<T&>(c).*fn)(v);
+    };
+    return *this;
+  }
+  /// An operation with a bool argument (int 0/1 from data).
+  ClassBuilder& op(std::string name, void (T::*fn)(bool)) {
+    cls_.operations[std::move(name)] = [fn](Component& c, const OpArg& a) {
+      bool v = false;
+      if (auto* i = std::get_if<int>(&a)) v = *i != 0;
+      (static_cast<T&>(c).*fn)(v);
+    };
+    return *this;
+  }
+  /// An operation with a text argument.
+  ClassBuilder& op(std::string name, void (T::*fn)(std::string)) {
+    cls_.operations[std::move(name)] = [fn](Component& c, const OpArg& a) {
+      std::string v;
+      if (auto* s = std::get_if<std::string>(&a)) v = *s;
+      (static_cast<T&>(c).*fn)(v);
+    };
+    return *this;
+  }
+  /// Any callable taking (T&, const OpArg&).
+  template <class Fn>
+  ClassBuilder& op_with(std::string name, Fn fn) {
+    cls_.operations[std::move(name)] = [fn](Component& c, const OpArg& a) { fn(static_cast<T&>(c), a); };
+    return *this;
+  }
+
+  /// A load-time check: list field `m` must hold at least `n` entries that all resolve.
+  template <class E>
+  ClassBuilder& min_items(std::string name, std::vector<E> T::*m, size_t n) {
+    cls_.checks.push_back([name, m, n](const Component& c) -> std::string {
+      const auto& list = static_cast<const T&>(c).*m;
+      if (list.size() < n)
+        return "field " + name + ": needs at least " + std::to_string(n) + " entries, has " + std::to_string(list.size());
+      if constexpr (std::is_same_v<E, ObjectRef>)
+        for (size_t i = 0; i < list.size(); ++i)
+          if (!list[i]) return "field " + name + ": entry " + std::to_string(i) + " is empty";
+      return "";
+    });
+    return *this;
+  }
+  /// A load-time check: reference field `m` must be set.
+  template <class F>
+  ClassBuilder& required(std::string name, F T::*m) {
+    cls_.checks.push_back([name, m](const Component& c) -> std::string {
+      return static_cast<bool>(static_cast<const T&>(c).*m) ? "" : "field " + name + ": is required";
+    });
+    return *this;
+  }
+  /// Any check; returns "" or a message.
+  template <class Fn>
+  ClassBuilder& check(Fn fn) {
+    cls_.checks.push_back([fn](const Component& c) -> std::string { return fn(static_cast<const T&>(c)); });
+    return *this;
+  }
+
+ private:
+  ComponentClass& cls_;
+};
+
+/// Registers T under `name` in the global registry, described by T::describe(ClassBuilder<T>&) when
+/// T has one. Calling it again replaces the entry. Returns the class.
+template <class T>
+const ComponentClass& register_class(std::string name) {
+  ComponentClass cls;
+  cls.name = std::move(name);
+  cls.type = typeid(T);
+  cls.create = [] { return std::make_unique<T>(); };
+  ClassBuilder<T> builder(cls);
+  if constexpr (requires { T::describe(builder); }) T::describe(builder);
+  return ClassRegistry::global().add(std::move(cls));
+}
+
+}  // namespace tf

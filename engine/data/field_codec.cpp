@@ -1,0 +1,133 @@
+#include "engine/data/field_codec.h"
+
+#include <cmath>
+#include <limits>
+
+namespace tf {
+namespace {
+std::string read_floats(const nlohmann::json& j, float* out, size_t min_n, size_t max_n) {
+  if (!j.is_array() || j.size() < min_n || j.size() > max_n)
+    return "expected a list of " + std::to_string(min_n) + (min_n == max_n ? "" : " to " + std::to_string(max_n)) +
+           " numbers";
+  for (size_t i = 0; i < j.size(); ++i) {
+    if (!j[i].is_number()) return "expected a list of numbers";
+    out[i] = j[i].get<float>();
+  }
+  return "";
+}
+
+int hex_pair(const std::string& s, size_t at) {
+  auto digit = [](char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+  };
+  int hi = digit(s[at]), lo = digit(s[at + 1]);
+  return hi < 0 || lo < 0 ? -1 : hi * 16 + lo;
+}
+}  // namespace
+
+std::string FieldCodec<int>::read(const nlohmann::json& j, int& out, LoadContext&) {
+  if (!j.is_number_integer()) {
+    if (j.is_number_float() && std::floor(j.get<double>()) == j.get<double>()) {
+      out = static_cast<int>(j.get<double>());
+      return "";
+    }
+    return "expected an integer";
+  }
+  auto v = j.get<int64_t>();
+  if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max())
+    return "integer out of the 32-bit range";
+  out = static_cast<int>(v);
+  return "";
+}
+
+std::string FieldCodec<float>::read(const nlohmann::json& j, float& out, LoadContext&) {
+  if (!j.is_number()) return "expected a number";
+  out = j.get<float>();
+  return "";
+}
+
+std::string FieldCodec<bool>::read(const nlohmann::json& j, bool& out, LoadContext&) {
+  if (!j.is_boolean()) return "expected true or false";
+  out = j.get<bool>();
+  return "";
+}
+
+std::string FieldCodec<std::string>::read(const nlohmann::json& j, std::string& out, LoadContext&) {
+  if (!j.is_string()) return "expected a text";
+  out = j.get<std::string>();
+  return "";
+}
+
+std::string FieldCodec<Vec2>::read(const nlohmann::json& j, Vec2& out, LoadContext&) {
+  float v[2];
+  if (auto err = read_floats(j, v, 2, 2); !err.empty()) return err;
+  out = {v[0], v[1]};
+  return "";
+}
+
+std::string FieldCodec<Vec3>::read(const nlohmann::json& j, Vec3& out, LoadContext&) {
+  float v[3] = {0, 0, 0};
+  if (auto err = read_floats(j, v, 2, 3); !err.empty()) return err;
+  out = {v[0], v[1], v[2]};
+  return "";
+}
+
+std::string FieldCodec<Color>::read(const nlohmann::json& j, Color& out, LoadContext&) {
+  if (j.is_string()) {
+    std::string s = j.get<std::string>();
+    if ((s.size() == 7 || s.size() == 9) && s[0] == '#') {
+      int c[4] = {255, 255, 255, 255};
+      for (size_t i = 0; i * 2 + 1 < s.size(); ++i)
+        if ((c[i] = hex_pair(s, 1 + i * 2)) < 0) return "bad colour " + s;
+      out = {c[0] / 255.f, c[1] / 255.f, c[2] / 255.f, c[3] / 255.f};
+      return "";
+    }
+    return "bad colour " + s + " (use #rrggbb, #rrggbbaa or [r, g, b, a])";
+  }
+  float v[4] = {1, 1, 1, 1};
+  if (auto err = read_floats(j, v, 3, 4); !err.empty()) return "expected a colour: " + err;
+  out = {v[0], v[1], v[2], v[3]};
+  return "";
+}
+
+std::string FieldCodec<ObjectRef>::read(const nlohmann::json& j, ObjectRef& out, LoadContext& ctx) {
+  if (j.is_null()) {
+    out = {};
+    return "";
+  }
+  if (!j.is_string()) return "expected an object path or null";
+  Object* o = ctx.object_at(j.get<std::string>());
+  if (!o) return "no object at path " + j.get<std::string>();
+  out = o->ref();
+  return "";
+}
+
+nlohmann::json FieldCodec<ObjectRef>::write(const ObjectRef& v) {
+  Object* o = v.get();
+  return o ? nlohmann::json(Runtime::path_of(*o)) : nlohmann::json();
+}
+
+std::string FieldCodec<TemplateRef>::read(const nlohmann::json& j, TemplateRef& out, LoadContext& ctx) {
+  if (j.is_null()) {
+    out = {};
+    return "";
+  }
+  if (!j.is_string()) return "expected a template path or null";
+  std::string path = j.get<std::string>();
+  SceneSource* src = ctx.runtime().scene_source();
+  bool found = false;
+  if (src) {
+    auto slash = path.rfind('/');
+    std::string folder = slash == std::string::npos ? "" : path.substr(0, slash);
+    for (const auto& p : src->templates_under(folder))
+      if (p == path) found = true;
+  }
+  if (!found) return "no template " + path;
+  out = TemplateRef{path};
+  return "";
+}
+
+}  // namespace tf

@@ -1,0 +1,48 @@
+// engine/data/scene_library.h — scenes and templates from JSON files (comments allowed):
+//   scenes/<Name>.json      {"objects": [OBJECT, ...]}
+//   templates/<path>.json   OBJECT          (its path is e.g. "Prefabs/Congrats")
+// OBJECT = {"name": "...", "tag": "...", "active": true, "position": [x, y, z],
+//           "rotation": [x, y, z] (Euler degrees), "scale": [x, y, z],
+//           "components": [{"type": "ClassName", "enabled": true, "<field>": value, ...}],
+//           "children": [OBJECT, ...]}
+//   or {"template": "Prefabs/Star", ...} to nest a copy of a template, whose name, tag, active flag
+//   and placement the other keys may override.
+// Loading checks everything (unknown key, component or field, wrong type, a reference that
+// resolves to nothing, a failed data check, malformed JSON) and stops at the first problem with
+// one message "<file>: <object path>: <Class>.<field>: <what>"; nothing of the file is left behind.
+// Object references in fields are paths from the file's roots, resolved after all objects exist.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/runtime.h"
+#include "engine/data/asset_files.h"
+
+namespace tf {
+
+class SceneLibrary : public SceneSource {
+ public:
+  explicit SceneLibrary(const AssetFiles& files) : files_(files) {}
+
+  bool has_scene(std::string_view name) const override;
+  std::optional<std::string> build_scene(std::string_view name, Runtime& rt, std::vector<Object*>& roots) override;
+  Object* build_template(std::string_view path, Runtime& rt, std::string& error) override;
+  std::vector<std::string> templates_under(std::string_view folder) const override;
+  /// Every scene name, in name order.
+  std::vector<std::string> scene_names() const;
+  /// Checks one scene by building it into a scratch runtime-free pass; "" when it loads cleanly.
+  /// (Used by the asset checker tool; the game itself just loads.)
+  std::optional<std::string> check_scene(std::string_view name, Runtime& rt);
+
+ private:
+  const nlohmann::json* parsed(const std::string& file, std::string& error);
+  const AssetFiles& files_;
+  std::map<std::string, nlohmann::json, std::less<>> cache_;
+};
+
+}  // namespace tf
