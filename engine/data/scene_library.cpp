@@ -32,8 +32,10 @@ class FileBuilder : public LoadContext {
   // Builds one object tree; on error returns nullptr with error_ set (what was built is discarded).
   Object* build(const nlohmann::json& j, const std::string& parent_path) {
     if (!j.is_object()) return fail(parent_path, "", "expected an object");
+    std::string own = j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : "";
+    std::string here = parent_path.empty() ? own : parent_path + "/" + own;
     for (auto it = j.begin(); it != j.end(); ++it)
-      if (!kObjectKeys.count(it.key())) return fail(parent_path, "", "unknown key \"" + it.key() + "\"");
+      if (!kObjectKeys.count(it.key())) return fail(here, "", "unknown key \"" + it.key() + "\"");
 
     Object* o = nullptr;
     if (j.contains("template")) {

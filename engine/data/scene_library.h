@@ -38,6 +38,8 @@ class SceneLibrary : public SceneSource {
   /// Checks one scene by building it into a scratch runtime-free pass; "" when it loads cleanly.
   /// (Used by the asset checker tool; the game itself just loads.)
   std::optional<std::string> check_scene(std::string_view name, Runtime& rt);
+  /// Forgets parsed files, so that edited files are read again.
+  void clear_cache() { cache_.clear(); }
 
  private:
   const nlohmann::json* parsed(const std::string& file, std::string& error);
