@@ -1,0 +1,151 @@
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "engine/platform/files.h"
+
+namespace tf {
+namespace {
+
+std::string parent_folder(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+bool write_all(int fd, std::string_view contents) {
+  const char* data = contents.data();
+  size_t left = contents.size();
+  while (left > 0) {
+    const ssize_t n = ::write(fd, data, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += n;
+    left -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// Makes a finished rename survive a power loss. Some file systems cannot sync a folder; the rename
+// has happened either way, so this is best effort.
+void sync_folder(const std::string& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+}  // namespace
+
+bool NativeFileSystem::fail(const std::string& what, const std::string& path, int error_number) {
+  last_error_ = what + " " + path + ": " + std::strerror(error_number);
+  return false;
+}
+
+std::optional<std::string> NativeFileSystem::read_file(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    fail("open", path, errno);
+    return std::nullopt;
+  }
+  std::string contents;
+  char buffer[16384];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      fail("read", path, errno);
+      ::close(fd);
+      return std::nullopt;
+    }
+    contents.append(buffer, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return contents;
+}
+
+bool NativeFileSystem::write_file_atomic(const std::string& path, std::string_view contents) {
+  // One fixed temporary name per target: a crash mid-write leaves at most one stray file, which the
+  // next write truncates. This assumes one writer per target file at a time.
+  const std::string temp = path + ".tmp";
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return fail("open", temp, errno);
+
+  const char* step = "write";
+  bool ok = write_all(fd, contents);
+  if (ok && ::fsync(fd) != 0) {
+    step = "fsync";
+    ok = false;
+  }
+  const int error_number = errno;
+  if (::close(fd) != 0 && ok) {
+    const int close_error = errno;
+    ::unlink(temp.c_str());
+    return fail("close", temp, close_error);
+  }
+  if (!ok) {
+    ::unlink(temp.c_str());
+    return fail(step, temp, error_number);
+  }
+  if (::rename(temp.c_str(), path.c_str()) != 0) {
+    const int rename_error = errno;
+    ::unlink(temp.c_str());
+    return fail("rename to " + path + " from", temp, rename_error);
+  }
+  sync_folder(parent_folder(path));
+  return true;
+}
+
+bool NativeFileSystem::rename_file(const std::string& from, const std::string& to) {
+  if (::rename(from.c_str(), to.c_str()) != 0) return fail("rename to " + to + " from", from, errno);
+  return true;
+}
+
+bool NativeFileSystem::remove_file(const std::string& path) {
+  if (::unlink(path.c_str()) != 0) return fail("remove", path, errno);
+  return true;
+}
+
+bool NativeFileSystem::exists(const std::string& path) {
+  // lstat: a dangling link still occupies the name and must not be written through blindly.
+  struct stat info;
+  return ::lstat(path.c_str(), &info) == 0;
+}
+
+bool NativeFileSystem::create_directories(const std::string& path) {
+  std::error_code error;
+  std::filesystem::create_directories(path, error);
+  std::error_code probe;
+  if (std::filesystem::is_directory(path, probe)) return true;
+  last_error_ = "create folder " + path + ": " + (error ? error.message() : "not a folder");
+  return false;
+}
+
+std::string user_data_dir(const std::string& app_name) {
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  if (xdg && xdg[0] == '/') return std::string(xdg) + "/" + app_name;
+
+  std::string home;
+  if (const char* env_home = std::getenv("HOME"); env_home && env_home[0] != '\0') {
+    home = env_home;
+  } else if (const passwd* entry = ::getpwuid(::getuid()); entry && entry->pw_dir) {
+    home = entry->pw_dir;
+  } else {
+    home = ".";
+  }
+  return home + "/.local/share/" + app_name;
+}
+
+}  // namespace tf

@@ -1,0 +1,95 @@
+// engine/save/save_store.h — the key-value save store: typed values kept in one file in a folder.
+// The store knows nothing of the game's keys, of scenes or of where the user's data folder is: the
+// caller passes the folder (tf::user_data_dir on a desktop, the platform's preference path on a phone).
+// It reaches the disk only through tf::FileSystem.
+//
+// The game's progress store and the small preference store are both this class, opened on the same
+// folder with different file names (e.g. "save.json" and "prefs.json"); there is no second mechanism.
+//
+// Behaviour worth knowing:
+// - Every change is written at once, as the whole store, atomically (a crash leaves the old file or the
+//   new one). Setting a value equal to the stored one does nothing, so a script may save every frame.
+// - A missing file is an empty store. A file that cannot be read or parsed, or has the wrong shape, is
+//   renamed to "<file>.broken-<n>" (the first free n from 1), the store starts empty, and one warning
+//   line in the log names both files.
+// - A failed write logs one error line; the values stay in memory and the next change (or flush())
+//   writes the whole store again.
+// - Keys and values are data: they go into the file's contents only, never into a path.
+// - Strings are UTF-8; bytes that are not valid UTF-8 are saved as U+FFFD.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/platform/files.h"
+
+namespace tf {
+
+/// A map from string to string that keeps insertion order. A key appears at most once: when a key
+/// repeats in a map handed to the store, the later value replaces the earlier one in its place.
+using SaveMap = std::vector<std::pair<std::string, std::string>>;
+
+class SaveStore {
+ public:
+  /// Opens the store kept in `folder`/`file_name` and loads it (see the top of this file for a
+  /// missing or broken file). `files` and `log` must outlive the store. `file_name` must be a plain
+  /// name (no '/', not "." or ".."); otherwise the store logs an error and keeps values in memory only.
+  /// The folder is created at the first write, not here.
+  SaveStore(FileSystem& files, Log& log, std::string folder, std::string file_name);
+  SaveStore(const SaveStore&) = delete;
+  SaveStore& operator=(const SaveStore&) = delete;
+
+  /// True when `key` holds a value of any type.
+  bool has_key(const std::string& key) const;
+
+  /// The value under `key`; empty when the key is absent or holds a value of another type.
+  std::optional<int32_t> get_int(const std::string& key) const;
+  std::optional<bool> get_bool(const std::string& key) const;
+  std::optional<std::string> get_string(const std::string& key) const;
+  std::optional<SaveMap> get_map(const std::string& key) const;
+
+  /// Stores `value` under `key`, replacing any value of any type, and writes the file when the
+  /// stored value changed. Nothing happens when it is already equal.
+  void set_int(const std::string& key, int32_t value);
+  void set_bool(const std::string& key, bool value);
+  void set_string(const std::string& key, std::string value);
+  void set_map(const std::string& key, SaveMap value);
+
+  /// Removes `key` and writes the file; nothing happens when the key is absent.
+  void remove(const std::string& key);
+
+  /// Writes the store again if an earlier write failed. True when the file holds every value.
+  bool flush();
+
+  /// True while some change is held only in memory because its write failed.
+  bool has_unsaved_changes() const { return unsaved_; }
+
+  /// The store's file ("<folder>/<file_name>").
+  const std::string& path() const { return path_; }
+
+ private:
+  using Value = std::variant<int32_t, bool, std::string, SaveMap>;
+
+  template <typename T>
+  std::optional<T> get(const std::string& key) const;
+  void set_value(const std::string& key, Value value);
+  void load();
+  void move_aside(const std::string& reason);
+  bool write();
+
+  FileSystem& files_;
+  Log& log_;
+  std::string folder_;
+  std::string path_;
+  std::map<std::string, Value> values_;
+  bool unsaved_ = false;
+  bool file_name_ok_ = true;
+};
+
+}  // namespace tf

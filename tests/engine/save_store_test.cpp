@@ -1,0 +1,508 @@
+// Save store: typed values survive a reopen, maps keep their order, a value of another type reads as
+// absent, unchanged values cost no write, broken files are moved aside, failed writes are kept and
+// retried, keys never become paths, and a process killed mid-write leaves a whole file behind.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/platform/files.h"
+#include "engine/save/save_store.h"
+
+namespace tf {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The real disk, with counted writes and switchable failures.
+class ProbeFileSystem : public FileSystem {
+ public:
+  int writes = 0;
+  bool fail_writes = false;
+  bool fail_reads = false;
+
+  std::optional<std::string> read_file(const std::string& path) override {
+    if (fail_reads) {
+      error_ = "read " + path + ": Input/output error";
+      return std::nullopt;
+    }
+    return track(real_.read_file(path));
+  }
+  bool write_file_atomic(const std::string& path, std::string_view contents) override {
+    ++writes;
+    if (fail_writes) {
+      error_ = "write " + path + ": No space left on device";
+      return false;
+    }
+    return track(real_.write_file_atomic(path, contents));
+  }
+  bool rename_file(const std::string& from, const std::string& to) override {
+    return track(real_.rename_file(from, to));
+  }
+  bool remove_file(const std::string& path) override { return track(real_.remove_file(path)); }
+  bool exists(const std::string& path) override { return real_.exists(path); }
+  bool create_directories(const std::string& path) override {
+    return track(real_.create_directories(path));
+  }
+  std::string last_error() const override { return error_; }
+
+ private:
+  template <typename T>
+  T track(T result) {
+    error_ = real_.last_error();
+    return result;
+  }
+
+  NativeFileSystem real_;
+  std::string error_;
+};
+
+std::string read_raw(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void write_raw(const std::string& path, const std::string& contents) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << contents;
+}
+
+// Names directly inside `folder`, sorted.
+std::vector<std::string> entries(const std::string& folder) {
+  std::vector<std::string> names;
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(folder, error)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A fresh temp folder per test; the store's folder "data" inside it does not exist yet.
+class SaveStoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = fs::temp_directory_path() / "tf-save-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    root_ = pattern;
+    folder_ = root_ + "/data";
+    log_.set_echo_level(LogLevel::Error);
+  }
+  void TearDown() override {
+    std::error_code error;
+    fs::permissions(root_, fs::perms::owner_all, fs::perm_options::add, error);
+    fs::remove_all(root_, error);
+  }
+
+  std::unique_ptr<SaveStore> open(const std::string& file_name = "save.json") {
+    return std::make_unique<SaveStore>(files_, log_, folder_, file_name);
+  }
+  std::string file() const { return folder_ + "/save.json"; }
+
+  std::string root_;
+  std::string folder_;
+  ProbeFileSystem files_;
+  Log log_;
+};
+
+TEST_F(SaveStoreTest, EveryTypeSurvivesAReopen) {
+  const std::vector<std::pair<std::string, int32_t>> ints = {
+      {"Stars", 12}, {"zero", 0}, {"minus", -1}, {"min", INT32_MIN}, {"max", INT32_MAX}};
+  const std::vector<std::pair<std::string, bool>> bools = {{"FirstTime", false}, {"on", true}};
+  const std::vector<std::pair<std::string, std::string>> strings = {
+      {"BG", "farm_bg_2"},
+      {"empty", ""},
+      {"quotes", "say \"moo\"\\ \n\ttab"},
+      {"unicode", "Kükürükü 🐔"},
+      {"nul", std::string("a\0b", 3)}};
+  const std::vector<std::pair<std::string, SaveMap>> maps = {
+      {"savedBuSpawnPos", {{"spawn3", "barn"}, {"spawn1", "coop"}, {"spawn2", "silo"}}},
+      {"no entries", {}},
+      {"z-first", {{"z", ""}, {"a", "1"}, {"", "empty key"}}}};
+
+  {
+    auto store = open();
+    for (const auto& [k, v] : ints) store->set_int(k, v);
+    for (const auto& [k, v] : bools) store->set_bool(k, v);
+    for (const auto& [k, v] : strings) store->set_string(k, v);
+    for (const auto& [k, v] : maps) store->set_map(k, v);
+  }
+  auto store = open();
+  for (const auto& [k, v] : ints) EXPECT_EQ(store->get_int(k), v) << k;
+  for (const auto& [k, v] : bools) EXPECT_EQ(store->get_bool(k), v) << k;
+  for (const auto& [k, v] : strings) EXPECT_EQ(store->get_string(k), v) << k;
+  for (const auto& [k, v] : maps) EXPECT_EQ(store->get_map(k), v) << k;
+  EXPECT_FALSE(store->has_key("never set"));
+  EXPECT_TRUE(log_.lines().empty());
+}
+
+TEST_F(SaveStoreTest, RepeatedMapKeyReplacesTheValueInItsFirstPlace) {
+  open()->set_map("m", {{"b", "1"}, {"a", "2"}, {"b", "3"}});
+  EXPECT_EQ(open()->get_map("m"), (SaveMap{{"b", "3"}, {"a", "2"}}));
+}
+
+TEST_F(SaveStoreTest, ValueOfAnotherTypeReadsAsAbsent) {
+  using Setter = void (*)(SaveStore&);
+  const Setter setters[] = {
+      [](SaveStore& s) { s.set_int("k", 1); },
+      [](SaveStore& s) { s.set_bool("k", true); },
+      [](SaveStore& s) { s.set_string("k", "1"); },
+      [](SaveStore& s) { s.set_map("k", {{"1", "1"}}); },
+  };
+  auto store = open();
+  for (int type = 0; type < 4; ++type) {
+    setters[type](*store);
+    // Reopening too: the type must be recorded in the file, not guessed from the value.
+    auto reopened = open();
+    for (SaveStore* s : {store.get(), reopened.get()}) {
+      EXPECT_TRUE(s->has_key("k"));
+      EXPECT_EQ(s->get_int("k").has_value(), type == 0) << type;
+      EXPECT_EQ(s->get_bool("k").has_value(), type == 1) << type;
+      EXPECT_EQ(s->get_string("k").has_value(), type == 2) << type;
+      EXPECT_EQ(s->get_map("k").has_value(), type == 3) << type;
+    }
+  }
+}
+
+TEST_F(SaveStoreTest, OnlyChangesAreWritten) {
+  auto store = open();
+  EXPECT_FALSE(fs::exists(file())) << "opening an empty store writes nothing";
+
+  for (int frame = 0; frame < 100; ++frame) store->set_int("Stars", 3);
+  EXPECT_EQ(files_.writes, 1);
+  store->set_int("Stars", 4);
+  EXPECT_EQ(files_.writes, 2);
+
+  store->set_map("m", {{"a", "1"}, {"b", "2"}});
+  store->set_map("m", {{"a", "1"}, {"b", "2"}});
+  store->set_map("m", {{"a", "0"}, {"b", "2"}, {"a", "1"}});  // the same map once repeats are folded
+  EXPECT_EQ(files_.writes, 3);
+  store->set_map("m", {{"b", "2"}, {"a", "1"}});  // order is part of the value
+  EXPECT_EQ(files_.writes, 4);
+
+  store->set_bool("Stars", true);  // same key, another type: a change
+  EXPECT_EQ(files_.writes, 5);
+  store->remove("absent");
+  EXPECT_EQ(files_.writes, 5);
+  store->remove("Stars");
+  EXPECT_EQ(files_.writes, 6);
+  EXPECT_FALSE(open()->has_key("Stars"));
+
+  // Values loaded from the file compare equal too.
+  auto reopened = open();
+  reopened->set_map("m", {{"b", "2"}, {"a", "1"}});
+  EXPECT_EQ(files_.writes, 6);
+}
+
+struct BrokenCase {
+  std::string name;
+  std::string contents;
+  bool read_fails = false;
+};
+
+std::vector<BrokenCase> broken_cases(const std::string& good_file) {
+  std::vector<BrokenCase> cases = {
+      {"empty", ""},
+      {"garbage", std::string("\x89PNG\r\n\x1a\n\0\xff\xfe", 11)},
+      {"json array", "[1, 2]"},
+      {"no format", R"({"values": {}})"},
+      {"newer format", R"({"format": 2, "values": {}})"},
+      {"values not an object", R"({"format": 1, "values": []})"},
+      {"untyped value", R"({"format": 1, "values": {"Stars": 3}})"},
+      {"unknown type", R"({"format": 1, "values": {"Stars": {"float": 3.5}}})"},
+      {"int out of range", R"({"format": 1, "values": {"Stars": {"int": 2147483648}}})"},
+      {"int is a float", R"({"format": 1, "values": {"Stars": {"int": 1.5}}})"},
+      {"bool is a number", R"({"format": 1, "values": {"FirstTime": {"bool": 0}}})"},
+      {"map pair of three", R"({"format": 1, "values": {"m": {"map": [["a", "b", "c"]]}}})"},
+      {"map value not a string", R"({"format": 1, "values": {"m": {"map": [["a", 1]]}}})"},
+      {"unreadable", good_file, true},
+  };
+  // Every proper prefix of a good file, short of its final newline, is a truncated write.
+  for (size_t cut = 0; cut + 1 < good_file.size(); cut += 7)
+    cases.push_back({"truncated at " + std::to_string(cut), good_file.substr(0, cut)});
+  return cases;
+}
+
+TEST_F(SaveStoreTest, BrokenFileIsMovedAsideAndTheStoreStartsEmpty) {
+  {
+    auto store = open();
+    store->set_int("Stars", 7);
+    store->set_bool("FirstTime", false);
+    store->set_map("m", {{"spawn1", "barn"}});
+  }
+  const std::string good = read_raw(file());
+  ASSERT_FALSE(good.empty());
+
+  for (const BrokenCase& c : broken_cases(good)) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+    write_raw(file(), c.contents);
+    log_.take_new_lines();
+    files_.fail_reads = c.read_fails;
+
+    auto store = open();
+    files_.fail_reads = false;
+    EXPECT_FALSE(store->has_key("Stars"));
+    EXPECT_FALSE(store->has_key("m"));
+    EXPECT_EQ(entries(folder_), std::vector<std::string>{"save.json.broken-1"});
+    EXPECT_EQ(read_raw(file() + ".broken-1"), c.contents);
+    const auto lines = log_.take_new_lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find(file() + " "), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find(file() + ".broken-1"), std::string::npos) << lines[0];
+
+    // The store works normally afterwards and leaves the broken copy alone.
+    store->set_int("Stars", 1);
+    EXPECT_EQ(open()->get_int("Stars"), 1);
+    EXPECT_EQ(read_raw(file() + ".broken-1"), c.contents);
+  }
+}
+
+TEST_F(SaveStoreTest, BrokenCopiesAreNeverOverwritten) {
+  fs::create_directories(folder_);
+  write_raw(file() + ".broken-1", "first");
+  write_raw(file() + ".broken-2", "second");
+  write_raw(file(), "third {");
+
+  auto store = open();
+  EXPECT_EQ(read_raw(file() + ".broken-1"), "first");
+  EXPECT_EQ(read_raw(file() + ".broken-2"), "second");
+  EXPECT_EQ(read_raw(file() + ".broken-3"), "third {");
+  EXPECT_FALSE(fs::exists(file()));
+  EXPECT_TRUE(log_.contains(file() + ".broken-3"));
+}
+
+// A write that fails: through the file layer, and for real (the folder's place is taken by a file,
+// which stops even root).
+struct FailureCase {
+  const char* name;
+  void (*break_writes)(ProbeFileSystem& files, const std::string& folder);
+  void (*mend_writes)(ProbeFileSystem& files, const std::string& folder);
+};
+
+TEST_F(SaveStoreTest, FailedWriteIsLoggedKeptAndRetriedOnTheNextChange) {
+  const FailureCase cases[] = {
+      {"file layer fails",
+       [](ProbeFileSystem& f, const std::string&) { f.fail_writes = true; },
+       [](ProbeFileSystem& f, const std::string&) { f.fail_writes = false; }},
+      {"folder is a file",
+       [](ProbeFileSystem&, const std::string& folder) {
+         fs::rename(folder, folder + ".away");
+         write_raw(folder, "in the way");
+       },
+       [](ProbeFileSystem&, const std::string& folder) {
+         fs::remove(folder);
+         fs::rename(folder + ".away", folder);
+       }},
+  };
+  for (const FailureCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(folder_);
+    auto store = open();
+    store->set_int("Stars", 5);
+    log_.take_new_lines();
+
+    c.break_writes(files_, folder_);
+    store->set_int("Stars", 6);
+    const auto lines = log_.take_new_lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find(file()), std::string::npos) << lines[0];
+    EXPECT_EQ(store->get_int("Stars"), 6);
+    EXPECT_TRUE(store->has_unsaved_changes());
+
+    const int writes = files_.writes;
+    store->set_int("Stars", 6);  // not a change: no new attempt, no new line
+    EXPECT_EQ(files_.writes, writes);
+    EXPECT_TRUE(log_.take_new_lines().empty());
+
+    c.mend_writes(files_, folder_);
+    EXPECT_EQ(open()->get_int("Stars"), 5) << "the failed write left the old file whole";
+    store->set_bool("FirstTime", false);
+    EXPECT_FALSE(store->has_unsaved_changes());
+    auto reopened = open();
+    EXPECT_EQ(reopened->get_int("Stars"), 6) << "the retry wrote the whole store";
+    EXPECT_EQ(reopened->get_bool("FirstTime"), false);
+    EXPECT_TRUE(log_.take_new_lines().empty());
+  }
+}
+
+TEST_F(SaveStoreTest, FlushRetriesAFailedWrite) {
+  auto store = open();
+  files_.fail_writes = true;
+  store->set_string("GR", "ground_3");
+  EXPECT_FALSE(store->flush());
+  files_.fail_writes = false;
+  EXPECT_TRUE(store->flush());
+  EXPECT_EQ(open()->get_string("GR"), "ground_3");
+  const int writes = files_.writes;
+  EXPECT_TRUE(store->flush());
+  EXPECT_EQ(files_.writes, writes) << "nothing to flush";
+}
+
+TEST_F(SaveStoreTest, KeysNeverBecomePaths) {
+  const std::string keys[] = {"../../escaped", "/tmp/abs", "a/b", "..", ".", "save.json.tmp", ""};
+  {
+    auto store = open();
+    for (const auto& key : keys) store->set_string(key, key);
+  }
+  EXPECT_EQ(entries(root_), std::vector<std::string>{"data"});
+  EXPECT_EQ(entries(folder_), std::vector<std::string>{"save.json"});
+  auto store = open();
+  for (const auto& key : keys) EXPECT_EQ(store->get_string(key), key);
+}
+
+TEST_F(SaveStoreTest, FileNameThatIsAPathKeepsValuesInMemoryOnly) {
+  for (const char* name : {"../save.json", "sub/save.json", "..", ""}) {
+    SCOPED_TRACE(name);
+    log_.take_new_lines();
+    auto store = open(name);
+    EXPECT_EQ(log_.take_new_lines().size(), 1u);
+    store->set_int("Stars", 2);
+    EXPECT_EQ(store->get_int("Stars"), 2);
+    EXPECT_TRUE(store->has_unsaved_changes());
+  }
+  EXPECT_EQ(files_.writes, 0);
+  EXPECT_TRUE(entries(root_).empty());
+}
+
+TEST_F(SaveStoreTest, PreferenceStoreIsASecondFileBesideTheSave) {
+  auto save = open("save.json");
+  auto prefs = open("prefs.json");
+  save->set_int("Stars", 9);
+  prefs->set_int("Stars", 4);
+  EXPECT_EQ(open("save.json")->get_int("Stars"), 9);
+  EXPECT_EQ(open("prefs.json")->get_int("Stars"), 4);
+}
+
+TEST_F(SaveStoreTest, InvalidUtf8IsSavedNotThrown) {
+  {
+    auto store = open();
+    store->set_string("name", "caf\xe9");
+    store->set_map("m", {{"\xff", "ok"}});
+    EXPECT_FALSE(store->has_unsaved_changes());
+  }
+  auto store = open();
+  EXPECT_TRUE(store->get_string("name").has_value());
+  EXPECT_EQ(store->get_map("m").value().size(), 1u);
+  EXPECT_TRUE(log_.lines().empty());
+}
+
+TEST(NativeFileSystemTest, FailedAtomicWriteLeavesTargetAndNoTempFile) {
+  std::string pattern = fs::temp_directory_path() / "tf-files-XXXXXX";
+  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+  const std::string dir = pattern;
+  NativeFileSystem files;
+
+  ASSERT_TRUE(files.write_file_atomic(dir + "/a.json", "one"));
+  EXPECT_EQ(files.read_file(dir + "/a.json"), "one");
+  ASSERT_TRUE(files.write_file_atomic(dir + "/a.json", "two"));
+  EXPECT_EQ(files.read_file(dir + "/a.json"), "two");
+
+  // A folder in the target's place makes the final rename fail.
+  fs::create_directories(dir + "/b.json/inside");
+  EXPECT_FALSE(files.write_file_atomic(dir + "/b.json", "lost"));
+  EXPECT_NE(files.last_error().find("b.json"), std::string::npos) << files.last_error();
+  EXPECT_FALSE(files.write_file_atomic(dir + "/missing/c.json", "x"));
+  EXPECT_EQ(entries(dir), (std::vector<std::string>{"a.json", "b.json"}));
+  EXPECT_FALSE(files.read_file(dir + "/missing.json").has_value());
+
+  std::error_code error;
+  fs::remove_all(dir, error);
+}
+
+// The crash test: a child process rewrites a large map and a counter as fast as it can and is killed
+// at varying moments. After every kill the file must load cleanly and hold one whole generation of
+// the map, and nothing that the child reported as written may be lost.
+SaveMap generation(int32_t n) {
+  SaveMap map;
+  for (int slot = 299; slot >= 0; --slot)
+    map.emplace_back("slot-" + std::to_string(slot),
+                     std::to_string(n) + ":" + std::to_string(slot) + ":" + std::string(200, 'x'));
+  return map;
+}
+
+// The generation a map holds, or -1 when its entries do not all belong to one generation.
+int32_t generation_of(const SaveMap& map) {
+  if (map.empty()) return -1;
+  const int32_t n = std::atoi(map[0].second.c_str());
+  return map == generation(n) ? n : -1;
+}
+
+// Reports 'r' (or 'b' if it found a broken file) once the store is open, then one 'w' per generation
+// written in full.
+[[noreturn]] void rewrite_until_killed(const std::string& folder, int report_fd) {
+  ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+  Log log;
+  log.set_echo_level(LogLevel::Error);
+  NativeFileSystem files;
+  SaveStore store(files, log, folder, "save.json");
+  int32_t n = store.get_int("generation").value_or(0);
+  if (::write(report_fd, log.lines().empty() ? "r" : "b", 1) != 1) ::_exit(2);
+  for (int i = 0; i < 100000; ++i) {
+    ++n;
+    store.set_map("farm", generation(n));
+    store.set_int("generation", n);
+    if (store.has_unsaved_changes() || ::write(report_fd, "w", 1) != 1) ::_exit(3);
+  }
+  ::_exit(0);
+}
+
+TEST_F(SaveStoreTest, KilledWriterLeavesAWholeFile) {
+  constexpr int kRounds = 50;
+  int32_t last_seen = 0;
+  for (int round = 0; round < kRounds; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    int report[2];
+    ASSERT_EQ(::pipe(report), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::close(report[0]);
+      rewrite_until_killed(folder_, report[1]);
+    }
+    ::close(report[1]);
+    // Let the child finish a few generations, then kill it somewhere in a later one.
+    const int wanted = 1 + round % 3;
+    std::string reports;
+    char byte = 0;
+    while (reports.size() < static_cast<size_t>(1 + wanted) && ::read(report[0], &byte, 1) == 1)
+      reports += byte;
+    ::usleep(static_cast<useconds_t>((round * 977) % 8000));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ::close(report[0]);
+    ASSERT_EQ(reports, "r" + std::string(static_cast<size_t>(wanted), 'w')) << "the child failed early";
+
+    Log check_log;
+    check_log.set_echo_level(LogLevel::Error);
+    NativeFileSystem files;
+    SaveStore store(files, check_log, folder_, "save.json");
+    ASSERT_TRUE(check_log.lines().empty()) << check_log.lines().front();
+    for (const auto& name : entries(folder_))
+      EXPECT_TRUE(name == "save.json" || name == "save.json.tmp") << name;
+    ASSERT_TRUE(store.has_key("farm"));
+    const int32_t n = generation_of(store.get_map("farm").value());
+    ASSERT_GT(n, 0) << "the map mixes generations";
+    // The map and the counter are written one after the other: the counter lags by at most one.
+    const int32_t counter = store.get_int("generation").value_or(0);
+    EXPECT_TRUE(counter == n || counter == n - 1) << counter << " vs " << n;
+    EXPECT_GE(counter, last_seen + wanted) << "a reported generation was lost";
+    last_seen = counter;
+  }
+}
+
+}  // namespace
+}  // namespace tf
