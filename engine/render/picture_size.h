@@ -1,0 +1,23 @@
+// engine/render/picture_size.h — the pixel size of a picture file, read from its header alone:
+// an SVG's root element (width/height, else its viewBox) or a PNG's IHDR chunk. No decoding.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tf {
+
+struct PictureSize {
+  float width = 0, height = 0;  // pixels
+};
+
+/// The size of an SVG document from its root <svg> element: width and height in px or unitless
+/// (absolute units convert at 96 per inch); a missing or relative (%, em) one comes from the
+/// viewBox, keeping its aspect. Nothing, with `error` set, when the size cannot be told.
+std::optional<PictureSize> svg_size(std::string_view text, std::string& error);
+
+/// The size of a PNG file from its header; nothing, with `error` set, when it is not a PNG.
+std::optional<PictureSize> png_size(std::string_view bytes, std::string& error);
+
+}  // namespace tf

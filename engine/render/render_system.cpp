@@ -1,0 +1,56 @@
+#include "engine/render/render_system.h"
+
+#include <algorithm>
+
+#include "engine/render/camera.h"
+#include "engine/render/draw_context.h"
+#include "engine/render/drawable.h"
+#include "engine/render/sorting.h"
+
+namespace tf {
+
+struct RenderSystem::Entry {
+  SortKey key;
+  const Drawable* drawable;
+};
+
+RenderSystem::RenderSystem(Runtime& rt, const AssetFiles& files) : sprites_(files), screen_(rt) {}
+
+void RenderSystem::run_step(FrameStep step, Runtime& rt) {
+  if (step != FrameStep::Render) return;
+  if (!build_every_frame_ && !requested_) return;
+  requested_ = false;
+  build_draw_list(rt);
+}
+
+const DrawList& RenderSystem::build_draw_list(Runtime& rt) {
+  built_frame_ = rt.frame_count();
+  list_.width = screen_.width();
+  list_.height = screen_.height();
+  list_.items.clear();  // keeps its capacity from frame to frame
+  Camera* cam = main_camera(rt);
+  if (!cam) {
+    list_.clear = DrawList{}.clear;
+    if (!warned_no_camera_) rt.log().warning("render: no active camera, nothing is drawn");
+    warned_no_camera_ = true;
+    return list_;
+  }
+  warned_no_camera_ = false;
+  list_.clear = cam->background();
+  CameraView view = cam->view();
+
+  std::vector<Entry> entries;
+  for (Object* o : rt.scene_order(true))
+    for (const auto& c : o->components())
+      // Objects in scene_order(true) are all active in the hierarchy.
+      if (const auto* d = dynamic_cast<const Drawable*>(c.get()); d && c->enabled())
+        entries.push_back({sort_key_of(*d, *c, view.position.z), d});
+  std::stable_sort(entries.begin(), entries.end(),
+                   [](const Entry& a, const Entry& b) { return drawn_before(a.key, b.key); });
+
+  DrawContext ctx(view, list_);
+  for (const Entry& e : entries) e.drawable->draw(ctx);
+  return list_;
+}
+
+}  // namespace tf
