@@ -1,0 +1,33 @@
+#include "engine/audio/audio_clip.h"
+
+namespace tf {
+
+std::optional<AudioClipRef> find_clip(const AssetFiles& files, std::string_view name) {
+  if (name.empty() || !AssetFiles::is_safe(name)) return std::nullopt;
+  for (const char* ext : {".wav", ".ogg"}) {
+    std::string file = std::string(name) + ext;
+    if (files.exists(file)) return AudioClipRef{std::string(name), file};
+  }
+  return std::nullopt;
+}
+
+std::string FieldCodec<AudioClipRef>::read(const nlohmann::json& j, AudioClipRef& out, LoadContext& ctx) {
+  if (j.is_null()) {
+    out = {};
+    return "";
+  }
+  if (!j.is_string()) return "expected a sound clip path or null";
+  std::string name = j.get<std::string>();
+  const AssetFiles* files = ctx.runtime().service<AssetFiles>();
+  if (!files) return "no sound clip " + name + " (the runtime has no asset files to look in)";
+  auto clip = find_clip(*files, name);
+  if (!clip) return "no sound clip " + name;
+  out = std::move(*clip);
+  return "";
+}
+
+nlohmann::json FieldCodec<AudioClipRef>::write(const AudioClipRef& v) {
+  return v.empty() ? nlohmann::json() : nlohmann::json(v.name);
+}
+
+}  // namespace tf

@@ -1,0 +1,77 @@
+// engine/audio/audio_system.h — the audio module's part of the frame and its one link to the
+// platform's AudioDevice: the master volume, pause and resume, the device clock, and a record of
+// the sounds started (for tests and the automation driver). AudioSource components play through it.
+//
+// Step: FrameStep::Input, the first step of the frame. The runtime has just added the frame time
+// to its clock, so advancing the device there keeps the device clock equal to the game clock
+// for everything that runs after it in the frame: a clip of length L started at game time t reads
+// as playing in every step of every frame whose time() is below t + L, and as stopped from the
+// first frame at or past it, wherever in the frame a script asks.
+#pragma once
+
+#include <cstddef>
+#include <deque>
+#include <string>
+#include <string_view>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/core/runtime.h"
+#include "engine/platform/platform.h"
+
+namespace tf {
+
+/// One sound started through the system.
+struct PlayRecord {
+  std::string clip;    // clip name as in the data ("sounds/click")
+  std::string source;  // name of the source's object
+  double time = 0;     // game time of the start, seconds
+  bool one_shot = false;
+  bool loop = false;
+  float volume = 1;    // the voice's volume as started (source volume × scale, 0 when muted)
+  VoiceId voice = 0;   // 0: the device could not play it
+};
+
+class AudioSystem : public FrameSystem {
+ public:
+  static constexpr size_t kKeptPlays = 256;
+
+  /// `device` must outlive the runtime this system is installed in. Sets its master volume to 1.
+  explicit AudioSystem(AudioDevice& device);
+
+  /// Input step: advances the device clock by the frame time.
+  void run_step(FrameStep step, Runtime& rt) override;
+
+  /// The master volume, 0 (silent) to 1 (full), applied to every voice, including those already
+  /// playing and those started later. Values outside 0..1 are clamped.
+  float master_volume() const { return master_volume_; }
+  void set_master_volume(float volume);
+
+  /// Pauses or resumes every voice (the app in the background).
+  bool paused() const { return paused_; }
+  void set_paused(bool paused);
+
+  /// The sounds started, oldest first, at most kKeptPlays. Valid until the next start or clear.
+  const std::deque<PlayRecord>& recent_plays() const { return plays_; }
+  /// How many kept records are of clip `name` ("sounds/click").
+  size_t plays_of(std::string_view name) const;
+  void clear_recent_plays() { plays_.clear(); }
+
+  AudioDevice& device() { return device_; }
+
+  // ---- for AudioSource ----
+  /// Starts `clip` at `volume` (0..1) for the object `source` and records it; 0 when the clip is
+  /// empty or the device cannot play it (logged).
+  VoiceId start(const AudioClipRef& clip, float volume, bool loop, bool one_shot, const Object& source);
+  /// Stops a voice; 0 and finished voices are ignored.
+  void stop(VoiceId voice);
+  void set_volume(VoiceId voice, float volume);
+  bool is_playing(VoiceId voice);
+
+ private:
+  AudioDevice& device_;
+  float master_volume_ = 1;
+  bool paused_ = false;
+  std::deque<PlayRecord> plays_;
+};
+
+}  // namespace tf
