@@ -20,6 +20,7 @@ class AudioSystem;
 class AudioSource : public Component {
  public:
   ~AudioSource() override;
+  /// The class's fields for scene data (see the top of this file) and its data check (volume 0..1).
   static void describe(ClassBuilder<AudioSource>& c);
 
   /// Plays the set clip from its start, looping or not, stopping what the set clip played before
@@ -34,16 +35,20 @@ class AudioSource : public Component {
   /// True while the set clip or any one-shot started on this source is still sounding.
   bool is_playing() const;
 
+  /// The set clip (empty: none); the reference stays valid until the clip is set again.
   const AudioClipRef& clip() const { return clip_; }
   /// Sets the clip that play() plays. A different clip stops the set clip that is sounding (the
   /// source no longer holds it); one-shots go on.
   void set_clip(AudioClipRef clip);
+  /// The source's volume, 0..1.
   float volume() const { return volume_; }
   /// 0..1 (clamped); applies at once to the set clip and the one-shots sounding on this source.
   void set_volume(float volume);
+  /// Whether play() loops the set clip.
   bool loop() const { return loop_; }
   /// Takes effect at the next play(); a voice already sounding keeps the mode it was started with.
   void set_loop(bool loop) { loop_ = loop; }
+  /// Whether the source is muted.
   bool mute() const { return mute_; }
   /// A muted source keeps playing (and counts as playing) at volume 0; applies at once.
   void set_mute(bool mute);

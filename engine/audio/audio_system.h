@@ -44,18 +44,22 @@ class AudioSystem : public FrameSystem {
   /// The master volume, 0 (silent) to 1 (full), applied to every voice, including those already
   /// playing and those started later. Values outside 0..1 are clamped.
   float master_volume() const { return master_volume_; }
+  /// Sets the master volume (clamped to 0..1) on the device at once.
   void set_master_volume(float volume);
 
   /// Pauses or resumes every voice (the app in the background).
   bool paused() const { return paused_; }
+  /// Tells the device to hold (true) or resume (false) every voice; the device clock runs on.
   void set_paused(bool paused);
 
   /// The sounds started, oldest first, at most kKeptPlays. Valid until the next start or clear.
   const std::deque<PlayRecord>& recent_plays() const { return plays_; }
   /// How many kept records are of clip `name` ("sounds/click").
   size_t plays_of(std::string_view name) const;
+  /// Forgets the kept records.
   void clear_recent_plays() { plays_.clear(); }
 
+  /// The device this system plays on (not owned).
   AudioDevice& device() { return device_; }
 
   // ---- for AudioSource ----
@@ -64,7 +68,9 @@ class AudioSystem : public FrameSystem {
   VoiceId start(const AudioClipRef& clip, float volume, bool loop, bool one_shot, const Object& source);
   /// Stops a voice; 0 and finished voices are ignored.
   void stop(VoiceId voice);
+  /// Sets a voice's own volume, 0..1.
   void set_volume(VoiceId voice, float volume);
+  /// True while the voice sounds; false for 0.
   bool is_playing(VoiceId voice);
 
  private:

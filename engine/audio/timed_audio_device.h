@@ -38,6 +38,7 @@ class TimedAudioDevice : public AudioDevice {
   std::optional<float> clip_length(const std::string& clip) override;
   /// Starts a voice; 0 when the clip's length cannot be read.
   VoiceId play(const std::string& clip, float volume, bool loop) override;
+  /// Forgets a voice at once; unknown ids are ignored.
   void stop(VoiceId voice) override;
   /// Sets a voice's own volume (clamped to 0..1); unknown voices are ignored.
   void set_volume(VoiceId voice, float volume) override;
@@ -51,7 +52,9 @@ class TimedAudioDevice : public AudioDevice {
   void advance(float seconds) override;
 
   // ---- what tests read ----
+  /// The master volume last set, 0..1.
   float master_volume() const { return master_volume_; }
+  /// True between set_paused(true) and set_paused(false).
   bool paused() const { return paused_; }
   /// The device clock in seconds (paused time included).
   double clock() const { return clock_; }
