@@ -1,0 +1,134 @@
+#include "engine/physics/physics_system.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "engine/core/object.h"
+#include "engine/physics/box_collider_2d.h"
+#include "engine/physics/contact_handler.h"
+#include "engine/physics/contact_tracker.h"
+#include "engine/physics/physics_world.h"
+
+namespace tf {
+
+struct PhysicsSystem::Impl {
+  explicit Impl(Runtime& runtime) : rt(runtime), world(&tracker) {}
+
+  // One side of a new contact, held by handles: a callback may destroy anything.
+  struct Side {
+    ObjectRef object;
+    uint32_t collider = 0;
+    size_t scene_index = 0;
+  };
+  struct Call {
+    Side first, second;  // `first` is earlier in scene order and hears first
+    bool trigger = false;
+  };
+
+  std::vector<Call> order_calls(const std::vector<ContactEntry>& entries) const;
+  bool pair_alive(const Call& call) const;
+  void tell(const Call& call, const Side& self, const Side& other);
+  void dispatch(const std::vector<ContactEntry>& entries);
+
+  Runtime& rt;
+  ContactTracker tracker;  // before `world`, which points at it
+  PhysicsWorld world;
+};
+
+std::vector<PhysicsSystem::Impl::Call> PhysicsSystem::Impl::order_calls(const std::vector<ContactEntry>& entries) const {
+  std::unordered_map<uint32_t, const Object*> owner;  // collider serial → object
+  std::unordered_map<const Object*, size_t> index;
+  std::vector<Object*> order = rt.scene_order(true);
+  for (size_t i = 0; i < order.size(); ++i) {
+    index[order[i]] = i;
+    for (const auto& c : order[i]->components())
+      if (dynamic_cast<const BoxCollider2D*>(c.get())) owner[c->serial()] = order[i];
+  }
+  std::vector<Call> calls;
+  for (const ContactEntry& e : entries) {
+    auto a = owner.find(e.a);
+    auto b = owner.find(e.b);
+    if (a == owner.end() || b == owner.end()) continue;
+    Side sa{a->second->ref(), e.a, index[a->second]};
+    Side sb{b->second->ref(), e.b, index[b->second]};
+    if (sb.scene_index < sa.scene_index) std::swap(sa, sb);
+    calls.push_back({sa, sb, e.trigger});
+  }
+  std::stable_sort(calls.begin(), calls.end(), [](const Call& x, const Call& y) {
+    if (x.first.scene_index != y.first.scene_index) return x.first.scene_index < y.first.scene_index;
+    return x.second.scene_index < y.second.scene_index;
+  });
+  return calls;
+}
+
+bool PhysicsSystem::Impl::pair_alive(const Call& call) const {
+  for (const Side* s : {&call.first, &call.second}) {
+    Object* o = rt.resolve(s->object);
+    if (!o || !o->active_in_hierarchy()) return false;
+    auto* box = dynamic_cast<BoxCollider2D*>(o->component_by_serial(s->collider));
+    if (!box || !box->taking_part()) return false;
+  }
+  return true;
+}
+
+void PhysicsSystem::Impl::tell(const Call& call, const Side& self, const Side& other) {
+  Object* me = rt.resolve(self.object);
+  if (!me) return;
+  // Components are never removed during a frame; ones added by a callback hear from the next step.
+  std::vector<Component*> handlers;
+  for (const auto& c : me->components())
+    if (dynamic_cast<ContactHandler*>(c.get())) handlers.push_back(c.get());
+  for (Component* c : handlers) {
+    if (!pair_alive(call)) return;
+    if (!c->active_and_enabled()) continue;
+    Object& them = *rt.resolve(other.object);
+    auto* handler = dynamic_cast<ContactHandler*>(c);
+    if (call.trigger) handler->on_trigger_enter(them);
+    else handler->on_collision_enter(them);
+  }
+}
+
+void PhysicsSystem::Impl::dispatch(const std::vector<ContactEntry>& entries) {
+  if (entries.empty()) return;
+  for (const Call& call : order_calls(entries)) {
+    tell(call, call.first, call.second);
+    tell(call, call.second, call.first);
+  }
+}
+
+PhysicsSystem::PhysicsSystem(Runtime& rt) : rt_(rt), impl_(std::make_unique<Impl>(rt)) {
+  set_gravity(kDefaultGravity);
+}
+
+PhysicsSystem::~PhysicsSystem() = default;
+
+void PhysicsSystem::run_step(FrameStep step_kind, Runtime& rt) {
+  if (step_kind == FrameStep::Physics) step(rt.delta_time());
+}
+
+void PhysicsSystem::step(float dt) {
+  Impl& m = *impl_;
+  m.rt.make_current();
+  for (uint32_t serial : m.world.follow_scene(m.rt)) m.tracker.forget(serial);
+  m.world.step(dt);
+  m.world.write_back(m.rt);
+  m.dispatch(m.tracker.end_step(m.world.world()));
+}
+
+Vec2 PhysicsSystem::gravity() const {
+  b2Vec2 g = impl_->world.world().GetGravity();
+  return {g.x, g.y};
+}
+
+void PhysicsSystem::set_gravity(Vec2 gravity) { impl_->world.world().SetGravity(b2Vec2(gravity.x, gravity.y)); }
+
+void PhysicsSystem::forget_collider(uint32_t collider_serial) {
+  impl_->world.remove_collider(collider_serial);
+  impl_->tracker.forget(collider_serial);
+}
+
+size_t PhysicsSystem::body_count() const { return static_cast<size_t>(impl_->world.world().GetBodyCount()); }
+
+size_t PhysicsSystem::fixture_count() const { return impl_->world.fixture_count(); }
+
+}  // namespace tf

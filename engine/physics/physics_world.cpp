@@ -1,0 +1,213 @@
+#include "engine/physics/physics_world.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/core/object.h"
+#include "engine/core/runtime.h"
+#include "engine/physics/box_collider_2d.h"
+#include "engine/physics/rigidbody_2d.h"
+
+namespace tf {
+namespace {
+
+constexpr int32 kVelocityIterations = 8;
+constexpr int32 kPositionIterations = 3;
+constexpr float kDensity = 1;      // mass per square world unit
+constexpr float kFriction = 0.4f;
+// Box2D merges polygon corners closer than half a slop; a thinner box would not be a polygon.
+constexpr float kMinEdge = 2 * b2_linearSlop;
+// Rounding through the transform chain moves corners by far less than this; a real change of
+// size, offset or scale moves them by more.
+constexpr float kShapeTolerance = 1e-4f;
+constexpr float kPi = 3.14159265358979f;
+
+float radians(float degrees) { return degrees * (kPi / 180); }
+float degrees(float radians) { return radians * (180 / kPi); }
+
+bool has_area(const std::array<b2Vec2, 4>& q) {
+  b2Vec2 e1 = q[1] - q[0];
+  b2Vec2 e2 = q[3] - q[0];
+  return e1.Length() >= kMinEdge && e2.Length() >= kMinEdge && std::fabs(b2Cross(e1, e2)) >= kMinEdge * kMinEdge;
+}
+
+bool same_shape(const std::array<b2Vec2, 4>& a, const std::array<b2Vec2, 4>& b) {
+  for (int i = 0; i < 4; ++i)
+    if (std::fabs(a[i].x - b[i].x) > kShapeTolerance || std::fabs(a[i].y - b[i].y) > kShapeTolerance) return false;
+  return true;
+}
+
+}  // namespace
+
+PhysicsWorld::PhysicsWorld(b2ContactListener* listener) : world_(b2Vec2(0, -9.81f)) {
+  world_.SetContactListener(listener);
+  // Bodies never sleep: a static or kinematic body moved by its transform onto a sleeping body
+  // would not wake it, and its contact would go unreported. The scenes are small.
+  world_.SetAllowSleeping(false);
+}
+
+PhysicsWorld::~PhysicsWorld() { world_.SetContactListener(nullptr); }
+
+std::vector<uint32_t> PhysicsWorld::follow_scene(Runtime& rt) {
+  for (auto& entry : bodies_) entry.second.seen = false;
+  for (auto& entry : fixtures_) entry.second.seen = false;
+
+  std::vector<const BoxCollider2D*> colliders;
+  for (Object* o : rt.scene_order(true)) {
+    if (being_destroyed(*o)) continue;
+    const Rigidbody2D* rb = nullptr;
+    colliders.clear();
+    for (const auto& c : o->components()) {
+      if (auto* r = dynamic_cast<const Rigidbody2D*>(c.get()); r && !rb && r->enabled()) rb = r;
+      if (auto* box = dynamic_cast<const BoxCollider2D*>(c.get()); box && box->taking_part()) colliders.push_back(box);
+    }
+    if (!rb && colliders.empty()) continue;
+    if (!pose_is_usable(*o)) continue;
+    BodyRecord& body = follow_object(*o, rb);
+    for (const BoxCollider2D* box : colliders) follow_collider(body, *box);
+  }
+
+  std::vector<uint32_t> removed;
+  for (auto it = fixtures_.begin(); it != fixtures_.end();) {
+    if (it->second.seen) {
+      ++it;
+      continue;
+    }
+    if (b2Fixture* f = it->second.fixture) f->GetBody()->DestroyFixture(f);
+    removed.push_back(it->first);
+    it = fixtures_.erase(it);
+  }
+  for (auto it = bodies_.begin(); it != bodies_.end();) {
+    if (it->second.seen) {
+      ++it;
+      continue;
+    }
+    world_.DestroyBody(it->second.body);
+    it = bodies_.erase(it);
+  }
+  return removed;
+}
+
+bool PhysicsWorld::pose_is_usable(Object& o) {
+  Vec3 p = o.position();
+  float a = o.euler().z;
+  bool usable = std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(a);
+  uint64_t key = key_of(o.ref());
+  if (usable) {
+    warned_.erase(key);
+  } else if (warned_.insert(key).second) {
+    o.runtime().log().warning("physics: " + Runtime::path_of(o) +
+                              " has a position or rotation that is not a number; its colliders take no part");
+  }
+  return usable;
+}
+
+PhysicsWorld::BodyRecord& PhysicsWorld::follow_object(Object& o, const Rigidbody2D* rb) {
+  BodyKind kind = kind_of(rb);
+  Vec2 position = o.position().xy();
+  float angle = o.euler().z;
+  auto [it, created] = bodies_.try_emplace(key_of(o.ref()));
+  BodyRecord& b = it->second;
+  if (created) {
+    b2BodyDef def;
+    def.type = box2d_type(kind);
+    def.position.Set(position.x, position.y);
+    def.angle = radians(angle);
+    def.userData.pointer = static_cast<uintptr_t>(kind);
+    b.object = o.ref();
+    b.body = world_.CreateBody(&def);
+    b.kind = kind;
+  } else {
+    if (b.kind != kind) {
+      b.body->SetType(box2d_type(kind));
+      b.body->GetUserData().pointer = static_cast<uintptr_t>(kind);
+      // Only dynamic bodies keep a velocity: the others move with their transform alone.
+      if (kind != BodyKind::Dynamic) {
+        b.body->SetLinearVelocity(b2Vec2(0, 0));
+        b.body->SetAngularVelocity(0);
+      }
+      b.kind = kind;
+    }
+    // Static and kinematic bodies never move by themselves, so for every kind a difference from the
+    // last synced or written pose is a move through the transform.
+    if (!(position == b.object_position) || angle != b.object_angle)
+      b.body->SetTransform(b2Vec2(position.x, position.y), radians(angle));
+  }
+  b.object_position = position;
+  b.object_angle = angle;
+  b.body->SetGravityScale(rb ? rb->gravity_scale : 1.f);
+  b.body_position = b.body->GetPosition();
+  b.body_angle = b.body->GetAngle();
+  b.seen = true;
+  return b;
+}
+
+void PhysicsWorld::follow_collider(BodyRecord& body, const BoxCollider2D& collider) {
+  std::array<Vec2, 4> corners = collider.world_corners();
+  std::array<b2Vec2, 4> local;
+  const b2Transform& xf = body.body->GetTransform();
+  for (int i = 0; i < 4; ++i) local[i] = b2MulT(xf, b2Vec2(corners[i].x, corners[i].y));
+
+  FixtureRecord& f = fixtures_[collider.serial()];
+  f.seen = true;
+  bool usable = has_area(local);
+  if (f.fixture && usable && same_shape(local, f.local)) {
+    if (f.fixture->IsSensor() != collider.is_trigger) f.fixture->SetSensor(collider.is_trigger);
+    return;
+  }
+  if (f.fixture) body.body->DestroyFixture(f.fixture);
+  f.fixture = nullptr;
+  f.local = local;
+  if (!usable) return;  // squashed to nothing (a scale of 0): no contacts until it grows again
+
+  b2PolygonShape shape;
+  shape.Set(local.data(), 4);
+  b2FixtureDef def;
+  def.shape = &shape;
+  def.density = kDensity;
+  def.friction = kFriction;
+  def.isSensor = collider.is_trigger;
+  def.userData.pointer = collider.serial();
+  f.fixture = body.body->CreateFixture(&def);
+}
+
+void PhysicsWorld::step(float dt) { world_.Step(dt, kVelocityIterations, kPositionIterations); }
+
+void PhysicsWorld::write_back(Runtime& rt) {
+  for (auto& entry : bodies_) {
+    BodyRecord& b = entry.second;
+    if (b.kind != BodyKind::Dynamic) continue;
+    b2Vec2 p = b.body->GetPosition();
+    float a = b.body->GetAngle();
+    bool moved = p.x != b.body_position.x || p.y != b.body_position.y;
+    bool turned = a != b.body_angle;
+    if (!moved && !turned) continue;
+    Object* o = rt.resolve(b.object);
+    if (!o) continue;
+    if (moved) o->set_position({p.x, p.y, o->position().z});
+    if (turned) {
+      Vec3 e = o->euler();
+      o->set_euler({e.x, e.y, degrees(a)});
+    }
+    // Read back what the transform holds, so that rounding is not taken for a script's move.
+    b.object_position = o->position().xy();
+    b.object_angle = o->euler().z;
+  }
+}
+
+bool PhysicsWorld::remove_collider(uint32_t serial) {
+  auto it = fixtures_.find(serial);
+  if (it == fixtures_.end()) return false;
+  if (b2Fixture* f = it->second.fixture) f->GetBody()->DestroyFixture(f);
+  fixtures_.erase(it);
+  return true;
+}
+
+size_t PhysicsWorld::fixture_count() const {
+  size_t n = 0;
+  for (const auto& entry : fixtures_)
+    if (entry.second.fixture) ++n;
+  return n;
+}
+
+}  // namespace tf
