@@ -219,9 +219,11 @@ bool write_sheet(const fs::path& file, const std::vector<Sprite>& sprites,
                                                       SDL_PIXELFORMAT_RGBA32);
   if (sheet == nullptr) return false;
   SDL_FillRect(sheet, nullptr, SDL_MapRGB(sheet->format, 255, 255, 255));
-  for (int i = 0; i < count; ++i)
-    draw_cell(sheet, sprites[i], kGap + (i % columns) * pitch_x, kGap + (i / columns) * pitch_y,
-              options.cell, failed[i]);
+  for (int i = 0; i < count; ++i) {
+    const auto index = static_cast<std::size_t>(i);
+    draw_cell(sheet, sprites[index], kGap + (i % columns) * pitch_x, kGap + (i / columns) * pitch_y,
+              options.cell, failed[index]);
+  }
   const bool ok = IMG_SavePNG(sheet, file.string().c_str()) == 0;
   SDL_FreeSurface(sheet);
   return ok;
