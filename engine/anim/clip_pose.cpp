@@ -1,0 +1,142 @@
+#include "engine/anim/clip_pose.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/object.h"
+#include "engine/core/runtime.h"
+
+namespace tf {
+namespace {
+
+// Matches the event and exit-time tolerance: a key at 0.3 is in force at an accumulated 0.2999999.
+constexpr double kTimeSlack = 1e-6;
+
+// Field codecs that resolve paths see the animated object's descendants.
+class PoseContext : public LoadContext {
+ public:
+  PoseContext(Runtime& rt, Object& root) : rt_(rt), root_(root) {}
+  Runtime& runtime() override { return rt_; }
+  Object* object_at(std::string_view path) override { return root_.find_child(path); }
+
+ private:
+  Runtime& rt_;
+  Object& root_;
+};
+
+Object* target_of(const AnimCurve& c, const Object& root) {
+  return c.target.empty() ? const_cast<Object*>(&root) : root.find_child(c.target);
+}
+
+Component* component_of(const AnimCurve& c, const Object& target) {
+  for (const auto& comp : target.components())
+    if (comp->component_class() == c.component_class) return comp.get();
+  return nullptr;
+}
+
+Vec3 with_channels(Vec3 v, const AnimCurve& c, const std::vector<float>& numbers) {
+  float* xyz[3] = {&v.x, &v.y, &v.z};
+  for (size_t i = 0; i < c.channels.size() && i < numbers.size(); ++i) *xyz[c.channels[i]] = numbers[i];
+  return v;
+}
+
+nlohmann::json field_value(const AnimCurve& c, const Component& comp, const FieldInfo& f, double t) {
+  if (c.keys.front().numbers.empty()) return c.keys[stepped_key(c, t)].value;
+  std::vector<float> numbers = sample_numbers(c, t);
+  if (!c.channels.empty()) {
+    nlohmann::json whole = f.save(comp);
+    auto channel = static_cast<size_t>(c.channels.front());
+    if (whole.is_array() && channel < whole.size()) whole[channel] = numbers.front();
+    return whole;
+  }
+  if (numbers.size() == 1) return numbers.front();
+  return nlohmann::json(numbers);
+}
+
+}  // namespace
+
+std::string curve_target_problem(const AnimCurve& c, const Object& root) {
+  Object* target = target_of(c, root);
+  if (!target) return "no child " + c.target;
+  if (c.property == CurveProperty::Field && !component_of(c, *target))
+    return (c.target.empty() ? std::string("the object") : c.target) + " has no " + c.component_class->name;
+  return "";
+}
+
+size_t stepped_key(const AnimCurve& c, double t) {
+  size_t k = 0;
+  while (k + 1 < c.keys.size() && c.keys[k + 1].time <= t + kTimeSlack) ++k;
+  return k;
+}
+
+std::vector<float> sample_numbers(const AnimCurve& c, double t) {
+  const auto& keys = c.keys;
+  if (c.stepped || keys.size() == 1 || t <= keys.front().time) return keys[c.stepped ? stepped_key(c, t) : 0].numbers;
+  if (t >= keys.back().time) return keys.back().numbers;
+  size_t k = stepped_key(c, t);
+  const AnimKey& a = keys[k];
+  const AnimKey& b = keys[k + 1];
+  double span = b.time - a.time;
+  float u = span > 0 ? static_cast<float>((t - a.time) / span) : 1.0f;
+  std::vector<float> out(a.numbers.size());
+  for (size_t i = 0; i < out.size(); ++i) out[i] = lerp(a.numbers[i], b.numbers[i], u);
+  return out;
+}
+
+void ClipPose::bind(const AnimClip& clip, Object& root, std::vector<std::string>* missing) {
+  clip_ = &clip;
+  bindings_.assign(clip.curves.size(), Binding{});
+  for (size_t i = 0; i < clip.curves.size(); ++i) {
+    const AnimCurve& c = clip.curves[i];
+    std::string problem = curve_target_problem(c, root);
+    if (!problem.empty()) {
+      if (missing) missing->push_back("clip \"" + clip.name + "\": curve " + std::to_string(i) + " (" + c.label + "): " + problem);
+      continue;
+    }
+    Object* target = target_of(c, root);
+    bindings_[i].object = target->ref();
+    if (c.property == CurveProperty::Field) bindings_[i].component = component_of(c, *target)->serial();
+  }
+}
+
+void ClipPose::clear() {
+  clip_ = nullptr;
+  bindings_.clear();
+}
+
+void ClipPose::apply(double t, Runtime& rt, std::vector<std::string>& failures) {
+  if (!clip_) return;
+  for (size_t i = 0; i < bindings_.size(); ++i) apply_curve(clip_->curves[i], bindings_[i], t, rt, failures);
+}
+
+void ClipPose::apply_curve(const AnimCurve& c, Binding& b, double t, Runtime& rt, std::vector<std::string>& failures) {
+  Object* o = rt.resolve(b.object);
+  if (!o) return;
+  switch (c.property) {
+    case CurveProperty::Position:
+      o->set_local_position(with_channels(o->local_position(), c, sample_numbers(c, t)));
+      return;
+    case CurveProperty::Rotation:
+      o->set_local_euler(with_channels(o->local_euler(), c, sample_numbers(c, t)));
+      return;
+    case CurveProperty::Scale:
+      o->set_local_scale(with_channels(o->local_scale(), c, sample_numbers(c, t)));
+      return;
+    case CurveProperty::Active:
+      o->set_active(c.keys[stepped_key(c, t)].value.get<bool>());
+      return;
+    case CurveProperty::Field:
+      break;
+  }
+  Component* comp = o->component_by_serial(b.component);
+  // Looked up on every write: a class registered again replaces its field table.
+  const FieldInfo* f = comp ? c.component_class->field(c.field) : nullptr;
+  if (!f) return;
+  PoseContext ctx(rt, *o);
+  std::string err = f->load(*comp, field_value(c, *comp, *f, t), ctx);
+  if (!err.empty() && !b.reported) {
+    b.reported = true;
+    failures.push_back("clip \"" + clip_->name + "\": curve " + c.label + ": " + err);
+  }
+}
+
+}  // namespace tf
