@@ -117,30 +117,9 @@ bool read_tag(std::string_view s, std::string_view& name, std::map<std::string_v
   }
 }
 
-uint32_t big_endian_u32(std::string_view b, size_t at) {
-  return (uint32_t(uint8_t(b[at])) << 24) | (uint32_t(uint8_t(b[at + 1])) << 16) | (uint32_t(uint8_t(b[at + 2])) << 8) |
-         uint32_t(uint8_t(b[at + 3]));
-}
-
-}  // namespace
-
-std::optional<PictureSize> svg_size(std::string_view text, std::string& error) {
-  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-  size_t at = root_element(text);
-  if (at == std::string_view::npos) {
-    error = "no <svg> element";
-    return std::nullopt;
-  }
-  std::string_view name;
-  std::map<std::string_view, std::string_view> attrs;
-  if (!read_tag(text.substr(at), name, attrs)) {
-    error = "malformed <svg> tag";
-    return std::nullopt;
-  }
-  if (name != "svg" && !(name.size() > 4 && name.substr(name.size() - 4) == ":svg")) {
-    error = "the root element is <" + std::string(name) + ">, not <svg>";
-    return std::nullopt;
-  }
+// width/height when both are absolute lengths; otherwise the viewBox fills in what is missing.
+std::optional<PictureSize> size_from_attributes(const std::map<std::string_view, std::string_view>& attrs,
+                                                std::string& error) {
   PictureSize size;
   Length kinds[2] = {Length::Relative, Length::Relative};
   float* dims[2] = {&size.width, &size.height};
@@ -169,6 +148,33 @@ std::optional<PictureSize> svg_size(std::string_view text, std::string& error) {
   else if (kinds[1] == Length::Absolute) size.width = size.height * vw / vh;
   else size = {vw, vh};
   return size;
+}
+
+uint32_t big_endian_u32(std::string_view b, size_t at) {
+  return (uint32_t(uint8_t(b[at])) << 24) | (uint32_t(uint8_t(b[at + 1])) << 16) | (uint32_t(uint8_t(b[at + 2])) << 8) |
+         uint32_t(uint8_t(b[at + 3]));
+}
+
+}  // namespace
+
+std::optional<PictureSize> svg_size(std::string_view text, std::string& error) {
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+  size_t at = root_element(text);
+  if (at == std::string_view::npos) {
+    error = "no <svg> element";
+    return std::nullopt;
+  }
+  std::string_view name;
+  std::map<std::string_view, std::string_view> attrs;
+  if (!read_tag(text.substr(at), name, attrs)) {
+    error = "malformed <svg> tag";
+    return std::nullopt;
+  }
+  if (name != "svg" && !(name.size() > 4 && name.substr(name.size() - 4) == ":svg")) {
+    error = "the root element is <" + std::string(name) + ">, not <svg>";
+    return std::nullopt;
+  }
+  return size_from_attributes(attrs, error);
 }
 
 std::optional<PictureSize> png_size(std::string_view b, std::string& error) {
