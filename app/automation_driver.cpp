@@ -1,0 +1,218 @@
+#include "app/automation_driver.h"
+
+#include <cmath>
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "app/game_host.h"
+#include "app/object_probe.h"
+#include "engine/platform/headless/headless_platform.h"
+
+namespace tf {
+namespace {
+
+std::vector<std::string> split(const std::string& line) {
+  std::vector<std::string> out;
+  std::istringstream in(line);
+  std::string w;
+  while (in >> w) out.push_back(w);
+  return out;
+}
+
+bool parse_number(const std::string& s, double& out) {
+  if (s.empty()) return false;
+  char* end = nullptr;
+  out = std::strtod(s.c_str(), &end);
+  return end && *end == '\0' && std::isfinite(out);
+}
+
+bool parse_count(const std::string& s, long long& out) {
+  if (s.empty() || s.find_first_not_of("0123456789") != std::string::npos || s.size() > 9) return false;
+  out = std::stoll(s);
+  return true;
+}
+
+std::vector<std::string> one(std::string reply) { return {std::move(reply)}; }
+
+std::string escape_newlines(const std::string& s) {
+  std::string out;
+  for (char c : s) {
+    if (c == '\n') out += "\\n";
+    else if (c != '\r') out += c;
+  }
+  return out;
+}
+
+std::optional<nlohmann::ordered_json> stored_value(const SaveStore& store, const std::string& key) {
+  if (auto v = store.get_int(key)) return nlohmann::ordered_json(*v);
+  if (auto v = store.get_bool(key)) return nlohmann::ordered_json(*v);
+  if (auto v = store.get_string(key)) return nlohmann::ordered_json(*v);
+  if (auto v = store.get_map(key)) {
+    nlohmann::ordered_json m = nlohmann::ordered_json::object();
+    for (const auto& [k, val] : *v) m[k] = val;
+    return m;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::string format_number(double v) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.3f", v);
+  std::string s = buf;
+  while (!s.empty() && s.back() == '0') s.pop_back();
+  if (!s.empty() && s.back() == '.') s.pop_back();
+  if (s == "-0") s = "0";
+  return s;
+}
+
+bool AutomationDriver::finished() const { return quit_ || host_.runtime().quit_requested(); }
+
+std::vector<std::string> AutomationDriver::execute(const std::string& line) {
+  auto words = split(line);
+  if (words.empty()) return one("error empty command");
+  return run(words);
+}
+
+void AutomationDriver::run_frames(long long n) {
+  for (long long i = 0; i < n && !host_.runtime().quit_requested(); ++i) host_.frame();
+}
+
+std::vector<std::string> AutomationDriver::run(const std::vector<std::string>& w) {
+  Runtime& rt = host_.runtime();
+  HeadlessPlatform* hp = host_.headless();
+  const std::string& cmd = w[0];
+  auto arity = [&](size_t n) { return w.size() == n + 1; };
+  auto screen_h = [&] { return static_cast<double>(host_.platform().screen_height()); };
+
+  if (cmd == "scene" && arity(0)) return one("ok " + rt.scene_name());
+  if (cmd == "load" && arity(1)) {
+    if (!rt.scene_source() || !rt.scene_source()->has_scene(w[1])) return one("error unknown scene " + w[1]);
+    rt.load_scene(w[1]);
+    run_frames(1);  // the load happens at the end of this frame ...
+    if (rt.scene_name() != w[1] || !rt.last_load_error().empty())
+      return one("error " + (rt.last_load_error().empty() ? "scene did not load" : rt.last_load_error()));
+    run_frames(1);  // ... and its Starts and first Update run in this one
+    return one("ok");
+  }
+  if (cmd == "frames" && arity(1)) {
+    long long n;
+    if (!parse_count(w[1], n)) return one("error frames needs a whole number");
+    run_frames(n);
+    return one("ok");
+  }
+  if (cmd == "wait" && arity(1)) {
+    double s;
+    if (!parse_number(w[1], s) || s < 0 || s > 100000) return one("error wait needs seconds");
+    float ft = hp ? hp->frame_time() : host_.options().frame_time;
+    run_frames(static_cast<long long>(std::ceil(s / ft - 1e-9)));
+    return one("ok");
+  }
+  if ((cmd == "down" || cmd == "move") && arity(2)) {
+    double x, y;
+    if (!parse_number(w[1], x) || !parse_number(w[2], y)) return one("error " + cmd + " needs X Y");
+    if (!hp) return one("error needs the headless backend");
+    Vec2 px{static_cast<float>(x), static_cast<float>(screen_h() - y)};
+    if (cmd == "down") hp->push_event(PointerPressed{0, px});
+    else hp->push_event(PointerMoved{0, px});
+    pointer_px_ = px;
+    run_frames(1);
+    return one("ok");
+  }
+  if (cmd == "up" && arity(0)) {
+    if (!hp) return one("error needs the headless backend");
+    hp->push_event(PointerReleased{0, pointer_px_});
+    run_frames(1);
+    return one("ok");
+  }
+  if (cmd == "tap" && arity(1)) {
+    Object* o = rt.find(w[1]);
+    if (!o) return one("error no active object " + w[1]);
+    if (!hp) return one("error needs the headless backend");
+    auto centre = object_screen_centre(*o);
+    if (!centre) return one("error " + w[1] + " has no rect, collider or sprite to tap");
+    Vec2 px{centre->x, static_cast<float>(screen_h() - centre->y)};
+    hp->push_event(PointerPressed{0, px});
+    run_frames(1);
+    hp->push_event(PointerReleased{0, px});
+    pointer_px_ = px;
+    run_frames(1);
+    return one("ok");
+  }
+  if (cmd == "find" && arity(1)) {
+    Object* o = rt.find(w[1]);
+    if (!o) return one("error not found");
+    Vec3 world = o->position();
+    auto screen = object_screen_centre(*o);
+    if (!screen) screen = world_to_screen(rt, world);
+    std::string sprite = object_sprite_name(*o);
+    return one("ok name=" + o->name() + " tag=" + (o->tag().empty() ? "-" : o->tag()) + " world=" +
+               format_number(world.x) + "," + format_number(world.y) + " screen=" + format_number(screen->x) + "," +
+               format_number(screen->y) + " sprite=" + (sprite.empty() ? "-" : sprite));
+  }
+  if (cmd == "list" && w.size() <= 2) {
+    std::string text = w.size() == 2 ? w[1] : "";
+    std::string reply = "ok";
+    for (Object* o : rt.scene_order(true))
+      if (o->name().find(text) != std::string::npos) reply += " " + o->name();
+    return one(reply);
+  }
+  if (cmd == "get" && arity(3)) {
+    Object* o = rt.find(w[1]);
+    if (!o) return one("error no active object " + w[1]);
+    for (const auto& c : o->components()) {
+      const ComponentClass* cls = c->component_class();
+      if (!cls || cls->name != w[2]) continue;
+      const FieldInfo* f = cls->field(w[3]);
+      if (!f) return one("error " + w[2] + " has no field " + w[3]);
+      return one("ok " + f->save(*c).dump());
+    }
+    return one("error " + w[1] + " has no component " + w[2]);
+  }
+  if ((cmd == "save" || cmd == "pref") && arity(1)) {
+    const SaveStore& store = cmd == "save" ? host_.stores().game : host_.stores().preferences;
+    auto v = stored_value(store, w[1]);
+    if (!v) return one("error absent");
+    return one("ok " + v->dump());
+  }
+  if (cmd == "log" && arity(0)) {
+    auto lines = rt.log().take_new_lines();
+    std::vector<std::string> out{"ok " + std::to_string(lines.size())};
+    for (const auto& l : lines) out.push_back("log " + escape_newlines(l));
+    return out;
+  }
+  if (cmd == "screenshot" && arity(1)) {
+    if (!host_.screenshot(w[1])) return one("error cannot write " + w[1]);
+    return one("ok");
+  }
+  if (cmd == "size" && arity(2)) {
+    long long width, height;
+    if (!parse_count(w[1], width) || !parse_count(w[2], height) || width < 1 || height < 1 || width > 16384 ||
+        height > 16384)
+      return one("error size needs W H in pixels");
+    if (!hp) return one("error needs the headless backend");
+    hp->resize(static_cast<int>(width), static_cast<int>(height));
+    run_frames(1);
+    return one("ok");
+  }
+  if (cmd == "back" && arity(0)) {
+    if (!hp) return one("error needs the headless backend");
+    hp->push_event(BackKeyPressed{});
+    run_frames(1);
+    return one("ok");
+  }
+  if (cmd == "quit" && arity(0)) {
+    quit_ = true;
+    return one("ok");
+  }
+  static const std::vector<std::string> known = {"scene", "load", "frames", "wait", "down", "move", "up", "tap",
+                                                 "find", "list", "get", "save", "pref", "log", "screenshot", "size",
+                                                 "back", "quit"};
+  for (const auto& k : known)
+    if (k == cmd) return one("error wrong arguments for " + cmd);
+  return one("error unknown command " + cmd);
+}
+
+}  // namespace tf

@@ -1,0 +1,43 @@
+// app/automation_driver.h — plays the game from outside, one command line in, one reply out
+// (`ok ...` or `error <reason>`; `log` replies with a count and that many further lines).
+// Screen positions are pixels with the origin at the bottom-left, y up; numbers print with at
+// most 3 decimals. Commands:
+//   scene | load NAME | frames N | wait SECONDS | tap NAME | down X Y | move X Y | up
+//   find NAME | list [TEXT] | get NAME Component field | save KEY | pref KEY | log
+//   screenshot FILE | size W H | back | quit
+// A malformed command gets `error ...` and changes nothing. Same seed + same commands = same
+// replies.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace tf {
+
+class GameHost;
+class Object;
+
+class AutomationDriver {
+ public:
+  explicit AutomationDriver(GameHost& host) : host_(host) {}
+
+  /// Carries out one command line; returns the reply lines (one, or more for `log`).
+  std::vector<std::string> execute(const std::string& line);
+  /// True once `quit` ran, or `back` (or anything else) made the game quit.
+  bool finished() const;
+
+ private:
+  std::vector<std::string> run(const std::vector<std::string>& words);
+  void run_frames(long long n);
+
+  GameHost& host_;
+  bool quit_ = false;
+  Vec2 pointer_px_{};  // last pointer position, window pixels (top-left origin)
+};
+
+/// Formats a number with at most 3 decimals, "." as the decimal point, no trailing zeros.
+std::string format_number(double v);
+
+}  // namespace tf

@@ -1,0 +1,148 @@
+#include "app/game_host.h"
+
+#include <filesystem>
+
+#include "engine/anim/anim_module.h"
+#include "engine/audio/audio_module.h"
+#include "engine/input/input_module.h"
+#include "engine/physics/physics_module.h"
+#include "engine/platform/headless/headless_platform.h"
+#include "engine/platform/sdl/sdl_platform.h"
+#include "engine/render/render_module.h"
+#include "engine/ui/ui_module.h"
+#include "game/game_module.h"
+
+namespace tf {
+namespace fs = std::filesystem;
+
+std::string GameHost::find_asset_dir() {
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (ec) return "assets";
+  fs::path bin = exe.parent_path();
+  // The build tree keeps bin/ beside assets/; an installed game keeps them under share/tinyfarm.
+  for (const fs::path& candidate : {bin.parent_path() / "assets", bin.parent_path() / "share" / "tinyfarm" / "assets"})
+    if (fs::is_directory(candidate / "scenes", ec)) return candidate.string();
+  return (bin.parent_path() / "assets").string();
+}
+
+std::unique_ptr<GameHost> GameHost::create(const HostOptions& options, std::string& error) {
+  std::unique_ptr<GameHost> host(new GameHost());
+  if (!host->build(options, error)) return nullptr;
+  return host;
+}
+
+GameHost::~GameHost() {
+  if (runtime_) {
+    runtime_->make_current();
+    // Whatever was not saved yet gets its chance before the stores close.
+    game_store_->flush();
+    preferences_->flush();
+  }
+  runtime_.reset();
+}
+
+namespace {
+void register_all_classes() {
+  register_render_classes();
+  register_physics_classes();
+  register_anim_classes();
+  register_audio_classes();
+  register_input_classes();
+  register_ui_classes();
+  register_game_classes();
+}
+}  // namespace
+
+bool GameHost::build(const HostOptions& options, std::string& error) {
+  options_ = options;
+  std::string asset_dir = options.asset_dir.empty() ? find_asset_dir() : options.asset_dir;
+  std::error_code ec;
+  if (!fs::is_directory(fs::path(asset_dir) / "scenes", ec)) {
+    error = "no game assets in " + asset_dir + " (build the game first, or pass --assets DIR)";
+    return false;
+  }
+  assets_ = std::make_unique<AssetFiles>(asset_dir);
+  library_ = std::make_unique<SceneLibrary>(*assets_);
+  runtime_ = std::make_unique<Runtime>(options.seed);
+  Runtime& rt = *runtime_;
+  rt.log().set_echo_level(options.verbose ? LogLevel::Debug : LogLevel::Warning);
+
+  std::string save_dir = options.save_dir.empty() ? user_data_dir("tinyfarm") : options.save_dir;
+  game_store_ = std::make_unique<SaveStore>(files_, rt.log(), save_dir, "save.json");
+  preferences_ = std::make_unique<SaveStore>(files_, rt.log(), save_dir, "preferences.json");
+  stores_ = std::make_unique<SaveStores>(SaveStores{*game_store_, *preferences_});
+
+  if (options.headless) {
+    auto hp = std::make_unique<HeadlessPlatform>(*assets_, rt.log(), options.width, options.height, options.frame_time);
+    headless_ = hp.get();
+    platform_ = std::move(hp);
+  } else {
+    SdlOptions sdl;
+    sdl.title = "Tiny Farm";
+    sdl.width = options.width;
+    sdl.height = options.height;
+    sdl.fullscreen = options.fullscreen;
+    platform_ = create_sdl_platform(sdl, *assets_, rt.log(), error);
+    if (!platform_) return false;
+  }
+
+  register_all_classes();
+  rt.set_service<AssetFiles>(assets_.get());
+  rt.set_service<SaveStores>(stores_.get());
+  rt.set_service<Platform>(platform_.get());
+  rt.set_scene_source(library_.get());
+  // Installed in frame-step order; within a step, in this order.
+  install_input(rt, *platform_);
+  install_audio(rt, platform_->audio());
+  install_ui(rt);
+  install_physics(rt);
+  install_anim(rt, *assets_);
+  RenderSystem& render = install_render(rt, *assets_);
+  render.screen().set_size(platform_->screen_width(), platform_->screen_height());
+  // The headless backend draws only when a picture is asked for.
+  render.set_build_every_frame(!options.headless);
+
+  if (auto err = rt.load_scene_now(options.first_scene)) {
+    error = "cannot start at scene " + options.first_scene + ": " + *err;
+    return false;
+  }
+  return true;
+}
+
+void GameHost::frame() {
+  Runtime& rt = *runtime_;
+  float dt = options_.frame_time;
+  if (headless_) {
+    headless_->tick();
+    dt = headless_->frame_time();
+  } else {
+    double now = platform_->now();
+    dt = first_frame_ ? options_.frame_time : static_cast<float>(now - last_time_);
+    last_time_ = now;
+  }
+  first_frame_ = false;
+  rt.run_frame(dt);
+  if (!headless_) {
+    platform_->present(rt.service<RenderSystem>()->last_draw_list());
+    platform_->wait_for_next_frame();
+  }
+}
+
+void GameHost::run(uint64_t max_frames) {
+  for (uint64_t i = 0; (max_frames == 0 || i < max_frames) && !runtime_->quit_requested(); ++i) frame();
+}
+
+const DrawList& GameHost::draw_list() {
+  RenderSystem* render = runtime_->service<RenderSystem>();
+  if (render->last_built_frame() != runtime_->frame_count() || runtime_->frame_count() == 0)
+    return render->build_draw_list(*runtime_);
+  return render->last_draw_list();
+}
+
+bool GameHost::screenshot(const std::string& file) {
+  runtime_->make_current();
+  return platform_->screenshot(draw_list(), file);
+}
+
+}  // namespace tf

@@ -1,0 +1,70 @@
+// app/game_host.h — puts the game together: asset tree, scene library, save stores, a backend,
+// the runtime with every engine module installed and the game's classes registered; and runs
+// frames. The executable, the automation driver and the play-through tests all use it, so a test
+// plays exactly the game that a child plays.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/host_options.h"
+#include "engine/core/runtime.h"
+#include "engine/data/asset_files.h"
+#include "engine/data/scene_library.h"
+#include "engine/platform/files.h"
+#include "engine/platform/platform.h"
+#include "engine/save/save_store.h"
+#include "engine/save/save_stores.h"
+
+namespace tf {
+
+class HeadlessPlatform;
+
+class GameHost {
+ public:
+  /// Builds everything and loads the first scene. nullptr and `error` set when the game cannot
+  /// start (no assets, no display, a first scene that does not load).
+  static std::unique_ptr<GameHost> create(const HostOptions& options, std::string& error);
+  ~GameHost();
+
+  /// Runs one frame: time, the runtime's frame, presenting the picture.
+  void frame();
+  /// Runs frames until the runtime asks to quit or `max_frames` (0: no limit) have run.
+  void run(uint64_t max_frames);
+
+  Runtime& runtime() { return *runtime_; }
+  Platform& platform() { return *platform_; }
+  /// The headless backend, or nullptr when a window runs.
+  HeadlessPlatform* headless() { return headless_; }
+  const AssetFiles& assets() const { return *assets_; }
+  SaveStores& stores() { return *stores_; }
+  /// The current frame's picture as a draw list (built now if the frame skipped it).
+  const DrawList& draw_list();
+  /// Writes a PNG of what the screen shows now.
+  bool screenshot(const std::string& file);
+  const HostOptions& options() const { return options_; }
+
+  /// Where the assets are when no --assets is given: beside the executable (build tree or installed).
+  static std::string find_asset_dir();
+
+ private:
+  GameHost() = default;
+  bool build(const HostOptions& options, std::string& error);
+
+  HostOptions options_;
+  std::unique_ptr<AssetFiles> assets_;
+  std::unique_ptr<SceneLibrary> library_;
+  NativeFileSystem files_;
+  std::unique_ptr<SaveStore> game_store_;
+  std::unique_ptr<SaveStore> preferences_;
+  std::unique_ptr<SaveStores> stores_;
+  std::unique_ptr<Platform> platform_;
+  HeadlessPlatform* headless_ = nullptr;
+  double last_time_ = 0;
+  bool first_frame_ = true;
+  // Declared last: destroyed first, while everything its components use still exists.
+  std::unique_ptr<Runtime> runtime_;
+};
+
+}  // namespace tf

@@ -1,0 +1,23 @@
+// app/object_probe.h — what an outside player sees of an object: where it is on the screen and
+// which picture it shows. Used by the automation driver.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "engine/core/math.h"
+
+namespace tf {
+
+class Object;
+class Runtime;
+
+/// The centre of the object on the screen, in pixels from the bottom-left: its UI rect, else its
+/// collider, else its sprite's bounds; nothing when it has none of them.
+std::optional<Vec2> object_screen_centre(const Object& object);
+/// A world point on the screen through the main camera (pixels from the bottom-left).
+std::optional<Vec2> world_to_screen(Runtime& rt, Vec3 world);
+/// The name of the sprite the object shows: its UI image's, else its sprite renderer's; "" if none.
+std::string object_sprite_name(const Object& object);
+
+}  // namespace tf
