@@ -15,6 +15,7 @@ constexpr int32 kVelocityIterations = 8;
 constexpr int32 kPositionIterations = 3;
 constexpr float kDensity = 1;      // mass per square world unit
 constexpr float kFriction = 0.4f;
+constexpr float kBareBodyMass = 1;  // a dynamic body without a usable collider
 // Box2D merges polygon corners closer than half a slop; a thinner box would not be a polygon.
 constexpr float kMinEdge = 2 * b2_linearSlop;
 // Rounding through the transform chain moves corners by far less than this; a real change of
@@ -65,6 +66,12 @@ std::vector<uint32_t> PhysicsWorld::follow_scene(Runtime& rt) {
     if (!pose_is_usable(*o)) continue;
     BodyRecord& body = follow_object(*o, rb);
     for (const BoxCollider2D* box : colliders) follow_collider(body, *box);
+    // Box2D gives a dynamic body without fixtures no mass, so gravity would not move it.
+    if (body.kind == BodyKind::Dynamic && !body.body->GetFixtureList() && body.body->GetMass() == 0) {
+      b2MassData mass{};
+      mass.mass = kBareBodyMass;
+      body.body->SetMassData(&mass);
+    }
   }
 
   std::vector<uint32_t> removed;

@@ -23,6 +23,8 @@ const char* body_type_name(BodyType type);
 /// Scene data name "Rigidbody2D"; fields "bodyType" ("Dynamic" | "Kinematic" | "Static", default
 /// "Dynamic") and "gravityScale" (default 1). The body carries the colliders of its own object.
 /// A disabled Rigidbody2D counts as absent: its object's colliders are then static colliders.
+/// A dynamic body's mass comes from its boxes (1 per square world unit); without any it has a
+/// mass of 1 and still falls.
 /// Changes to the fields take effect at the next physics step.
 class Rigidbody2D : public Component {
  public:
