@@ -1,0 +1,167 @@
+#include "engine/platform/sdl/picture_cache.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <optional>
+
+namespace tf::sdl {
+
+namespace {
+
+bool is_svg(const std::string& path) {
+  if (path.size() < 4) return false;
+  std::string ext = path.substr(path.size() - 4);
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return ext == ".svg";
+}
+
+}  // namespace
+
+int raster_step(float needed, int cap) {
+  int step = 16;
+  while (static_cast<float>(step) < needed && step < cap) step = static_cast<int>(std::ceil(step * 1.25));
+  return std::min(step, cap);
+}
+
+PictureCache::PictureCache(SDL_Renderer* renderer, const AssetFiles& assets, Warn warn)
+    : renderer_(renderer), assets_(assets), warn_(std::move(warn)) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer_, &info) == 0) {
+    // A software renderer reports 0: it has no limit of its own.
+    int renderer_max = std::min(info.max_texture_width > 0 ? info.max_texture_width : kMaxSide,
+                                info.max_texture_height > 0 ? info.max_texture_height : kMaxSide);
+    max_side_ = std::min(kMaxSide, renderer_max);
+  }
+}
+
+SDL_Texture* PictureCache::get(const std::string& path, float need_w, float need_h) {
+  auto [it, fresh] = pictures_.try_emplace(path);
+  Picture& picture = it->second;
+  if (fresh) picture.vector = is_svg(path);
+  if (picture.broken) return nullptr;
+
+  float need = 0;
+  if (picture.vector && need_w > 0 && need_h > 0) {
+    // One raster width that is sharp along both sides, whatever the quad's stretch. Until the file
+    // has been read once, the quad's own shape stands in for the picture's.
+    float aspect = picture.aspect > 0 ? picture.aspect : need_w / need_h;
+    need = std::max(need_w, need_h * aspect);
+  }
+  if (Raster* raster = find_raster(picture, need)) {
+    raster->last_used = frame_;
+    return raster->texture.get();
+  }
+  bool loaded = picture.vector ? load_vector(path, picture, need) : load_bitmap(path, picture);
+  if (!loaded) {
+    picture.broken = true;
+    picture.rasters.clear();
+    return nullptr;
+  }
+  picture.rasters.back().last_used = frame_;
+  return picture.rasters.back().texture.get();
+}
+
+PictureCache::Raster* PictureCache::find_raster(Picture& picture, float need) {
+  if (picture.rasters.empty()) return nullptr;
+  if (!picture.vector || need <= 0) return &picture.rasters.front();
+  // Among the rasters close enough to the size seen, the smallest one that is at least as wide as
+  // needed, else the widest.
+  Raster* best = nullptr;
+  float widest_useful = std::max(need * kSharperBy, static_cast<float>(raster_step(need, max_side_)));
+  for (Raster& r : picture.rasters) {
+    float w = static_cast<float>(r.width);
+    bool at_cap = r.width >= max_side_ || r.height >= max_side_;
+    bool close = (w * kSofterBy >= need || at_cap) && w <= widest_useful;
+    if (!close) continue;
+    if (!best) {
+      best = &r;
+    } else if (w >= need) {
+      if (best->width < need || r.width < best->width) best = &r;
+    } else if (best->width < need && r.width > best->width) {
+      best = &r;
+    }
+  }
+  return best;
+}
+
+bool PictureCache::load_bitmap(const std::string& path, Picture& picture) {
+  std::optional<std::string> bytes = assets_.read(path);
+  if (!bytes) {
+    warn_("picture " + path + ": file not found or unreadable");
+    return false;
+  }
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
+  SurfacePtr surface(IMG_Load_RW(rw, 1));
+  if (!surface) {
+    warn_("picture " + path + ": cannot be decoded: " + last_error());
+    return false;
+  }
+  return add_raster(path, picture, surface.get());
+}
+
+bool PictureCache::load_vector(const std::string& path, Picture& picture, float need) {
+  std::optional<std::string> bytes = assets_.read(path);
+  if (!bytes) {
+    warn_("picture " + path + ": file not found or unreadable");
+    return false;
+  }
+  int width = 0, height = 0;  // 0 × 0: the size the file gives
+  if (need > 0) {
+    width = raster_step(need, max_side_);
+    // A tall, narrow picture must not exceed the limit along its height either.
+    if (picture.aspect > 0 && width / picture.aspect > max_side_) {
+      width = 0;
+      height = max_side_;
+    }
+  }
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
+  SurfacePtr surface(IMG_LoadSizedSVG_RW(rw, width, height));
+  SDL_RWclose(rw);
+  if (!surface || surface->w <= 0 || surface->h <= 0) {
+    warn_("picture " + path + ": cannot be rasterised: " + (surface ? "empty picture" : last_error()));
+    return false;
+  }
+  picture.aspect = static_cast<float>(surface->w) / static_cast<float>(surface->h);
+  return add_raster(path, picture, surface.get());
+}
+
+bool PictureCache::add_raster(const std::string& path, Picture& picture, SDL_Surface* surface) {
+  TexturePtr texture(SDL_CreateTextureFromSurface(renderer_, surface));
+  if (!texture) {
+    warn_("picture " + path + ": no texture for it: " + last_error());
+    return false;
+  }
+  SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
+  Raster raster;
+  raster.texture = std::move(texture);
+  raster.width = surface->w;
+  raster.height = surface->h;
+  picture.rasters.push_back(std::move(raster));
+  return true;
+}
+
+void PictureCache::end_frame() {
+  for (auto& [path, picture] : pictures_) {
+    auto& rasters = picture.rasters;
+    rasters.erase(std::remove_if(rasters.begin(), rasters.end(),
+                                 [&](const Raster& r) { return frame_ - r.last_used > kKeepFrames; }),
+                  rasters.end());
+  }
+  ++frame_;
+}
+
+void PictureCache::clear() {
+  for (auto& [path, picture] : pictures_) picture.rasters.clear();
+}
+
+size_t PictureCache::texture_count() const {
+  size_t n = 0;
+  for (const auto& [path, picture] : pictures_) n += picture.rasters.size();
+  return n;
+}
+
+}  // namespace tf::sdl

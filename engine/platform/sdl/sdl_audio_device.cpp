@@ -1,0 +1,227 @@
+#include "engine/platform/sdl/sdl_audio_device.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/log.h"
+
+namespace tf::sdl {
+
+SdlAudioDevice::SdlAudioDevice(const AssetFiles& assets, Log& log) : assets_(assets), log_(log) {
+  std::string why;
+  audio_subsystem_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+  if (!audio_subsystem_) {
+    why = last_error();
+  } else if (Mix_OpenAudio(kRate, AUDIO_S16SYS, 2, kBufferFrames) != 0) {
+    why = Mix_GetError();
+  } else {
+    open_ = true;
+    Mix_AllocateChannels(kChannels);
+    Uint16 format = AUDIO_S16SYS;
+    int channels = 2;
+    if (Mix_QuerySpec(&rate_, &format, &channels) != 0) {
+      frame_bytes_ = SDL_AUDIO_BITSIZE(format) / 8 * channels;
+    }
+  }
+  if (!open_) log_.warning("audio: no sound device (" + why + "); the game runs silent");
+}
+
+SdlAudioDevice::~SdlAudioDevice() {
+  if (open_) {
+    Mix_HaltChannel(-1);
+    clips_.clear();  // chunks go before the device they were decoded for
+    Mix_CloseAudio();
+  }
+  if (audio_subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+const SdlAudioDevice::Clip* SdlAudioDevice::load(const std::string& path) {
+  auto found = clips_.find(path);
+  if (found != clips_.end()) return found->second ? &*found->second : nullptr;
+
+  std::optional<Clip> clip;
+  std::optional<std::string> bytes = assets_.read(path);
+  if (!bytes) {
+    log_.warning("sound " + path + ": file not found or unreadable");
+  } else if (open_) {
+    // Decoded once into the device's own format, so that its length in bytes is its length in time.
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
+    ChunkPtr chunk(Mix_LoadWAV_RW(rw, 1));
+    if (!chunk) {
+      log_.warning("sound " + path + ": cannot be decoded: " + Mix_GetError());
+    } else {
+      float seconds = static_cast<float>(chunk->alen) / static_cast<float>(frame_bytes_ * rate_);
+      clip = Clip{std::move(chunk), seconds};
+    }
+  } else {
+    SDL_AudioSpec spec;
+    Uint8* samples = nullptr;
+    Uint32 length = 0;
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
+    if (!SDL_LoadWAV_RW(rw, 1, &spec, &samples, &length)) {
+      log_.warning("sound " + path + ": cannot be decoded: " + last_error());
+    } else {
+      int bytes_per_frame = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
+      float seconds = bytes_per_frame > 0 && spec.freq > 0
+                          ? static_cast<float>(length) / static_cast<float>(bytes_per_frame * spec.freq)
+                          : 0.0f;
+      SDL_FreeWAV(samples);
+      clip = Clip{nullptr, seconds};
+    }
+  }
+  auto& slot = clips_[path];
+  slot = std::move(clip);
+  return slot ? &*slot : nullptr;
+}
+
+std::optional<float> SdlAudioDevice::clip_length(const std::string& clip) {
+  const Clip* c = load(clip);
+  if (!c) return std::nullopt;
+  return c->seconds;
+}
+
+int SdlAudioDevice::mixer_volume(float volume) const {
+  return static_cast<int>(std::lround(std::clamp(volume * master_volume_, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
+
+bool SdlAudioDevice::owns_channel(VoiceId id, const Voice& voice) const {
+  return voice.channel >= 0 && channel_owner_[voice.channel] == id;
+}
+
+int SdlAudioDevice::free_channel() {
+  for (int ch = 0; ch < kChannels; ++ch) {
+    if (Mix_Playing(ch)) continue;
+    if (channel_owner_[ch] != 0) voices_.erase(channel_owner_[ch]);
+    channel_owner_[ch] = 0;
+    return ch;
+  }
+  // Every channel sounds: the oldest one-shot makes room; music and other loops keep theirs.
+  int oldest = -1;
+  for (int ch = 0; ch < kChannels; ++ch) {
+    auto it = voices_.find(channel_owner_[ch]);
+    if (it == voices_.end() || it->second.loop) continue;
+    if (oldest < 0 || channel_owner_[ch] < channel_owner_[oldest]) oldest = ch;
+  }
+  if (oldest >= 0) {
+    Mix_HaltChannel(oldest);
+    voices_.erase(channel_owner_[oldest]);
+    channel_owner_[oldest] = 0;
+  }
+  return oldest;
+}
+
+VoiceId SdlAudioDevice::play(const std::string& clip, float volume, bool loop) {
+  const Clip* c = load(clip);
+  if (!c) return 0;
+  Voice voice;
+  voice.volume = std::clamp(volume, 0.0f, 1.0f);
+  voice.loop = loop;
+  voice.length = c->seconds;
+  VoiceId id = next_voice_;
+  if (open_) {
+    int ch = free_channel();
+    if (ch < 0) {
+      log_.warning("sound " + clip + ": not played, every channel holds a looping voice");
+      return 0;
+    }
+    // Started silent when paused, so not one buffer of it is heard before the pause takes it.
+    Mix_Volume(ch, paused() ? 0 : mixer_volume(voice.volume));
+    if (Mix_PlayChannel(ch, c->chunk.get(), loop ? -1 : 0) < 0) {
+      log_.warning("sound " + clip + ": cannot be played: " + Mix_GetError());
+      return 0;
+    }
+    if (paused()) {
+      Mix_Pause(ch);
+      Mix_Volume(ch, mixer_volume(voice.volume));
+    }
+    voice.channel = ch;
+    channel_owner_[ch] = id;
+  }
+  ++next_voice_;
+  voices_.emplace(id, voice);
+  return id;
+}
+
+void SdlAudioDevice::stop(VoiceId id) {
+  auto it = voices_.find(id);
+  if (it == voices_.end()) return;
+  if (owns_channel(id, it->second)) {
+    Mix_HaltChannel(it->second.channel);
+    channel_owner_[it->second.channel] = 0;
+  }
+  voices_.erase(it);
+}
+
+void SdlAudioDevice::set_volume(VoiceId id, float volume) {
+  auto it = voices_.find(id);
+  if (it == voices_.end()) return;
+  it->second.volume = std::clamp(volume, 0.0f, 1.0f);
+  if (owns_channel(id, it->second)) Mix_Volume(it->second.channel, mixer_volume(it->second.volume));
+}
+
+bool SdlAudioDevice::is_playing(VoiceId id) {
+  auto it = voices_.find(id);
+  if (it == voices_.end()) return false;
+  Voice& voice = it->second;
+  if (!open_) return voice.loop || voice.elapsed < voice.length;
+  if (owns_channel(id, voice) && Mix_Playing(voice.channel)) return true;
+  if (owns_channel(id, voice)) channel_owner_[voice.channel] = 0;
+  voices_.erase(it);
+  return false;
+}
+
+void SdlAudioDevice::set_master_volume(float volume) {
+  master_volume_ = std::clamp(volume, 0.0f, 1.0f);
+  // Folded into every channel's volume: one way that works on every version of the mixer.
+  for (const auto& [id, voice] : voices_) {
+    if (owns_channel(id, voice)) Mix_Volume(voice.channel, mixer_volume(voice.volume));
+  }
+}
+
+void SdlAudioDevice::apply_pause() {
+  if (!open_) return;
+  if (paused()) {
+    Mix_Pause(-1);
+  } else {
+    Mix_Resume(-1);
+  }
+}
+
+void SdlAudioDevice::set_paused(bool paused) {
+  if (paused == game_paused_) return;
+  game_paused_ = paused;
+  apply_pause();
+}
+
+void SdlAudioDevice::set_backgrounded(bool backgrounded) {
+  if (backgrounded == backgrounded_) return;
+  backgrounded_ = backgrounded;
+  apply_pause();
+}
+
+void SdlAudioDevice::advance(float seconds) {
+  if (open_ || paused() || seconds <= 0) return;
+  for (auto it = voices_.begin(); it != voices_.end();) {
+    it->second.elapsed += seconds;
+    if (!it->second.loop && it->second.elapsed >= it->second.length) {
+      it = voices_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+std::optional<float> SdlAudioDevice::channel_volume(VoiceId id) const {
+  auto it = voices_.find(id);
+  if (!open_ || it == voices_.end() || !owns_channel(id, it->second) || !Mix_Playing(it->second.channel)) {
+    return std::nullopt;
+  }
+  return static_cast<float>(Mix_Volume(it->second.channel, -1)) / MIX_MAX_VOLUME;
+}
+
+bool SdlAudioDevice::channel_paused(VoiceId id) const {
+  auto it = voices_.find(id);
+  return open_ && it != voices_.end() && owns_channel(id, it->second) && Mix_Paused(it->second.channel);
+}
+
+}  // namespace tf::sdl

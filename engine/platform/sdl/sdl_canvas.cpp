@@ -1,0 +1,85 @@
+#include "engine/platform/sdl/sdl_canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tf::sdl {
+
+namespace {
+
+uint8_t channel(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
+
+SDL_Color to_sdl(Color c) { return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)}; }
+
+float distance(Vec2 a, Vec2 b) { return (b - a).length(); }
+
+}  // namespace
+
+SdlCanvas::SdlCanvas(SDL_Renderer* renderer, const AssetFiles& assets, Warn warn)
+    : renderer_(renderer), pictures_(renderer, assets, warn), texts_(renderer, assets, warn) {}
+
+void SdlCanvas::draw(const DrawList& list) {
+  SDL_Color clear = to_sdl(list.clear);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+  SDL_RenderClear(renderer_);
+  // Flat quads blend like pictures do.
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  for (const DrawItem& item : list.items) {
+    if (item.kind == DrawItem::Kind::Quad) {
+      draw_quad(item.quad);
+    } else {
+      draw_text(item.text);
+    }
+  }
+  pictures_.end_frame();
+  texts_.end_frame();
+}
+
+void SdlCanvas::draw_quad(const DrawQuad& quad) {
+  if (quad.color.a <= 0) return;
+  SDL_Texture* texture = nullptr;
+  if (!quad.picture.empty()) {
+    // Without a stated size, the quad's own edges say how large the picture is seen.
+    float need_w = quad.raster_width > 0 ? quad.raster_width : distance(quad.corners[0], quad.corners[1]);
+    float need_h = quad.raster_height > 0 ? quad.raster_height : distance(quad.corners[0], quad.corners[3]);
+    texture = pictures_.get(quad.picture, need_w, need_h);
+    if (!texture) return;  // already logged by the cache
+  }
+  SDL_Color color = to_sdl(quad.color);
+  SDL_Vertex vertices[4];
+  for (int i = 0; i < 4; ++i) {
+    vertices[i].position = {quad.corners[i].x, quad.corners[i].y};
+    vertices[i].color = color;
+    vertices[i].tex_coord = {quad.uv[i].x, quad.uv[i].y};
+  }
+  static const int kTriangles[6] = {0, 1, 2, 0, 2, 3};
+  SDL_RenderGeometry(renderer_, texture, vertices, 4, kTriangles, 6);
+}
+
+void SdlCanvas::draw_text(const DrawText& text) {
+  if (text.color.a <= 0) return;
+  std::optional<LabelTexture> label = texts_.get(text);
+  if (!label) return;
+  // Align the letters (not their outline) in the box; the outline spills over its edges.
+  int inner_w = label->width - 2 * label->outline;
+  int inner_h = label->height - 2 * label->outline;
+  float x = text.box_min.x;
+  if (text.align == TextAlign::Center) x += (text.box_size.x - inner_w) / 2;
+  if (text.align == TextAlign::Right) x += text.box_size.x - inner_w;
+  float y = text.box_min.y;
+  if (text.valign == TextVAlign::Middle) y += (text.box_size.y - inner_h) / 2;
+  if (text.valign == TextVAlign::Bottom) y += text.box_size.y - inner_h;
+  // Whole pixels keep the letters crisp.
+  SDL_FRect at{std::round(x) - label->outline, std::round(y) - label->outline, static_cast<float>(label->width),
+               static_cast<float>(label->height)};
+  SDL_SetTextureAlphaMod(label->texture, channel(text.color.a));
+  SDL_RenderCopyF(renderer_, label->texture, nullptr, &at);
+}
+
+void SdlCanvas::clear_textures() {
+  pictures_.clear();
+  texts_.clear();
+}
+
+}  // namespace tf::sdl

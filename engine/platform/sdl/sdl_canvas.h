@@ -1,0 +1,44 @@
+// engine/platform/sdl/sdl_canvas.h — draws a DrawList with an SDL renderer: the one drawing code
+// of the backend, used for the window (a GPU renderer) and for screenshots (a software renderer on
+// a surface), so a screenshot shows what the window shows.
+// Every quad is drawn as its true projected shape: two triangles through its four corners with
+// their texture coordinates, tinted by its colour; a quad without a picture is a flat colour.
+#pragma once
+
+#include <SDL.h>
+
+#include <string>
+
+#include "engine/data/asset_files.h"
+#include "engine/platform/draw_list.h"
+#include "engine/platform/sdl/picture_cache.h"
+#include "engine/platform/sdl/text_cache.h"
+
+namespace tf::sdl {
+
+class SdlCanvas {
+ public:
+  /// `renderer` and `assets` must outlive the canvas; `warn` receives one line per problem
+  /// (a missing picture, a font that cannot be read).
+  SdlCanvas(SDL_Renderer* renderer, const AssetFiles& assets, Warn warn);
+
+  /// Opens the font files now (to fail at start-up rather than at the first label).
+  bool open_fonts(std::string& error) { return texts_.open_fonts(error); }
+  /// Clears the target to the list's clear colour and draws its items in order. Does not present.
+  void draw(const DrawList& list);
+  /// Forgets every texture (the render device was lost); they are made again when drawn.
+  void clear_textures();
+
+  PictureCache& pictures() { return pictures_; }
+  TextCache& texts() { return texts_; }
+
+ private:
+  void draw_quad(const DrawQuad& quad);
+  void draw_text(const DrawText& text);
+
+  SDL_Renderer* renderer_;
+  PictureCache pictures_;
+  TextCache texts_;
+};
+
+}  // namespace tf::sdl

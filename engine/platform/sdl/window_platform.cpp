@@ -1,0 +1,221 @@
+#include "engine/platform/sdl/window_platform.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "engine/core/log.h"
+
+namespace tf::sdl {
+
+namespace {
+
+constexpr const char* kUseHeadless = "run with --headless to play without a window";
+
+bool is_phone_or_tablet() {
+#if defined(__ANDROID__) || defined(__IPHONEOS__)
+  return true;
+#else
+  return false;
+#endif
+}
+
+/// SDL falls back to its window-less drivers when it finds no display; only a caller who asked
+/// for one of them by name (tests) gets it.
+bool display_missing() {
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if (asked && *asked) return false;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
+void set_hints() {
+  // Touch and mouse are reported once each: no mouse made up from touch, no touch from the mouse.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  // The Android back key arrives as a key (the game's back key) instead of closing the app.
+  SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
+}
+
+}  // namespace
+
+std::unique_ptr<SdlWindowPlatform> SdlWindowPlatform::create(const SdlOptions& options, const AssetFiles& assets,
+                                                              Log& log, std::string& error) {
+  std::unique_ptr<SdlWindowPlatform> platform(new SdlWindowPlatform(assets, log));
+  if (!platform->open(options, error)) return nullptr;
+  return platform;
+}
+
+bool SdlWindowPlatform::open(const SdlOptions& options, std::string& error) {
+  set_hints();
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    error = "no display (" + last_error() + "); " + kUseHeadless;
+    return false;
+  }
+  video_ = true;
+  if (display_missing()) {
+    error = std::string("no display (SDL found only its window-less \"") + SDL_GetCurrentVideoDriver() +
+            "\" driver); " + kUseHeadless;
+    return false;
+  }
+
+  Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
+  if (is_phone_or_tablet()) {
+    flags |= SDL_WINDOW_FULLSCREEN;
+  } else if (options.fullscreen) {
+    flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  }
+  window_.reset(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                 options.width, options.height, flags));
+  if (!window_) {
+    error = "cannot open a window (" + last_error() + "); " + kUseHeadless;
+    return false;
+  }
+
+  Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+  renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED | vsync));
+  if (!renderer_) {
+    std::string gpu_error = last_error();
+    renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
+    if (renderer_) log_.warning("video: no GPU renderer (" + gpu_error + "); drawing in software");
+  }
+  if (!renderer_) {
+    error = "cannot create a renderer for the window (" + last_error() + "); " + kUseHeadless;
+    return false;
+  }
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer_.get(), &info) == 0) {
+    log_.info(std::string("video: ") + SDL_GetCurrentVideoDriver() + " driver, " + info.name + " renderer" +
+              ((info.flags & SDL_RENDERER_PRESENTVSYNC) ? ", vsync" : ""));
+  }
+
+  canvas_ = std::make_unique<SdlCanvas>(renderer_.get(), assets_, [this](const std::string& line) { log_.warning(line); });
+  if (!canvas_->open_fonts(error)) return false;
+
+  refresh_sizes();
+  audio_ = std::make_unique<SdlAudioDevice>(assets_, log_);
+  frame_start_ = clock_.real();
+  return true;
+}
+
+SdlWindowPlatform::~SdlWindowPlatform() {
+  // Textures before their renderer, the renderer before its window, all before SDL's video part.
+  audio_.reset();
+  canvas_.reset();
+  renderer_.reset();
+  window_.reset();
+  if (video_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+bool SdlWindowPlatform::refresh_sizes() {
+  int window_w = 0, window_h = 0, drawable_w = 0, drawable_h = 0;
+  SDL_GetWindowSize(window_.get(), &window_w, &window_h);
+  if (SDL_GetRendererOutputSize(renderer_.get(), &drawable_w, &drawable_h) != 0) {
+    drawable_w = window_w;
+    drawable_h = window_h;
+  }
+  events_.set_sizes(window_w, window_h, drawable_w, drawable_h);
+  bool changed = drawable_w != drawable_w_ || drawable_h != drawable_h_;
+  drawable_w_ = drawable_w;
+  drawable_h_ = drawable_h;
+  return changed;
+}
+
+void SdlWindowPlatform::set_background(bool background, std::vector<InputEvent>& out) {
+  if (background == background_) return;
+  background_ = background;
+  clock_.set_paused(background);
+  audio_->set_backgrounded(background);
+  if (!background) redraw_ = true;
+  out.push_back(AppBackgrounded{background});
+}
+
+void SdlWindowPlatform::handle_window_event(const SDL_WindowEvent& event, std::vector<InputEvent>& out) {
+  switch (event.event) {
+    case SDL_WINDOWEVENT_MINIMIZED:
+      set_background(true, out);
+      return;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+      set_background(false, out);
+      break;
+    case SDL_WINDOWEVENT_EXPOSED:
+      redraw_ = true;
+      return;
+    default:
+      break;
+  }
+  // A resize, a move to a screen of another density or a restore may change the drawable.
+  if (refresh_sizes()) {
+    redraw_ = true;
+    out.push_back(ScreenResized{drawable_w_, drawable_h_});
+  }
+}
+
+std::vector<InputEvent> SdlWindowPlatform::poll_events() {
+  std::vector<InputEvent> out;
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    switch (event.type) {
+      case SDL_WINDOWEVENT:
+        handle_window_event(event.window, out);
+        break;
+      case SDL_APP_WILLENTERBACKGROUND:
+        set_background(true, out);
+        break;
+      case SDL_APP_DIDENTERFOREGROUND:
+        set_background(false, out);
+        break;
+      case SDL_RENDER_DEVICE_RESET:
+        canvas_->clear_textures();
+        redraw_ = true;
+        break;
+      case SDL_RENDER_TARGETS_RESET:
+        redraw_ = true;
+        break;
+      default:
+        events_.translate(event, out);
+        break;
+    }
+  }
+  return out;
+}
+
+void SdlWindowPlatform::present(const DrawList& list) {
+  // A window in the background may have lost its surface: nothing is drawn until it returns.
+  if (background_) return;
+  if (!redraw_ && list == last_) return;
+  canvas_->draw(list);
+  SDL_RenderPresent(renderer_.get());
+  last_ = list;
+  redraw_ = false;
+  ++frames_drawn_;
+}
+
+bool SdlWindowPlatform::screenshot(const DrawList& list, const std::string& file) {
+  std::string error;
+  if (!render_draw_list_to_png(list, assets_, file, error, &log_)) {
+    log_.error("screenshot " + file + ": " + error);
+    return false;
+  }
+  return true;
+}
+
+void SdlWindowPlatform::wait_for_next_frame() {
+#ifdef __EMSCRIPTEN__
+  // The browser calls each frame; sleeping would only block it.
+  return;
+#else
+  double due = frame_start_ + kFrameSeconds;
+  double now = clock_.real();
+  if (now < due) {
+    SDL_Delay(static_cast<Uint32>(std::floor((due - now) * 1000)));
+    now = clock_.real();
+  }
+  // Keep the beat when on time; start afresh after a slow frame instead of rushing to catch up.
+  frame_start_ = now - due < kFrameSeconds ? due : now;
+#endif
+}
+
+}  // namespace tf::sdl
