@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/core/object.h"
 #include "engine/core/runtime.h"
@@ -159,12 +160,18 @@ int Animator::parameter(std::string_view name, ParamKind kind) const {
 
 void Animator::set_trigger(std::string_view name) {
   sync_controller();
-  if (int i = parameter(name, ParamKind::Trigger); i >= 0) values_[static_cast<size_t>(i)] = 1;
+  if (int i = parameter(name, ParamKind::Trigger); i >= 0) {
+    values_[static_cast<size_t>(i)] = 1;
+    ++parameter_changes_;
+  }
 }
 
 void Animator::reset_trigger(std::string_view name) {
   sync_controller();
-  if (int i = parameter(name, ParamKind::Trigger); i >= 0) values_[static_cast<size_t>(i)] = 0;
+  if (int i = parameter(name, ParamKind::Trigger); i >= 0) {
+    values_[static_cast<size_t>(i)] = 0;
+    ++parameter_changes_;
+  }
 }
 
 bool Animator::get_trigger(std::string_view name) const {
@@ -174,7 +181,10 @@ bool Animator::get_trigger(std::string_view name) const {
 
 void Animator::set_bool(std::string_view name, bool value) {
   sync_controller();
-  if (int i = parameter(name, ParamKind::Bool); i >= 0) values_[static_cast<size_t>(i)] = value ? 1 : 0;
+  if (int i = parameter(name, ParamKind::Bool); i >= 0) {
+    values_[static_cast<size_t>(i)] = value ? 1 : 0;
+    ++parameter_changes_;
+  }
 }
 
 bool Animator::get_bool(std::string_view name) const {
@@ -184,7 +194,10 @@ bool Animator::get_bool(std::string_view name) const {
 
 void Animator::set_int(std::string_view name, int value) {
   sync_controller();
-  if (int i = parameter(name, ParamKind::Int); i >= 0) values_[static_cast<size_t>(i)] = value;
+  if (int i = parameter(name, ParamKind::Int); i >= 0) {
+    values_[static_cast<size_t>(i)] = value;
+    ++parameter_changes_;
+  }
 }
 
 int Animator::get_int(std::string_view name) const {
@@ -278,13 +291,17 @@ void Animator::advance(float dt) {
   std::shared_ptr<const AnimController> keep = bound_;  // a callback may swap the controller
   double remaining = fresh_ ? 0.0 : std::max(0.0, static_cast<double>(dt));
   fresh_ = false;
-  int hops = 0;
-  while (true) {
+  int hops = 0;  // state changes in this advance
+  while (hops <= kMaxTransitionsPerAdvance) {
     if (entry_events_pending_) {
       entry_events_pending_ = false;
       EventRun r = fire_events(-1.0, 0.0);
       if (r == EventRun::Stopped) return;  // the object may be gone: touch nothing
-      if (r == EventRun::StateChanged) break;
+      if (r == EventRun::StateChanged) {
+        keep = bound_;
+        ++hops;
+        continue;
+      }
     }
     if (const AnimTransition* t = ready_transition()) {
       if (hops < kMaxTransitionsPerAdvance) {
@@ -301,14 +318,21 @@ void Animator::advance(float dt) {
     double stop = next_exit_point(from, end);
     EventRun r = fire_events(from, stop);
     if (r == EventRun::Stopped) return;
-    if (r == EventRun::StateChanged) break;
-    time_ = stop;
-    remaining = stop >= end ? 0.0 : remaining - (stop - from) / speed;
+    if (r == EventRun::StateChanged) {  // play() from a callback: the new state shows time 0 now
+      keep = bound_;
+      remaining = 0;
+      ++hops;
+      continue;
+    }
+    if (r == EventRun::Done) time_ = stop;  // ParamsChanged: time_ is the callback's time
+    remaining = time_ >= end ? 0.0 : std::max(0.0, remaining - (time_ - from) / speed);
   }
   apply_pose();
 }
 
-// Fires the current state's events whose time lies in (from, to] of the state's time line, in order.
+// Fires the current state's events whose time lies in (from, to] of the state's time line, in
+// order. When a callback changes a parameter, the events at that same time still fire and then
+// the run stops there (ParamsChanged, time_ = that time) so that transitions are tried at once.
 Animator::EventRun Animator::fire_events(double from, double to) {
   const AnimClip* clip = bound_->clip_of(state_);
   if (!clip || clip->events.empty()) return EventRun::Done;
@@ -321,14 +345,20 @@ Animator::EventRun Animator::fire_events(double from, double to) {
     last = static_cast<long>(std::floor((to + kTimeSlack) / length));
     first = std::max(first, last - kMaxPassesPerAdvance);
   }
+  std::optional<double> changed_at;
   for (long pass = first; pass <= last; ++pass)
     for (const AnimEvent& e : clip->events) {
       double at = static_cast<double>(pass) * length + e.time;
       if (at <= from + kTimeSlack || at > to + kTimeSlack) continue;
+      if (changed_at && at > *changed_at + kTimeSlack) break;
       time_ = at;  // what normalized_time() reads inside the callback
+      const uint32_t changes = parameter_changes_;
       if (EventRun r = fire(e, entry); r != EventRun::Done) return r;
+      if (parameter_changes_ != changes && !changed_at) changed_at = at;
     }
-  return EventRun::Done;
+  if (!changed_at) return EventRun::Done;
+  time_ = *changed_at;
+  return EventRun::ParamsChanged;
 }
 
 Animator::EventRun Animator::fire(const AnimEvent& e, uint32_t entry) {

@@ -23,9 +23,12 @@
 //
 // Events call the named operation (the class's operation table, Runtime::call) on every component
 // of the animated object whose class has it, in component order. A callback may change
-// parameters, play a state, hide or destroy the object: the animator stops its advance for the
-// frame when its object is hidden or destroyed, or it was disabled, and drops the rest of the old
-// state's events when the callback played another state.
+// parameters, play a state, hide or destroy the object:
+//   - parameters changed: the other events at the same time fire, then transitions are tried at
+//     that time (a trigger set by an event at 0.2 s leaves the state at 0.2 s, not at frame end);
+//   - another state played: the old state's remaining events are dropped and the new state shows
+//     its time 0 (events at 0, transitions) in this same advance;
+//   - the object hidden or destroyed, or the animator disabled: the advance stops at once.
 //
 // Scene data is checked at load: an object carrying two Animators, a missing controller, a curve
 // whose child or component is not on the object, or an event whose operation no component of the
@@ -100,7 +103,7 @@ class Animator : public Component {
   void on_disable() override;
 
  private:
-  enum class EventRun { Done, StateChanged, Stopped };
+  enum class EventRun { Done, ParamsChanged, StateChanged, Stopped };
 
   bool sync_controller();
   void reset_parameters();
@@ -131,6 +134,7 @@ class Animator : public Component {
   bool fresh_ = false;                 // entered outside an advance: the next one shows time 0
   bool entry_events_pending_ = false;  // events at time 0 of the current state are still to fire
   uint32_t entries_ = 0;               // counts state entries, to see a callback change the state
+  uint32_t parameter_changes_ = 0;     // counts parameter writes, to see a callback set one
   bool live_ = false;                  // between on_enable and on_disable
   bool was_disabled_ = false;
   ClipPose pose_;

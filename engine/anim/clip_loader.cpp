@@ -1,6 +1,7 @@
 #include "engine/anim/clip_loader.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 
 #include "engine/anim/json_read.h"
@@ -28,7 +29,11 @@ class ScratchContext : public LoadContext {
 // How the key values of one curve are read.
 enum class ValueForm { TransformVector, Channel, Active, FieldNumbers, FieldStepped };
 
-std::string number_text(double v) { return nlohmann::json(v).dump(); }
+std::string number_text(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", v);
+  return buf;
+}
 
 int axis_index(std::string_view s) { return s == "x" ? 0 : s == "y" ? 1 : s == "z" ? 2 : -1; }
 
