@@ -1,0 +1,80 @@
+// A fresh game on the headless backend for each test: the real scenes and assets, a save folder
+// of its own, and the automation driver to play it as a child would.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/automation_driver.h"
+#include "app/game_host.h"
+
+namespace tf::test {
+
+class GameTest : public ::testing::Test {
+ protected:
+  /// Starts the game at `scene` on a `width` x `height` screen. Call again to "restart the app"
+  /// on the same save folder.
+  void start(const std::string& scene = "Title", int width = 1280, int height = 720, uint64_t seed = 1) {
+    driver_.reset();
+    host_.reset();
+    HostOptions o;
+    o.headless = true;
+    o.width = width;
+    o.height = height;
+    o.seed = seed;
+    o.first_scene = scene;
+    o.asset_dir = TINYFARM_TEST_ASSET_DIR;
+    o.save_dir = save_dir();
+    std::string error;
+    host_ = GameHost::create(o, error);
+    ASSERT_TRUE(host_) << error;
+    driver_ = std::make_unique<AutomationDriver>(*host_);
+  }
+
+  /// Runs one driver command and returns its first reply line.
+  std::string run(const std::string& command) { return driver_->execute(command).front(); }
+  /// Runs a command that must succeed; fails the test otherwise.
+  void ok(const std::string& command) {
+    std::string reply = run(command);
+    EXPECT_EQ(reply.rfind("ok", 0), 0u) << command << " -> " << reply;
+  }
+  /// The value of `key=` in a reply line like "ok name=a sprite=b".
+  static std::string field(const std::string& reply, const std::string& key) {
+    auto at = reply.find(" " + key + "=");
+    if (at == std::string::npos) return "";
+    auto start = at + key.size() + 2;
+    return reply.substr(start, reply.find(' ', start) - start);
+  }
+
+  Runtime& rt() { return host_->runtime(); }
+  GameHost& host() { return *host_; }
+
+  std::string save_dir() {
+    if (save_dir_.empty()) {
+      static int counter = 0;
+      save_dir_ = (std::filesystem::temp_directory_path() /
+                   ("tinyfarm-game-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++)))
+                      .string();
+      std::filesystem::remove_all(save_dir_);
+    }
+    return save_dir_;
+  }
+
+  void TearDown() override {
+    driver_.reset();
+    host_.reset();
+    std::error_code ec;
+    if (!save_dir_.empty()) std::filesystem::remove_all(save_dir_, ec);
+  }
+
+ private:
+  std::string save_dir_;
+  std::unique_ptr<GameHost> host_;
+  std::unique_ptr<AutomationDriver> driver_;
+};
+
+}  // namespace tf::test
