@@ -92,13 +92,13 @@ bool GameHost::build(const HostOptions& options, std::string& error) {
   rt.set_service<SaveStores>(stores_.get());
   rt.set_service<Platform>(platform_.get());
   rt.set_scene_source(library_.get());
-  // Installed in frame-step order; within a step, in this order.
+  // Render and physics first: input looks both up. Within a frame step, systems run in this order.
+  RenderSystem& render = install_render(rt, *assets_);
+  install_physics(rt);
   install_input(rt, *platform_);
   install_audio(rt, platform_->audio());
   install_ui(rt);
-  install_physics(rt);
   install_anim(rt, *assets_);
-  RenderSystem& render = install_render(rt, *assets_);
   render.screen().set_size(platform_->screen_width(), platform_->screen_height());
   // The headless backend draws only when a picture is asked for.
   render.set_build_every_frame(!options.headless);

@@ -6,7 +6,8 @@
 namespace tf {
 
 HeadlessPlatform::HeadlessPlatform(const AssetFiles& assets, Log& log, int width, int height, float frame_time)
-    : assets_(assets), log_(log), width_(width), height_(height), frame_time_(frame_time), audio_(assets) {}
+    : assets_(assets), log_(log), width_(width), height_(height), frame_time_(frame_time),
+      audio_(assets, [&log](const std::string& line) { log.warning(line); }) {}
 
 std::vector<InputEvent> HeadlessPlatform::poll_events() {
   std::vector<InputEvent> out(queue_.begin(), queue_.end());
