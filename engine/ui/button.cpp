@@ -1,0 +1,68 @@
+#include "engine/ui/button.h"
+
+#include "engine/core/object.h"
+#include "engine/core/runtime.h"
+#include "engine/data/class_builder.h"
+#include "engine/input/input.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/image.h"
+
+namespace tf {
+
+std::string FieldCodec<ButtonColors>::read(const nlohmann::json& j, ButtonColors& out, LoadContext& ctx) {
+  if (j.is_null()) {
+    out = {};
+    return "";
+  }
+  if (!j.is_object()) return "expected {\"normal\": colour, \"pressed\": colour, \"disabled\": colour} or null";
+  ButtonColors c;
+  c.on = true;
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    Color* slot = it.key() == "normal" ? &c.normal : it.key() == "pressed" ? &c.pressed
+                  : it.key() == "disabled" ? &c.disabled : nullptr;
+    if (!slot) return "unknown key \"" + it.key() + "\" (use normal, pressed, disabled)";
+    if (auto err = FieldCodec<Color>::read(*it, *slot, ctx); !err.empty()) return it.key() + ": " + err;
+  }
+  out = c;
+  return "";
+}
+
+nlohmann::json FieldCodec<ButtonColors>::write(const ButtonColors& v) {
+  if (!v.on) return nullptr;
+  return {{"normal", FieldCodec<Color>::write(v.normal)},
+          {"pressed", FieldCodec<Color>::write(v.pressed)},
+          {"disabled", FieldCodec<Color>::write(v.disabled)}};
+}
+
+void Button::describe(ClassBuilder<Button>& c) {
+  c.field("interactable", &Button::interactable_)
+      .field("onClick", &Button::bindings_)
+      .field("transition", &Button::colors_);
+}
+
+void Button::invoke() {
+  Runtime& rt = runtime();
+  auto bindings = bindings_;
+  auto listeners = listeners_;
+  for (const ClickBinding& b : bindings) {
+    Component* target = b.resolve();
+    if (!target) {
+      rt.log().warning("button " + Runtime::path_of(object()) + ": click target " + b.target_path + " is gone");
+      continue;
+    }
+    rt.call(*target, b.op, b.arg);
+  }
+  for (const auto& listener : listeners) listener();
+}
+
+void Button::late_update() {
+  if (!colors_.on) return;
+  auto* image = object().get_component<Image>();
+  if (!image) return;
+  const auto* events = runtime().service<EventSystem>();
+  const auto* input = runtime().service<Input>();
+  bool pressed = events && events->pressed_button() == this && input && input->pointer_held();
+  image->set_tint(!interactable_ ? colors_.disabled : pressed ? colors_.pressed : colors_.normal);
+}
+
+}  // namespace tf

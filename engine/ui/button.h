@@ -1,0 +1,77 @@
+// engine/ui/button.h — a clickable element: a press and a release over it (see event_system.h)
+// run its click listeners.
+// Listeners run in this order: the data's "onClick" bindings (click_binding.h) in list order,
+// then the code listeners in the order they were added. The list is fixed when the click begins:
+// listeners added or removed by a listener take effect from the next click. A click needs the
+// button active, enabled and "interactable" (default true).
+// "transition" (optional): {"normal": colour, "pressed": colour, "disabled": colour} — the
+// Image on the button's object is tinted with the colour of the button's state (pressed while a
+// press that began on it is held; disabled while not interactable). Omitted keys keep their
+// defaults (white; light grey; half-transparent light grey).
+#pragma once
+
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/data/field_codec.h"
+#include "engine/ui/click_binding.h"
+
+namespace tf {
+
+template <class T>
+class ClassBuilder;
+
+/// The colours of a button's states; `on` false (the default) leaves its image untouched.
+struct ButtonColors {
+  bool on = false;
+  Color normal{1, 1, 1, 1};
+  Color pressed{0.78f, 0.78f, 0.78f, 1};
+  Color disabled{0.78f, 0.78f, 0.78f, 0.5f};
+};
+
+template <>
+struct FieldCodec<ButtonColors> {
+  static constexpr const char* kType = "button colours";
+  static std::string read(const nlohmann::json& j, ButtonColors& out, LoadContext& ctx);
+  static nlohmann::json write(const ButtonColors& v);
+};
+
+class Button : public Component {
+ public:
+  static void describe(ClassBuilder<Button>& c);
+
+  bool interactable() const { return interactable_; }
+  void set_interactable(bool on) { interactable_ = on; }
+  /// Active in the hierarchy, enabled and interactable: a press and release over it click it.
+  bool clickable() const { return active_and_enabled() && interactable_; }
+
+  /// Adds a code listener, run after the data bindings and the listeners added before it.
+  void add_listener(std::function<void()> listener) { listeners_.push_back(std::move(listener)); }
+  /// Removes every code listener; the data's bindings stay.
+  void remove_all_listeners() { listeners_.clear(); }
+  size_t listener_count() const { return listeners_.size(); }
+  const std::vector<ClickBinding>& bindings() const { return bindings_; }
+
+  /// Runs the click's listeners now, in order (see above), whether or not the button is
+  /// clickable. A binding whose target is gone is skipped with a log line. The event system calls
+  /// it for a click; EventSystem::click() does so with the element just clicked set.
+  void invoke();
+
+  const ButtonColors& transition() const { return colors_; }
+  void set_transition(const ButtonColors& colors) { colors_ = colors; }
+
+ protected:
+  void late_update() override;
+
+ private:
+  bool interactable_ = true;
+  std::vector<ClickBinding> bindings_;
+  std::vector<std::function<void()>> listeners_;
+  ButtonColors colors_;
+};
+
+}  // namespace tf

@@ -1,0 +1,88 @@
+#include "engine/ui/canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/runtime.h"
+#include "engine/data/class_builder.h"
+#include "engine/render/camera.h"
+#include "engine/ui/ui_layout.h"
+
+namespace tf {
+namespace {
+
+Vec2 screen_size(const Runtime& rt) {
+  if (const auto* s = rt.service<Screen>()) return {float(s->width()), float(s->height())};
+  return {float(Screen::kDefaultWidth), float(Screen::kDefaultHeight)};
+}
+
+float divided(float a, float b) { return b != 0 ? a / b : a; }
+
+}  // namespace
+
+void Canvas::describe(ClassBuilder<Canvas>& c) {
+  c.field("referenceWidth", &Canvas::reference_width_)
+      .field("referenceHeight", &Canvas::reference_height_)
+      .field("match", &Canvas::match_)
+      .field("planeDistance", &Canvas::plane_distance_)
+      .field("sortingLayer", &Canvas::sorting_layer_)
+      .field("sortingOrder", &Canvas::sorting_order_);
+  c.check([](const Canvas& cv) -> std::string {
+    if (!(cv.reference_width_ > 0) || !(cv.reference_height_ > 0))
+      return "fields referenceWidth, referenceHeight: must be greater than 0";
+    if (!(cv.match_ >= 0 && cv.match_ <= 1)) return "field match: must be within 0..1";
+    return "";
+  });
+}
+
+void Canvas::set_reference_resolution(Vec2 size) {
+  if (size.x > 0) reference_width_ = size.x;
+  if (size.y > 0) reference_height_ = size.y;
+}
+
+void Canvas::set_match(float match) { match_ = match >= 0 ? std::min(match, 1.f) : 0.f; }
+
+float Canvas::scale_factor() const {
+  Vec2 screen = screen_size(runtime());
+  float m = std::clamp(match_, 0.f, 1.f);
+  float s = std::pow(screen.x / reference_width_, 1 - m) * std::pow(screen.y / reference_height_, m);
+  return std::isfinite(s) && s > 0 ? s : 1.f;
+}
+
+Vec2 Canvas::size() const {
+  Vec2 screen = screen_size(runtime());
+  float s = scale_factor();
+  return {screen.x / s, screen.y / s};
+}
+
+Rect Canvas::rect() const {
+  Vec2 half = size() * 0.5f;
+  return {{-half.x, -half.y}, half};
+}
+
+void Canvas::place() {
+  Camera* cam = main_camera(runtime());
+  if (!cam) return;
+  CameraView view = cam->view();
+  float k = scale_factor() / view.pixels_per_unit();  // world units per canvas unit
+  Object& o = object();
+  Object* parent = o.parent();
+  Vec3 ps = parent ? parent->lossy_scale() : Vec3{1, 1, 1};
+  o.set_local_scale({divided(k, ps.x), divided(k, ps.y), divided(k, ps.z)});
+  if (parent) o.set_euler({0, 0, 0});
+  else o.set_local_euler({0, 0, 0});
+  o.set_position(view.position + Vec3{0, 0, plane_distance_});
+}
+
+void Canvas::layout() {
+  place();
+  lay_out_tree(object());
+}
+
+Canvas* canvas_of(const Object& object) {
+  for (const Object* o = &object; o; o = o->parent())
+    if (auto* c = o->get_component<Canvas>()) return c;
+  return nullptr;
+}
+
+}  // namespace tf

@@ -1,0 +1,25 @@
+#include "engine/ui/ui_module.h"
+
+#include <memory>
+
+#include "engine/data/class_builder.h"
+
+namespace tf {
+
+void register_ui_classes() {
+  register_class<Canvas>("Canvas");
+  register_class<RectTransform>("RectTransform");
+  register_class<Image>("Image");
+  register_class<Text>("Text");
+  register_class<Button>("Button");
+  register_class<HorizontalLayoutGroup>("HorizontalLayoutGroup");
+  register_class<VerticalLayoutGroup>("VerticalLayoutGroup");
+  register_class<GridLayoutGroup>("GridLayoutGroup");
+}
+
+EventSystem& install_ui(Runtime& rt) {
+  if (auto* installed = rt.service<EventSystem>()) return *installed;
+  return rt.install(std::make_unique<EventSystem>(), {FrameStep::UiEvents});
+}
+
+}  // namespace tf
