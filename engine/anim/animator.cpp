@@ -293,41 +293,43 @@ void Animator::advance(float dt) {
   fresh_ = false;
   int hops = 0;  // state changes in this advance
   while (hops <= kMaxTransitionsPerAdvance) {
+    EventRun r = EventRun::Done;
+    const AnimTransition* t = entry_events_pending_ ? nullptr : ready_transition();
     if (entry_events_pending_) {
       entry_events_pending_ = false;
-      EventRun r = fire_events(-1.0, 0.0);
-      if (r == EventRun::Stopped) return;  // the object may be gone: touch nothing
-      if (r == EventRun::StateChanged) {
-        keep = bound_;
-        ++hops;
-        continue;
-      }
-    }
-    if (const AnimTransition* t = ready_transition()) {
-      if (hops < kMaxTransitionsPerAdvance) {
-        take(*t);
-        ++hops;
-        continue;
-      }
-      warn_once(who() + ": transitions keep firing without time passing; stopped at \"" + state().name + "\"");
-    }
-    double speed = state().speed;
-    if (remaining <= 0 || speed <= 0) break;
-    double from = time_;
-    double end = time_ + remaining * speed;
-    double stop = next_exit_point(from, end);
-    EventRun r = fire_events(from, stop);
-    if (r == EventRun::Stopped) return;
-    if (r == EventRun::StateChanged) {  // play() from a callback: the new state shows time 0 now
-      keep = bound_;
-      remaining = 0;
+      r = fire_events(-1.0, 0.0);
+    } else if (t && hops < kMaxTransitionsPerAdvance) {
+      take(*t);
       ++hops;
       continue;
+    } else {
+      if (t) warn_once(who() + ": transitions keep firing without time passing; stopped at \"" + state().name + "\"");
+      if (remaining <= 0 || state().speed <= 0) break;
+      r = play_time(remaining);
     }
-    if (r == EventRun::Done) time_ = stop;  // ParamsChanged: time_ is the callback's time
-    remaining = time_ >= end ? 0.0 : std::max(0.0, remaining - (time_ - from) / speed);
+    if (r == EventRun::Stopped) return;  // the object may be gone: touch nothing
+    if (r == EventRun::StateChanged) {  // play() from a callback: the new state shows time 0 now
+      keep = bound_;
+      fresh_ = false;  // ... in this advance; its time runs from the next
+      remaining = 0;
+      ++hops;
+    }
   }
   apply_pose();
+}
+
+// Moves the current state's time by `remaining` seconds of frame time, up to the first exit time
+// inside the step or the first callback that changes a parameter; `remaining` keeps the rest.
+Animator::EventRun Animator::play_time(double& remaining) {
+  const double speed = state().speed;
+  const double from = time_;
+  const double end = time_ + remaining * speed;
+  const double stop = next_exit_point(from, end);
+  EventRun r = fire_events(from, stop);
+  if (r == EventRun::Stopped || r == EventRun::StateChanged) return r;
+  if (r == EventRun::Done) time_ = stop;  // ParamsChanged: time_ is the callback's time
+  remaining = time_ >= end ? 0.0 : std::max(0.0, remaining - (time_ - from) / speed);
+  return r;
 }
 
 // Fires the current state's events whose time lies in (from, to] of the state's time line, in

@@ -116,6 +116,7 @@ class Animator : public Component {
   const AnimTransition* ready_transition() const;
   void take(const AnimTransition& t);
   double next_exit_point(double from, double to) const;
+  EventRun play_time(double& remaining);
   EventRun fire_events(double from, double to);
   EventRun fire(const AnimEvent& e, uint32_t entry);
   void apply_pose();

@@ -314,12 +314,15 @@ TEST_F(AnimTest, EventCallbacksThatHideDestroyOrRerouteStopTheRestOfTheOldState)
     std::vector<std::string> want;
     bool exists, active;
     const char* state;
+    double time;  // in that state after the three frames
   };
   const Case cases[] = {
-      {"Hide", {"Thing:Hide@2"}, true, false, "A"},
-      {"Destroy", {"Thing:Destroy@2"}, false, false, ""},
-      {"PlayB", {"Thing:PlayB@2", "Thing:Mark 9@2"}, true, true, "B"},
-      {"SetGo", {"Thing:SetGo@2", "Thing:Mark 9@2"}, true, true, "B"},
+      {"Hide", {"Thing:Hide@2"}, true, false, "A", 0.2},
+      {"Destroy", {"Thing:Destroy@2"}, false, false, "", 0},
+      // B shows its time 0 in frame 2 and plays frame 3's second.
+      {"PlayB", {"Thing:PlayB@2", "Thing:Mark 9@2"}, true, true, "B", 1.0},
+      // The trigger set at 0.2 s leaves A at 0.2 s: Mark 1 at 0.4 s never fires, B gets 0.8 s + 1 s.
+      {"SetGo", {"Thing:SetGo@2", "Thing:Mark 9@2"}, true, true, "B", 1.8},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.call);
@@ -339,6 +342,7 @@ TEST_F(AnimTest, EventCallbacksThatHideDestroyOrRerouteStopTheRestOfTheOldState)
     if (!c.exists) continue;
     EXPECT_EQ(ref.active(), c.active);
     EXPECT_EQ(ref.get()->get_component<Animator>()->current_state(), c.state);
+    EXPECT_NEAR(ref.get()->get_component<Animator>()->state_time(), c.time, 1e-5);
   }
 }
 
