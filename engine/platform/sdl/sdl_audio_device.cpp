@@ -7,6 +7,17 @@
 
 namespace tf::sdl {
 
+namespace {
+
+// The mixer marks a paused channel with the tick count of the pause, so a pause in SDL's very first
+// millisecond would not hold.
+void pause_channel(int channel) {
+  while (SDL_GetTicks() == 0) SDL_Delay(1);
+  Mix_Pause(channel);
+}
+
+}  // namespace
+
 SdlAudioDevice::SdlAudioDevice(const AssetFiles& assets, Log& log) : assets_(assets), log_(log) {
   std::string why;
   audio_subsystem_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
@@ -131,7 +142,7 @@ VoiceId SdlAudioDevice::play(const std::string& clip, float volume, bool loop) {
       return 0;
     }
     if (paused()) {
-      Mix_Pause(ch);
+      pause_channel(ch);
       Mix_Volume(ch, mixer_volume(voice.volume));
     }
     voice.channel = ch;
@@ -181,7 +192,7 @@ void SdlAudioDevice::set_master_volume(float volume) {
 void SdlAudioDevice::apply_pause() {
   if (!open_) return;
   if (paused()) {
-    Mix_Pause(-1);
+    pause_channel(-1);
   } else {
     Mix_Resume(-1);
   }
