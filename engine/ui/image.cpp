@@ -1,7 +1,9 @@
 #include "engine/ui/image.h"
 
 #include "engine/core/object.h"
+#include "engine/core/runtime.h"
 #include "engine/render/draw_context.h"
+#include "engine/render/sprite_library.h"
 #include "engine/ui/rect_transform.h"
 
 namespace tf {
@@ -18,6 +20,19 @@ void Image::describe(ClassBuilder<Image>& c) {
       .field("fillAmount", &Image::fill_)
       .field("fillHorizontal", &Image::fill_horizontal_)
       .field("preserveAspect", &Image::preserve_aspect_);
+}
+
+bool Image::set_sprite_by_path(std::string_view path) {
+  const SpriteLibrary* lib = runtime().service<SpriteLibrary>();
+  const Sprite* s = lib ? lib->find(path) : nullptr;
+  if (!s) {
+    std::string why = lib ? lib->problem(path) : "no sprite library";
+    runtime().log().error(Runtime::path_of(object()) + ": Image: no sprite " + std::string(path) +
+                          (why.empty() ? "" : " (" + why + ")"));
+    return false;
+  }
+  sprite_ = SpriteRef{s};
+  return true;
 }
 
 Rect Image::local_rect() const {

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 
 #include "engine/data/field_codec.h"
 #include "engine/render/sprite_ref.h"
@@ -37,6 +38,9 @@ class Image : public Graphic {
   /// The picture, or nullptr for a flat colour. Valid for the sprite library's life.
   const Sprite* sprite() const { return sprite_.get(); }
   void set_sprite(const Sprite* sprite) { sprite_ = SpriteRef{sprite}; }
+  /// Shows the sprite at a resource path ("UI/star") from the runtime's sprite library. When there
+  /// is none, logs an error, keeps the current sprite and returns false.
+  bool set_sprite_by_path(std::string_view path);
 
   /// 0..1; reads back exactly what was set when it was in range.
   float fill_amount() const { return fill_.value; }
