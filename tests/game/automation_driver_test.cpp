@@ -1,0 +1,177 @@
+// The automation driver on a small scene of engine parts only: every command's reply, errors that
+// change nothing, and the same replies for the same seed and commands.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "app/automation_driver.h"
+#include "app/game_host.h"
+#include "engine/data/class_builder.h"
+#include "temp_assets.h"
+
+namespace tf {
+namespace {
+
+class Counter : public Component {
+ public:
+  int count = 0;
+  void Add() {
+    ++count;
+    log("COUNT " + std::to_string(count));
+  }
+  static void describe(ClassBuilder<Counter>& c) { c.field("count", &Counter::count).op("Add", &Counter::Add); }
+};
+
+// Puts its object at a random place when it starts, so that the seed shows in the replies.
+class Scatter : public Component {
+ public:
+  void start() override {
+    object().set_position({runtime().random().range(-5.0f, 5.0f), runtime().random().range(-3.0f, 3.0f), 0});
+  }
+};
+
+constexpr const char* kScene = R"({"objects": [
+  {"name": "Main Camera", "position": [0, 0, -10], "components": [{"type": "Camera", "orthographicSize": 5}]},
+  {"name": "Ball", "tag": "Toy", "position": [0, 3, 0],
+   "components": [{"type": "BoxCollider2D"}, {"type": "Rigidbody2D"}, {"type": "Scatter"}]},
+  {"name": "Canvas", "components": [{"type": "Canvas", "referenceWidth": 1280, "referenceHeight": 720}],
+   "children": [
+    {"name": "Go", "components": [
+      {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "anchoredPosition": [200, 200],
+       "sizeDelta": [200, 200]},
+      {"type": "Image"},
+      {"type": "Button", "onClick": [{"target": "Counter", "component": "Counter", "op": "Add"}]}]}]},
+  {"name": "Counter", "components": [{"type": "Counter"}]}
+]})";
+
+class DriverTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    register_class<Counter>("Counter");
+    register_class<Scatter>("Scatter");
+    assets.write("scenes/Drive.json", kScene);
+    assets.write("scenes/Other.json", R"({"objects": [{"name": "Main Camera", "components": [{"type": "Camera"}]}]})");
+    assets.write("scenes/Bad.json", R"({"objects": [{"name": "X", "components": [{"type": "Nope"}]}]})");
+  }
+  std::unique_ptr<GameHost> start(uint64_t seed) {
+    HostOptions o;
+    o.headless = true;
+    o.seed = seed;
+    o.first_scene = "Drive";
+    o.asset_dir = assets.root();
+    o.save_dir = assets.root() + "/saves";
+    std::string error;
+    auto host = GameHost::create(o, error);
+    EXPECT_TRUE(host) << error;
+    return host;
+  }
+  test::TempAssets assets;
+};
+
+TEST_F(DriverTest, RepliesToEveryCommand) {
+  auto host = start(7);
+  AutomationDriver d(*host);
+  struct Case {
+    const char* command;
+    const char* reply;  // the expected reply, or its beginning when it ends with '*'
+  } cases[] = {
+      {"scene", "ok Drive"},
+      {"frames 2", "ok"},
+      {"list", "ok Main Camera Ball Canvas Go Counter"},
+      {"list o", "ok Go Counter"},
+      {"find Go", "ok name=Go tag=- world=*"},
+      {"tap Go", "ok"},
+      {"get Counter Counter count", "ok 1"},
+      {"get Ball Rigidbody2D bodyType", "ok \"Dynamic\""},
+      {"down 200 200", "ok"},
+      {"move 210 200", "ok"},
+      {"up", "ok"},
+      {"get Counter Counter count", "ok 2"},
+      {"wait 0.5", "ok"},
+      {"save Stars", "error absent"},
+      {"pref Stars", "error absent"},
+      {"load Other", "ok"},
+      {"scene", "ok Other"},
+      {"size 1024 768", "ok"},
+      // Errors change nothing.
+      {"load Bad", "error scenes/Bad.json: X: unknown component Nope"},
+      {"scene", "ok Other"},
+      {"load Nowhere", "error unknown scene Nowhere"},
+      {"tap Nope", "error no active object Nope"},
+      {"find Nope", "error not found"},
+      {"get Main Camera", "error wrong arguments for get"},
+      {"get Counter Counter count", "error no active object Counter"},
+      {"frames -1", "error frames needs a whole number"},
+      {"frames 1.5", "error frames needs a whole number"},
+      {"wait soon", "error wait needs seconds"},
+      {"down 1", "error wrong arguments for down"},
+      {"size 0 10", "error size needs W H in pixels"},
+      {"jump", "error unknown command jump"},
+      {"", "error empty command"},
+  };
+  for (const auto& c : cases) {
+    auto replies = d.execute(c.command);
+    ASSERT_EQ(replies.size(), 1u) << c.command;
+    std::string want = c.reply;
+    if (!want.empty() && want.back() == '*') {
+      want.pop_back();
+      EXPECT_EQ(replies[0].rfind(want, 0), 0u) << c.command << " -> " << replies[0];
+    } else {
+      EXPECT_EQ(replies[0], want) << c.command;
+    }
+  }
+  EXPECT_FALSE(d.finished());
+  EXPECT_EQ(d.execute("quit").front(), "ok");
+  EXPECT_TRUE(d.finished());
+}
+
+TEST_F(DriverTest, FindGivesScreenPositionFromTheBottomLeftAndLogComesInLines) {
+  auto host = start(7);
+  AutomationDriver d(*host);
+  d.execute("frames 1");
+  std::string go = d.execute("find Go").front();
+  EXPECT_NE(go.find(" screen=200,200 "), std::string::npos) << go;  // its rect's centre, y up
+  EXPECT_NE(go.find(" sprite=-"), std::string::npos) << go;
+  d.execute("log");
+  d.execute("tap Go");
+  auto log = d.execute("log");
+  ASSERT_GE(log.size(), 2u);
+  EXPECT_EQ(log[0], "ok " + std::to_string(log.size() - 1));
+  EXPECT_NE(std::find(log.begin(), log.end(), "log COUNT 1"), log.end());
+  EXPECT_EQ(d.execute("log").front(), "ok 0");
+}
+
+TEST_F(DriverTest, SameSeedAndCommandsGiveTheSameRepliesAndState) {
+  const std::vector<std::string> script = {"frames 3", "find Ball", "tap Go", "wait 1.25", "find Ball",
+                                           "down 100 100", "move 400 300", "up",  "find Ball"};
+  auto play = [&](uint64_t seed) {
+    auto host = start(seed);
+    AutomationDriver d(*host);
+    std::string transcript;
+    for (const auto& line : script)
+      for (const auto& reply : d.execute(line)) transcript += reply + "\n";
+    // The state the replies do not show: every object's placement and every field.
+    for (Object* o : host->runtime().scene_order(false)) {
+      Vec3 p = o->position();
+      transcript += o->name() + " " + format_number(p.x) + "," + format_number(p.y) + "\n";
+      for (const auto& c : o->components())
+        if (const ComponentClass* cls = c->component_class())
+          for (const auto& f : cls->fields) transcript += cls->name + "." + f.name + "=" + f.save(*c).dump() + "\n";
+    }
+    return transcript;
+  };
+  std::string first = play(11);
+  EXPECT_EQ(first, play(11));
+  EXPECT_NE(first, play(12));  // the seed does reach the game
+}
+
+TEST(FormatNumber, AtMostThreeDecimalsAndNoNegativeZero) {
+  EXPECT_EQ(format_number(1.0), "1");
+  EXPECT_EQ(format_number(-0.0001), "0");
+  EXPECT_EQ(format_number(2.5), "2.5");
+  EXPECT_EQ(format_number(1.23456), "1.235");
+  EXPECT_EQ(format_number(-7.7777), "-7.778");
+}
+
+}  // namespace
+}  // namespace tf
