@@ -118,7 +118,12 @@ bool PictureCache::load_vector(const std::string& path, Picture& picture, float 
     }
   }
   SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
+#if SDL_IMAGE_VERSION_ATLEAST(2, 6, 0)
   SurfacePtr surface(IMG_LoadSizedSVG_RW(rw, width, height));
+#else
+  // Older SDL_image (some web builds) rasterises at the file's own size only.
+  SurfacePtr surface(IMG_LoadSVG_RW(rw));
+#endif
   SDL_RWclose(rw);
   if (!surface || surface->w <= 0 || surface->h <= 0) {
     warn_("picture " + path + ": cannot be rasterised: " + (surface ? "empty picture" : last_error()));
