@@ -1,9 +1,13 @@
 #include "game/game_module.h"
 
+#include "game/rewards/rewards_classes.h"
+#include "game/shell/shell_classes.h"
+
 namespace tf {
 
 void register_game_classes() {
-  // One call per subsystem folder (shell, rewards, behaviours, games, farm) goes here.
+  register_shell_classes();
+  register_rewards_classes();
 }
 
 }  // namespace tf

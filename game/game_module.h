@@ -1,10 +1,10 @@
-// game/game_module.h — the game's scripts, as the runtime sees them: one call registers every
-// component class that the scenes name.
+// game/game_module.h — the game's entry point for the app and the tests: every script class that
+// scene data may name, registered under its public name.
 #pragma once
 
 namespace tf {
 
-/// Registers every game script class under its scene-data name. Call once, before scenes load.
+/// Registers every game script class. Call once at start-up, after the engine's classes.
 void register_game_classes();
 
 }  // namespace tf

@@ -1,0 +1,94 @@
+#include "game/rewards/congrats_script.h"
+
+#include "engine/core/object.h"
+#include "engine/data/class_builder.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "game/rewards/star_pref_script.h"
+#include "game/shell/player.h"
+#include "game/shell/scene_handler.h"
+
+namespace tf {
+
+void CongratsScript::describe(ClassBuilder<CongratsScript>& c) {
+  c.field("completeWrapper", &CongratsScript::completeWrapper)
+      .field("imgFeatured", &CongratsScript::imgFeatured)
+      .field("imgFeaturedSprite", &CongratsScript::imgFeaturedSprite)
+      .field("gratz1Star", &CongratsScript::gratz1Star)
+      .field("gratz2Star", &CongratsScript::gratz2Star)
+      .field("gratz3Star", &CongratsScript::gratz3Star)
+      .field("starPrefab", &CongratsScript::starPrefab)
+      .field("initStars", &CongratsScript::initStars)
+      .field("currencyPanel", &CongratsScript::currencyPanel)
+      .field("currencyText", &CongratsScript::currencyText)
+      .field("difficulty", &CongratsScript::difficulty)
+      .field("startCountdownToHomeScreen", &CongratsScript::startCountdownToHomeScreen)
+      .field("countdownTimer", &CongratsScript::countdownTimer)
+      .op("SetDifficulty", &CongratsScript::SetDifficulty)
+      .op("InitializeStars", &CongratsScript::InitializeStars);
+}
+
+void CongratsScript::start() {
+  if (Object* featured = imgFeatured.get())
+    if (auto* image = featured->get_component<Image>()) image->set_sprite(imgFeaturedSprite.get());
+  SceneHandler::GetActiveScene();
+  gratz1Star.set_active(difficulty == 1);
+  gratz2Star.set_active(difficulty == 2);
+  gratz3Star.set_active(difficulty != 1 && difficulty != 2);
+}
+
+void CongratsScript::update() {
+  if (completeWrapper.active() && initStars) {
+    initStars = false;
+    if (difficulty > 0) {
+      runtime().timers().call_later(*this, "InitializeStars", kFirstStarDelay, kStarInterval);
+      log("SPAWN");
+    } else {
+      // Nothing to award: go home after the usual pause.
+      startCountdownToHomeScreen = true;
+    }
+  }
+  Player* player = Player::Instance();
+  if (player)
+    if (Text* text = currencyText.get()) player->DisplayPlayerStars(*text);
+  if (startCountdownToHomeScreen && !finished_) {
+    countdownTimer -= runtime().delta_time();
+    if (countdownTimer <= 0) {
+      finished_ = true;
+      cash_in_flying_stars();
+      if (player) player->SaveScore();
+      SceneHandler::LoadHomeScene();
+    }
+  }
+}
+
+void CongratsScript::late_update() {
+  // The game is closing during the award: every star owed goes to the profile before it saves.
+  if (finished_ || !runtime().quit_requested()) return;
+  finished_ = true;
+  runtime().timers().cancel_all(*this);
+  cash_in_flying_stars();
+  Player* player = Player::Instance();
+  if (!player) return;
+  if (difficulty > 0) player->PlusStars(difficulty);
+  difficulty = 0;
+  player->SaveScore();
+}
+
+void CongratsScript::InitializeStars() {
+  Object* wrapper = completeWrapper.get();
+  if (wrapper) runtime().instantiate(starPrefab, wrapper);
+  int before = difficulty--;
+  if (before <= 1) {
+    runtime().timers().cancel_all(*this);
+    startCountdownToHomeScreen = true;
+  }
+}
+
+void CongratsScript::cash_in_flying_stars() {
+  Object* wrapper = completeWrapper.get();
+  if (!wrapper) return;
+  for (StarPrefScript* star : wrapper->get_components_in_children<StarPrefScript>(true)) star->CashIn();
+}
+
+}  // namespace tf

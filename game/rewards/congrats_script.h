@@ -1,0 +1,58 @@
+// game/rewards/congrats_script.h — the congratulations screen: shows the game's featured picture
+// and the emblem of the stars earned, creates one reward star per star (the first 1.0 s after the
+// content is first seen shown, then every 0.5 s), shows the profile's star count every frame, and
+// 3.5 s after the last star was created saves the stars and returns to the main menu.
+// A star still under way when the countdown ends is cashed in before the save; so is every star
+// owed when the game is asked to quit during the award. A count of 0 or less awards nothing and
+// goes straight to the countdown.
+#pragma once
+
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
+#include "engine/core/runtime.h"
+#include "engine/render/sprite_ref.h"
+
+namespace tf {
+
+template <class T>
+class ClassBuilder;
+class Text;
+
+class CongratsScript : public Component {
+ public:
+  static constexpr float kFirstStarDelay = 1.0f;  // seconds after the content is first shown
+  static constexpr float kStarInterval = 0.5f;    // seconds between stars
+  static constexpr float kCountdown = 3.5f;       // seconds from the last star to the main menu
+
+  static void describe(ClassBuilder<CongratsScript>& c);
+
+  /// Stars still to be created.
+  void SetDifficulty(int diff) { difficulty = diff; }
+  void SetFeaturedImg(SpriteRef tmpSprite) { imgFeaturedSprite = tmpSprite; }
+  /// Creates one reward star under the content group; after the last, starts the countdown.
+  void InitializeStars();
+
+  ObjectRef completeWrapper;
+  ObjectRef imgFeatured;
+  SpriteRef imgFeaturedSprite;
+  ObjectRef gratz1Star, gratz2Star, gratz3Star;
+  TemplateRef starPrefab;
+  bool initStars = true;
+  ObjectRef currencyPanel;
+  Ref<Text> currencyText;
+  int difficulty = 0;
+  bool startCountdownToHomeScreen = false;
+  float countdownTimer = kCountdown;
+
+ protected:
+  void start() override;
+  void update() override;
+  void late_update() override;
+
+ private:
+  /// Adds every star still gliding to the profile.
+  void cash_in_flying_stars();
+  bool finished_ = false;  // saved and on the way to the main menu
+};
+
+}  // namespace tf

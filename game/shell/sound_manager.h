@@ -1,0 +1,89 @@
+// game/shell/sound_manager.h — every shared sound of the game: one-shot effects on the first
+// AudioSource of its object (they overlap), the background music on the second, and the global
+// mute (the audio system's master volume). One sound manager lives for the whole run, reached
+// through SoundManager::instance; later copies remove themselves, so the music plays on across
+// scene loads without a break.
+#pragma once
+
+#include <string>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
+
+namespace tf {
+
+template <class T>
+class ClassBuilder;
+class AudioSource;
+
+class SoundManager : public Component {
+ public:
+  static void describe(ClassBuilder<SoundManager>& c);
+
+  /// The live sound manager, or nullptr. Valid until the end of the frame.
+  static SoundManager* Instance() { return instance.get(); }
+  static Ref<SoundManager> instance;
+
+  // ---- effects: each plays its clip once on the effects source, over whatever plays ----
+  void SNDBtnClick() { play_effect(snd_buttonClick); }
+  void SNDGameStars() { play_effect(Snd_gameStars); }
+  void SNDUpdateProgressbar() { play_effect(Snd_updateProgressbar); }
+  void SNDCorrectGuess() { play_effect(Snd_correctGuess); }
+  void SNDWrongGuess() { play_effect(Snd_wrongGuess); }
+  void SNDRewardStars() { play_effect(Snd_rewardStars); }
+  void SNDCompleteLevel() { play_effect(Snd_completeLevel); }
+  void SNDUIOpenformation() { play_effect(Snd_UIOpenInformation); }
+  void SNDUICloseformation() { play_effect(Snd_UICloseInformation); }
+  void SNDUIInformationNextPage() { play_effect(Snd_UIInformationNextPage); }
+  void SNDUIInformationPreviousPage() { play_effect(Snd_UIInformationPreviousPage); }
+  void SNDPlayCustomClip(const AudioClipRef& customClip) { play_effect(customClip); }
+  void PlayExternalSoundEffect(const AudioClipRef& audioClip) { play_effect(audioClip); }
+
+  // ---- music ----
+  /// The background source plays the main music from its start.
+  void BGMusicMain() { play_music(Snd_bgMusicMain); }
+  /// The background source plays the Pair game's music from its start.
+  void BGMusicPairGame() { play_music(Snd_bgMusicPairGame); }
+  /// 1 selects the Pair game's music, anything else the main music, at the next restart.
+  void ToggleSceneNr(int sceneNrTmp) { sceneNr = sceneNrTmp; }
+  /// false makes the next frame (re)start the selected music.
+  void ToggleBGMusic(bool bgmusic) { toggleBGMusic = bgmusic; }
+  /// The background source's volume, 0..1.
+  void AdjustBackgroundVolume(float volume);
+
+  // ---- mute ----
+  /// Mutes (master volume 0) or unmutes (the click, then master volume 1).
+  void Mute();
+  bool ReturnMuted() const { return isMuted; }
+  /// Master volume 0; the mute state is not changed.
+  void MuteAllSounds();
+  /// Master volume 1; the mute state is not changed.
+  void UnmuteAllSounds();
+
+  /// Records the current scene's name in activeScene.
+  void GetActiveScene();
+
+  // Designer-set clips.
+  AudioClipRef snd_buttonClick, Snd_gameStars, Snd_updateProgressbar, Snd_correctGuess, Snd_wrongGuess,
+      Snd_rewardStars, Snd_completeLevel, Snd_UIOpenInformation, Snd_UICloseInformation,
+      Snd_UIInformationNextPage, Snd_UIInformationPreviousPage, Snd_bgMusicMain, Snd_bgMusicPairGame;
+  std::string activeScene;
+  int sceneNr = 0;
+  Ref<AudioSource> snd_playClips;
+  Ref<AudioSource> snd_playBGSounds;
+  bool toggleBGMusic = false;
+  bool isMuted = false;
+
+ protected:
+  void start() override;
+  void update() override;
+
+ private:
+  void play_effect(const AudioClipRef& clip);
+  void play_music(const AudioClipRef& clip);
+  void set_master_volume(float volume);
+  bool duplicate_ = false;
+};
+
+}  // namespace tf
