@@ -65,16 +65,16 @@ const SdlAudioDevice::Clip* SdlAudioDevice::load(const std::string& path) {
       clip = Clip{std::move(chunk), seconds};
     }
   } else {
-    SDL_AudioSpec spec;
+    SDL_AudioSpec wave_format;
     Uint8* samples = nullptr;
     Uint32 length = 0;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
-    if (!SDL_LoadWAV_RW(rw, 1, &spec, &samples, &length)) {
+    if (!SDL_LoadWAV_RW(rw, 1, &wave_format, &samples, &length)) {
       log_.warning("sound " + path + ": cannot be decoded: " + last_error());
     } else {
-      int bytes_per_frame = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
-      float seconds = bytes_per_frame > 0 && spec.freq > 0
-                          ? static_cast<float>(length) / static_cast<float>(bytes_per_frame * spec.freq)
+      int bytes_per_frame = SDL_AUDIO_BITSIZE(wave_format.format) / 8 * wave_format.channels;
+      float seconds = bytes_per_frame > 0 && wave_format.freq > 0
+                          ? static_cast<float>(length) / static_cast<float>(bytes_per_frame * wave_format.freq)
                           : 0.0f;
       SDL_FreeWAV(samples);
       clip = Clip{nullptr, seconds};
