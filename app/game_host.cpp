@@ -1,6 +1,9 @@
 #include "app/game_host.h"
 
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 
 #include "engine/anim/anim_module.h"
 #include "engine/audio/audio_module.h"
@@ -110,6 +113,22 @@ bool GameHost::build(const HostOptions& options, std::string& error) {
   return true;
 }
 
+namespace {
+// One line for the start-up benchmark: the wall-clock moment of the first presented frame (so a
+// script can subtract the moment it started the process) and the memory then in use.
+void log_first_frame(Log& log) {
+  auto since_epoch = std::chrono::system_clock::now().time_since_epoch();
+  double unix_seconds = std::chrono::duration<double>(since_epoch).count();
+  std::string rss = "?";
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmRSS:", 0) == 0) rss = line.substr(6);
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.3f", unix_seconds);
+  log.info(std::string("first frame presented at ") + buf + " resident" + rss);
+}
+}  // namespace
+
 void GameHost::frame() {
   Runtime& rt = *runtime_;
   float dt = options_.frame_time;
@@ -125,6 +144,7 @@ void GameHost::frame() {
   rt.run_frame(dt);
   if (!headless_) {
     platform_->present(rt.service<RenderSystem>()->last_draw_list());
+    if (rt.frame_count() == 1) log_first_frame(rt.log());
     platform_->wait_for_next_frame();
   }
 }

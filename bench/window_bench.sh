@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Start-up, memory and idle cost of the game in a real window (under Xvfb when there is no
+# display), beside the same figures for an empty SDL window; and the headless frame cost of the
+# busiest scene. Prints figures only; asserts nothing.
+#   bench/window_bench.sh [build dir, default build/release]
+set -euo pipefail
+build=${1:-build/release}
+game=$build/bin/tinyfarm
+empty=$build/bin/empty_window_bench
+[ -x "$game" ] && [ -x "$empty" ] || { echo "build $build first (cmake --build $build)"; exit 1; }
+save=$(mktemp -d)
+xvfb_pid=
+trap 'rm -rf "$save"; [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null' EXIT
+if [ -z "${DISPLAY:-}" ]; then
+  command -v Xvfb >/dev/null || { echo "no display and no Xvfb (apt-get install xvfb)"; exit 1; }
+  Xvfb :77 -screen 0 1280x720x24 >/dev/null 2>&1 &
+  xvfb_pid=$!
+  export DISPLAY=:77
+  sleep 1
+fi
+
+# Runs a command in a window for a number of seconds; prints start-up ms, resident memory and the
+# share of one core it used over the whole run.
+measure() {
+  local label=$1; shift
+  local out; out=$(mktemp)
+  local start; start=$(date +%s.%N)
+  /usr/bin/time -f "%U %S %e" -o "$out.time" "$@" 2>"$out" || true
+  local first; first=$( (grep -m1 'first frame presented at' "$out" || echo 'at 0 resident ?') | sed 's/.* at \([0-9.]*\) resident *\(.*\)/\1 \2/')
+  local t_first rss; t_first=$(echo "$first" | cut -d' ' -f1); rss=$(echo "$first" | cut -d' ' -f2- | tr -d '\t' | sed 's/^ *//')
+  read -r user sys elapsed <"$out.time"
+  awk -v s="$start" -v f="$t_first" -v u="$user" -v y="$sys" -v e="$elapsed" -v rss="$rss" -v l="$label" \
+    'BEGIN { printf "%-34s first frame %6.0f ms   resident %-10s   cpu %5.1f %% of a core over %.1f s\n", l, (f - s) * 1000, rss, (u + y) / e * 100, e }'
+  rm -f "$out" "$out.time"
+}
+
+echo "window on $DISPLAY, 600 frames (about 10 s at 60 Hz):"
+measure "empty SDL window" "$empty" 600
+measure "game, title (unfolds, then still)" "$game" --frames 600 --save-dir "$save" --verbose
+measure "game, main menu (still)" "$game" --scene MainScene --frames 600 --save-dir "$save" --verbose
+
+echo "headless frame cost (no drawing), 3000 frames less 1:"
+for scene in MainScene MemoryScene; do
+  t1=$( { /usr/bin/time -f "%e" "$game" --headless --scene $scene --frames 1 --save-dir "$save" >/dev/null 2>/dev/null; } 2>&1 )
+  tn=$( { /usr/bin/time -f "%e" "$game" --headless --scene $scene --frames 3000 --save-dir "$save" >/dev/null 2>/dev/null; } 2>&1 )
+  awk -v a="$t1" -v b="$tn" -v s="$scene" 'BEGIN { printf "  %-12s %.3f ms per frame\n", s, (b - a) / 2999 * 1000 }'
+done
