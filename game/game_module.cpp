@@ -1,5 +1,6 @@
 #include "game/game_module.h"
 
+#include "game/games/pair/pair_classes.h"
 #include "game/rewards/rewards_classes.h"
 #include "game/shell/shell_classes.h"
 
@@ -8,6 +9,7 @@ namespace tf {
 void register_game_classes() {
   register_shell_classes();
   register_rewards_classes();
+  register_pair_classes();
 }
 
 }  // namespace tf
