@@ -39,9 +39,9 @@ measure "empty SDL window" "$empty" 600
 measure "game, title (unfolds, then still)" "$game" --frames 600 --save-dir "$save" --verbose
 measure "game, main menu (still)" "$game" --scene MainScene --frames 600 --save-dir "$save" --verbose
 
-echo "headless frame cost (no drawing), 3000 frames less 1:"
+echo "headless frame cost (no drawing), 20000 frames less 1:"
 for scene in MainScene MemoryScene; do
-  t1=$( { /usr/bin/time -f "%e" "$game" --headless --scene $scene --frames 1 --save-dir "$save" >/dev/null 2>/dev/null; } 2>&1 )
-  tn=$( { /usr/bin/time -f "%e" "$game" --headless --scene $scene --frames 3000 --save-dir "$save" >/dev/null 2>/dev/null; } 2>&1 )
-  awk -v a="$t1" -v b="$tn" -v s="$scene" 'BEGIN { printf "  %-12s %.3f ms per frame\n", s, (b - a) / 2999 * 1000 }'
+  /usr/bin/time -f "%e" -o "$save/t1" "$game" --headless --scene $scene --frames 1 --save-dir "$save" >/dev/null 2>&1
+  /usr/bin/time -f "%e" -o "$save/tn" "$game" --headless --scene $scene --frames 20000 --save-dir "$save" >/dev/null 2>&1
+  awk -v a="$(cat "$save/t1")" -v b="$(cat "$save/tn")" -v s="$scene" 'BEGIN { printf "  %-12s %.3f ms per frame\n", s, (b - a) / 19999 * 1000 }'
 done
