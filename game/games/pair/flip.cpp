@@ -17,6 +17,13 @@ Quat about_axis(Vec3 axis, float degrees) {
   return {std::cos(half), axis.x * s, axis.y * s, axis.z * s};
 }
 
+/// True when no ancestor of `o` is turned: its local rotation is then its world rotation.
+bool parents_unturned(const Object& o) {
+  for (const Object* p = o.parent(); p; p = p->parent())
+    if (!(p->local_euler() == Vec3{0, 0, 0})) return false;
+  return true;
+}
+
 }  // namespace
 
 void Flip::describe(ClassBuilder<Flip>& c) { c.op("FlipOnClick", &Flip::FlipOnClick); }
@@ -32,7 +39,10 @@ void Flip::update() {
   getAngleV.y = o.euler().y;
   if (getAngleV.y >= 180) {
     isflipping = false;
-    o.set_euler(flipV);
+    // The rest is exact: written as it is where the world rotation is the local one, since the
+    // round trip through the parents' rotation would leave float noise in it.
+    if (parents_unturned(o)) o.set_local_euler(flipV);
+    else o.set_euler(flipV);
   }
 }
 

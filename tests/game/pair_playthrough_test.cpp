@@ -1,0 +1,124 @@
+// The Pair game played to the end at each difficulty through the automation driver, as a child
+// plays it from the main menu: a wrong pair first, then every pair; the bar full, the
+// congratulations screen 1.3 s later, the stars added and saved, the main menu with its own tune.
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio_system.h"
+#include "game_fixture.h"
+
+namespace tf::test {
+namespace {
+
+constexpr double kFrame = 1.0 / 60;
+
+class PairPlayTest : public GameTest {
+ protected:
+  std::vector<std::string> words(const std::string& reply) {
+    std::istringstream in(reply);
+    std::vector<std::string> out;
+    std::string w;
+    in >> w;  // "ok"
+    while (in >> w) out.push_back(w);
+    return out;
+  }
+  double number(const std::string& reply) { return std::stod(reply.substr(3)); }
+  double bar() { return number(run("get ProgressFill Image fillAmount")); }
+  double score() { return number(run("get MemoryGame MemoryGameScript score")); }
+  double now() { return rt().time(); }
+  /// The last tune the sound manager started.
+  std::string tune() {
+    std::string last;
+    for (const auto& p : rt().service<AudioSystem>()->recent_plays())
+      if (p.clip.find("music") != std::string::npos) last = p.clip;
+    return last;
+  }
+  /// Tile names by pair key, from what `list` and `find` show.
+  std::map<char, std::vector<std::string>> pairs_on_board() {
+    std::map<char, std::vector<std::string>> out;
+    for (const std::string& tile : words(run("list Tile"))) out[field(run("find " + tile), "sprite")[0]].push_back(tile);
+    return out;
+  }
+  void open_pair_game(int difficulty) {
+    start("MainScene");
+    ok("frames 2");
+    ok("tap PairGameBtn");
+    ok("frames 2");
+    ASSERT_EQ(run("scene"), "ok MemorySceneD");
+    ok("tap Diff" + std::to_string(difficulty) + "Btn");
+    ok("frames 2");
+    ASSERT_EQ(run("scene"), "ok MemoryScene");
+  }
+};
+
+TEST_F(PairPlayTest, EachDifficultyPlayedToTheEndPaysItsStarsAndReturnsToTheMainMenu) {
+  int saved = 0;  // each start is an app restart on the same save folder: the stars add up
+  for (int difficulty : {1, 2, 3}) {
+    SCOPED_TRACE("difficulty " + std::to_string(difficulty));
+    open_pair_game(difficulty);
+    EXPECT_EQ(run("save Stars"), saved ? "ok " + std::to_string(saved) : "error absent");
+    auto pairs = pairs_on_board();
+    ASSERT_EQ(pairs.size(), static_cast<size_t>(2 * difficulty));
+    for (const auto& [key, tiles] : pairs) ASSERT_EQ(tiles.size(), 2u) << "pair " << key;
+    ok("frames 2");
+    EXPECT_EQ(tune(), "sounds/music_pair");
+
+    // A wrong pair on the way changes no score.
+    ok("tap " + pairs.begin()->second[0]);
+    ok("tap " + std::next(pairs.begin())->second[0]);
+    ok("wait 4.6");
+    EXPECT_EQ(score(), 0);
+    EXPECT_EQ(bar(), 0);
+    EXPECT_EQ(words(run("list Tile")).size(), static_cast<size_t>(4 * difficulty));
+
+    int found = 0;
+    for (const auto& [key, tiles] : pairs) {
+      ok("tap " + tiles[0]);
+      ok("tap " + tiles[1]);
+      ++found;
+      if (found == static_cast<int>(pairs.size())) break;
+      ok("wait 4.6");  // until the board takes taps again
+      EXPECT_EQ(score(), found);
+      EXPECT_NEAR(bar(), static_cast<double>(found) / pairs.size(), 1e-6);
+    }
+    // The last pair fills the bar exactly; the congratulations screen follows 1.3 s later.
+    double full = 0;
+    for (int i = 0; i < 400 && full == 0; ++i) {
+      ok("frames 1");
+      if (bar() == 1.0) full = now();
+    }
+    ASSERT_GT(full, 0) << "the bar reaches exactly 1";
+    EXPECT_EQ(run("list Tile"), "ok") << "the board is empty";
+    double shown = 0;
+    for (int i = 0; i < 200 && shown == 0; ++i) {
+      ok("frames 1");
+      if (run("find CongratsScreen").rfind("ok", 0) == 0) shown = now();
+    }
+    EXPECT_NEAR(shown - full, 1.3, kFrame + 1e-6);
+    // The stars fly, are saved, and the main menu follows with the main tune.
+    for (int i = 0; i < 900 && rt().scene_name() != "MainScene"; ++i) ok("frames 1");
+    EXPECT_EQ(run("scene"), "ok MainScene");
+    saved += difficulty;
+    EXPECT_EQ(run("save Stars"), "ok " + std::to_string(saved)) << difficulty << " stars added";
+    ok("frames 2");
+    EXPECT_EQ(tune(), "sounds/music_main") << "the Pair tune ends with the Pair game";
+  }
+}
+
+TEST_F(PairPlayTest, LeavingByTheHomeButtonClicksAndBringsBackTheMainTune) {
+  open_pair_game(2);
+  ok("frames 2");
+  ASSERT_EQ(tune(), "sounds/music_pair");
+  size_t clicks = rt().service<AudioSystem>()->plays_of("sounds/click");
+  ok("tap HomeBtn");
+  EXPECT_EQ(run("scene"), "ok MainScene");
+  EXPECT_EQ(rt().service<AudioSystem>()->plays_of("sounds/click"), clicks + 1);
+  ok("frames 2");
+  EXPECT_EQ(tune(), "sounds/music_main");
+  EXPECT_EQ(run("save Stars"), "error absent") << "nothing was won";
+}
+
+}  // namespace
+}  // namespace tf::test
