@@ -12,6 +12,7 @@
 #include "engine/ui/button.h"
 #include "game_fixture.h"
 #include "game/shell/player.h"
+#include "game/shell/scene_handler.h"
 #include "game/shell/title_script.h"
 
 namespace tf::test {
@@ -268,6 +269,22 @@ TEST_F(FlowTest, NamesThatScriptsRelyOnAreUniqueAmongTheActiveObjects) {
       EXPECT_EQ(n, 1u) << name;
     }
   }
+}
+
+TEST_F(FlowTest, ActiveSceneCanBeLoadedAgainOnlyOnceRecorded) {
+  start("GrowScene");
+  ok("frames 1");
+  SceneHandler::LoadActiveScene();
+  EXPECT_FALSE(rt().load_requested()) << "nothing recorded yet: nothing to load";
+  SceneHandler::GetActiveScene();
+  ok("load MainScene");
+  SceneHandler::LoadActiveScene();
+  ok("frames 1");
+  EXPECT_EQ(rt().scene_name(), "GrowScene");
+  start("MainScene");  // a new run remembers nothing of the last
+  ok("frames 1");
+  SceneHandler::LoadActiveScene();
+  EXPECT_FALSE(rt().load_requested());
 }
 
 }  // namespace

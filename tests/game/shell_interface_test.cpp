@@ -11,6 +11,10 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "game_fixture.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_system.h"
+#include "engine/data/asset_files.h"
+#include "game/shell/click_button_sound.h"
 #include "game/shell/sound_manager.h"
 #include "game/shell/toggle_button.h"
 #include "game/shell/ui_handler_script.h"
@@ -116,6 +120,18 @@ TEST_F(InterfaceTest, SoundButtonShowsAMuteMadeElsewhereInTheNextFrame) {
   SoundManager::Instance()->Mute();
   ok("frames 1");
   EXPECT_EQ(field(run("find SoundBtn"), "sprite"), "btn_sound_on");
+}
+
+TEST_F(InterfaceTest, ClickButtonSoundPlaysItsClipOnEachClick) {
+  Object* o = rt().find("Toggle");
+  auto* sound = o->add_component<ClickButtonSound>();
+  sound->clip = *find_clip(*rt().service<AssetFiles>(), "sounds/cash_register");
+  ok("frames 1");  // its Start adds the listener
+  AudioSystem& audio = *rt().service<AudioSystem>();
+  click();
+  click();
+  EXPECT_EQ(audio.plays_of("sounds/cash_register"), 2u);
+  EXPECT_EQ(audio.recent_plays().back().source, "SoundManager") << "on the sound manager's effects source";
 }
 
 }  // namespace
