@@ -1,7 +1,8 @@
 // game/shell/background_fit.h — scales the sprite on its object, keeping its shape, so that it
 // covers everything the main camera shows: a scene's background fills the screen on every shape
-// (cropped at the sides or at the top and bottom, never stretched). Runs before the first frame
-// and again whenever the screen's size changes; put it after the camera in the scene.
+// (cropped at the sides or at the top and bottom, never stretched). Runs when its object is
+// created and again whenever the screen's size changes; put it after the fitted camera in the
+// scene, so that the camera has its size by then.
 #pragma once
 
 #include "engine/core/component.h"
@@ -17,7 +18,7 @@ class BackgroundFit : public Component, public ScreenSizeListener {
   void on_screen_size_changed(int, int) override { Fit(); }
 
  protected:
-  void start() override { Fit(); }
+  void awake() override { Fit(); }
 };
 
 }  // namespace tf

@@ -44,6 +44,18 @@ void expect_near(Vec3 got, Vec3 want) {
   EXPECT_EQ(got.z, want.z);
 }
 
+void expect_background_covers_the_view(Runtime& rt) {
+  Rect bg = rt.find("Background")->get_component<SpriteRenderer>()->world_bounds();
+  Rect view = main_camera(rt)->visible_world_rect();
+  EXPECT_LE(bg.min.x, view.min.x + 1e-3);
+  EXPECT_LE(bg.min.y, view.min.y + 1e-3);
+  EXPECT_GE(bg.max.x, view.max.x - 1e-3);
+  EXPECT_GE(bg.max.y, view.max.y - 1e-3);
+  // Covered without stretching: the picture keeps its shape.
+  Vec3 scale = rt.find("Background")->local_scale();
+  EXPECT_EQ(scale.x, scale.y);
+}
+
 TEST_F(FitTest, SixteenUnitsWideOnEveryScreenShape) {
   struct Case {
     const char* name;
@@ -68,6 +80,7 @@ TEST_F(FitTest, SixteenUnitsWideOnEveryScreenShape) {
     expect_near(fit().TopRight(), {8, c.size, 0});
     Rect view = camera().visible_world_rect();
     EXPECT_NEAR(view.size().x, 16, 1e-3);
+    expect_background_covers_the_view(rt());  // from the scene's creation on
   }
 }
 
@@ -87,13 +100,7 @@ TEST_F(FitTest, ResizingTheWindowRefitsAtOnce) {
   ok("size 1024 768");
   EXPECT_NEAR(camera().orthographic_size(), 6.0f, 1e-4);
   expect_near(fit().TopLeft(), {-8, 6, 0});
-  // The background still covers the whole view.
-  Rect bg = rt().find("Background")->get_component<SpriteRenderer>()->world_bounds();
-  Rect view = camera().visible_world_rect();
-  EXPECT_LE(bg.min.x, view.min.x + 1e-3);
-  EXPECT_LE(bg.min.y, view.min.y + 1e-3);
-  EXPECT_GE(bg.max.x, view.max.x - 1e-3);
-  EXPECT_GE(bg.max.y, view.max.y - 1e-3);
+  expect_background_covers_the_view(rt());
   ok("size 2340 1080");
   EXPECT_NEAR(camera().orthographic_size(), 16.0f * 9 / 19.5f / 2, 1e-4);
 }
