@@ -51,6 +51,8 @@ void expect_background_covers_the_view(Runtime& rt) {
   EXPECT_LE(bg.min.y, view.min.y + 1e-3);
   EXPECT_GE(bg.max.x, view.max.x - 1e-3);
   EXPECT_GE(bg.max.y, view.max.y - 1e-3);
+  // Just covered, not zoomed in further: one pair of edges meets the view's.
+  EXPECT_NEAR(std::min(bg.size().x - view.size().x, bg.size().y - view.size().y), 0, 1e-3);
   // Covered without stretching: the picture keeps its shape.
   Vec3 scale = rt.find("Background")->local_scale();
   EXPECT_EQ(scale.x, scale.y);
