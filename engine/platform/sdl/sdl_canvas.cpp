@@ -47,6 +47,7 @@ void SdlCanvas::draw_quad(const DrawQuad& quad) {
     if (!texture) return;  // already logged by the cache
   }
   SDL_Color color = to_sdl(quad.color);
+  if (draw_upright(quad, texture, color)) return;
   SDL_Vertex vertices[4];
   for (int i = 0; i < 4; ++i) {
     vertices[i].position = {quad.corners[i].x, quad.corners[i].y};
@@ -55,6 +56,44 @@ void SdlCanvas::draw_quad(const DrawQuad& quad) {
   }
   static const int kTriangles[6] = {0, 1, 2, 0, 2, 3};
   SDL_RenderGeometry(renderer_, texture, vertices, 4, kTriangles, 6);
+}
+
+bool SdlCanvas::draw_upright(const DrawQuad& quad, SDL_Texture* texture, SDL_Color color) {
+  // SDL's software renderer maps large textures onto triangles with visible seams, so quads that
+  // are plain (possibly mirrored) rectangles with upright texture coordinates are copied as
+  // rectangles instead; turned quads still go through the geometry path.
+  constexpr float kEps = 0.01f;
+  const Vec2* c = quad.corners;
+  const Vec2* uv = quad.uv;
+  auto same = [](float a, float b) { return std::fabs(a - b) < kEps; };
+  bool rect = same(c[0].y, c[1].y) && same(c[2].y, c[3].y) && same(c[0].x, c[3].x) && same(c[1].x, c[2].x);
+  bool upright_uv = same(uv[0].x, uv[3].x) && same(uv[1].x, uv[2].x) && same(uv[0].y, uv[1].y) &&
+                    same(uv[2].y, uv[3].y) && uv[0].x < uv[1].x && uv[3].y < uv[0].y;
+  if (!rect || !upright_uv) return false;
+  SDL_FRect dst{std::min(c[0].x, c[1].x), std::min(c[0].y, c[3].y), std::fabs(c[1].x - c[0].x),
+                std::fabs(c[0].y - c[3].y)};
+  if (dst.w < kEps || dst.h < kEps) return true;  // edge-on: nothing to see
+  if (!texture) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+    SDL_RenderFillRectF(renderer_, &dst);
+    return true;
+  }
+  int tw = 0, th = 0;
+  SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+  SDL_Rect src{static_cast<int>(std::lround(uv[0].x * tw)), static_cast<int>(std::lround(uv[3].y * th)), 0, 0};
+  src.w = std::max(1, static_cast<int>(std::lround(uv[1].x * tw)) - src.x);
+  src.h = std::max(1, static_cast<int>(std::lround(uv[0].y * th)) - src.y);
+  int flip = SDL_FLIP_NONE;
+  if (c[1].x < c[0].x) flip |= SDL_FLIP_HORIZONTAL;
+  if (c[3].y > c[0].y) flip |= SDL_FLIP_VERTICAL;
+  SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+  SDL_SetTextureAlphaMod(texture, color.a);
+  SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+  // The geometry path colours by vertex; leave the shared texture unmodulated for it.
+  SDL_SetTextureColorMod(texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(texture, 255);
+  return true;
 }
 
 void SdlCanvas::draw_text(const DrawText& text) {

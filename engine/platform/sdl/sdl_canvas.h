@@ -34,6 +34,8 @@ class SdlCanvas {
 
  private:
   void draw_quad(const DrawQuad& quad);
+  /// Draws an upright or mirrored rectangle as a copy; false when the quad needs triangles.
+  bool draw_upright(const DrawQuad& quad, SDL_Texture* texture, SDL_Color color);
   void draw_text(const DrawText& text);
 
   SDL_Renderer* renderer_;
