@@ -92,6 +92,11 @@ void Object::set_euler(Vec3 world_degrees) {
     return;
   }
   Quat pr = p->rotation();
+  // Under unrotated parents the angles pass through exactly (a tile at rest reads 180, not 180.000005).
+  if (pr.x == 0 && pr.y == 0 && pr.z == 0) {
+    local_euler_ = world_degrees;
+    return;
+  }
   Quat inv{pr.w, -pr.x, -pr.y, -pr.z};
   local_euler_ = (inv * Quat::from_euler(world_degrees)).to_euler();
 }

@@ -158,6 +158,11 @@ TEST_F(FrameTest, EulerRoundTripsThroughWorldRotation) {
   EXPECT_NEAR(e.y, 180, 1e-3);
   child->set_euler({0, 180, 0});
   EXPECT_NEAR(child->local_euler().y, 90, 1e-3);
+  // Under an unrotated parent the angles pass through exactly.
+  Object* plain = rt.spawn("plain");
+  Object* tile = rt.spawn("tile", plain);
+  tile->set_euler({0, 180, 0});
+  EXPECT_EQ(tile->local_euler(), (Vec3{0, 180, 0}));
 }
 
 TEST(RandomTest, RangesAndDegenerateBounds) {
