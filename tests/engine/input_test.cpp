@@ -11,41 +11,14 @@
 #include "engine/input/input_module.h"
 #include "engine/physics/physics_module.h"
 #include "engine/render/render_module.h"
+#include "scripted_platform.h"
 #include "temp_assets.h"
 
 namespace tf {
 namespace {
 
-class QuietAudio : public AudioDevice {
- public:
-  std::optional<float> clip_length(const std::string&) override { return 1.f; }
-  VoiceId play(const std::string&, float, bool) override { return 0; }
-  void stop(VoiceId) override {}
-  void set_volume(VoiceId, float) override {}
-  bool is_playing(VoiceId) override { return false; }
-  void set_master_volume(float) override {}
-  void set_paused(bool paused) override { paused_calls.push_back(paused); }
-  std::vector<bool> paused_calls;
-};
-
-// Hands out one scripted batch of events per poll.
-class ScriptedPlatform : public Platform {
- public:
-  int screen_width() const override { return 1280; }
-  int screen_height() const override { return 720; }
-  std::vector<InputEvent> poll_events() override {
-    if (batches.empty()) return {};
-    auto b = std::move(batches.front());
-    batches.pop_front();
-    return b;
-  }
-  void present(const DrawList&) override {}
-  bool screenshot(const DrawList&, const std::string&) override { return false; }
-  AudioDevice& audio() override { return audio_device; }
-  double now() override { return 0; }
-  std::deque<std::vector<InputEvent>> batches;
-  QuietAudio audio_device;
-};
+using test::QuietAudio;
+using test::ScriptedPlatform;
 
 std::vector<std::string>* g_calls = nullptr;
 

@@ -17,40 +17,14 @@
 #include "engine/physics/physics_module.h"
 #include "engine/render/render_module.h"
 #include "engine/ui/ui_module.h"
+#include "scripted_platform.h"
 #include "temp_assets.h"
 
 namespace tf {
 namespace {
 
-class QuietAudio : public AudioDevice {
- public:
-  std::optional<float> clip_length(const std::string&) override { return 1.f; }
-  VoiceId play(const std::string&, float, bool) override { return 0; }
-  void stop(VoiceId) override {}
-  void set_volume(VoiceId, float) override {}
-  bool is_playing(VoiceId) override { return false; }
-  void set_master_volume(float) override {}
-  void set_paused(bool) override {}
-};
-
-// Hands out one scripted batch of events per poll.
-class ScriptedPlatform : public Platform {
- public:
-  int screen_width() const override { return 1920; }
-  int screen_height() const override { return 1080; }
-  std::vector<InputEvent> poll_events() override {
-    if (batches.empty()) return {};
-    auto b = std::move(batches.front());
-    batches.pop_front();
-    return b;
-  }
-  void present(const DrawList&) override {}
-  bool screenshot(const DrawList&, const std::string&) override { return false; }
-  AudioDevice& audio() override { return audio_device; }
-  double now() override { return 0; }
-  std::deque<std::vector<InputEvent>> batches;
-  QuietAudio audio_device;
-};
+using test::QuietAudio;
+using test::ScriptedPlatform;
 
 std::vector<std::string>* g_calls = nullptr;
 void record(const std::string& s) {
@@ -148,7 +122,7 @@ class UiTest : public ::testing::Test {
 
   test::TempAssets assets;
   SceneLibrary library{assets.files()};
-  ScriptedPlatform platform;
+  ScriptedPlatform platform{1920, 1080};
   Runtime rt{5};
   RenderSystem* render = nullptr;
   Input* input = nullptr;
