@@ -1,12 +1,114 @@
 // tinyfarm — the game's executable: reads the command line, starts the host on a backend, runs
 // frames (or the automation driver) and exits with the game's exit code.
-#include <CLI/CLI.hpp>
+// In the browser (emscripten) there is no command line: main() opens the save folder in the
+// browser's persistent storage, then the browser's animation callback runs one frame at a time, and
+// the page reaches the automation driver through tinyfarm_automate() (see web/).
 #include <cstdio>
 #include <iostream>
 #include <string>
 
 #include "app/automation_driver.h"
 #include "app/game_host.h"
+
+#ifdef __EMSCRIPTEN__
+#include <SDL.h>
+#include <emscripten.h>
+
+#include <memory>
+
+namespace {
+
+// The save folder: IndexedDB behind it (IDBFS), loaded before the game starts; the file system
+// writes it back after every change (engine/platform/native_files.cpp).
+constexpr const char* kWebSaveDir = "/save";
+constexpr const char* kWebAssetDir = "/assets";  // the preloaded package (web/CMakeLists.txt)
+
+struct WebGame {
+  std::unique_ptr<tf::GameHost> host;
+  std::unique_ptr<tf::AutomationDriver> driver;
+  std::string reply;  // the last automation reply, valid until the next call
+};
+WebGame web;
+
+void end_game() {
+  emscripten_cancel_main_loop();
+  const int code = web.host->runtime().exit_code();
+  web.driver.reset();
+  web.host.reset();  // flushes both save stores, which the file system then persists
+  EM_ASM({ if (Module.onGameEnd) Module.onGameEnd($0); }, code);
+}
+
+// One frame per animation callback; the browser paces them (no sleeping here).
+void web_frame() {
+  web.host->frame();
+  const double frame = static_cast<double>(web.host->runtime().frame_count());
+  EM_ASM({ if (Module.onGameFrame) Module.onGameFrame($0); }, frame);
+  if (web.driver->finished()) end_game();
+}
+
+}  // namespace
+
+extern "C" {
+
+/// Starts the game once the save folder is loaded; called by main()'s mount callback.
+EMSCRIPTEN_KEEPALIVE void tinyfarm_start() {
+  tf::HostOptions options;
+  options.asset_dir = kWebAssetDir;
+  options.save_dir = kWebSaveDir;
+  std::string error;
+  web.host = tf::GameHost::create(options, error);
+  if (!web.host) {
+    std::cerr << "tinyfarm: " << error << '\n';
+    EM_ASM({ if (Module.onGameError) Module.onGameError(UTF8ToString($0)); }, error.c_str());
+    return;
+  }
+  web.driver = std::make_unique<tf::AutomationDriver>(*web.host);
+  emscripten_set_main_loop(web_frame, 0, false);
+}
+
+/// Runs one automation command between two frames; returns its reply lines joined by "\n".
+/// The pointer is valid until the next call.
+EMSCRIPTEN_KEEPALIVE const char* tinyfarm_automate(const char* line) {
+  if (!web.driver) {
+    web.reply = web.host ? "error the game has ended" : "error the game is not running";
+    return web.reply.c_str();
+  }
+  web.reply.clear();
+  for (const auto& reply : web.driver->execute(line)) web.reply += (web.reply.empty() ? "" : "\n") + reply;
+  if (web.driver->finished()) end_game();
+  return web.reply.c_str();
+}
+
+/// The browser's back gesture: the game's back key, as Escape or Android's back key on a desktop.
+EMSCRIPTEN_KEEPALIVE void tinyfarm_back() {
+  for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+    SDL_Event event{};
+    event.type = type;
+    event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.scancode = SDL_SCANCODE_AC_BACK;
+    event.key.keysym.sym = SDLK_AC_BACK;
+    SDL_PushEvent(&event);
+  }
+}
+
+}  // extern "C"
+
+int main() {
+  EM_ASM({
+    var dir = UTF8ToString($0);
+    FS.mkdirTree(dir);
+    FS.mount(IDBFS, {}, dir);
+    FS.syncfs(true, function(err) {
+      if (err) console.warn("tinyfarm: the saved games could not be read (" + err + "); starting afresh");
+      Module._tinyfarm_start();
+    });
+  }, kWebSaveDir);
+  return 0;  // the runtime stays alive: the mount callback and the frames go on
+}
+
+#else  // the desktop's command line
+
+#include <CLI/CLI.hpp>
 
 namespace {
 
@@ -71,3 +173,5 @@ int main(int argc, char** argv) {
   }
   return host->runtime().exit_code();
 }
+
+#endif  // __EMSCRIPTEN__

@@ -12,8 +12,40 @@
 
 #include "engine/platform/files.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace tf {
 namespace {
+
+#ifdef __EMSCRIPTEN__
+// In the browser, files live in memory; a folder mounted on IndexedDB (IDBFS) reaches the browser's
+// persistent storage only when the file system is synced. Each change starts a sync; changes made
+// while one runs are carried by one more. Module.filesSync.busy/again tell the page whether a sync
+// is still on its way.
+void persist_changes() {
+  EM_ASM({
+    var sync = Module.filesSync || (Module.filesSync = {busy : false, again : false});
+    if (sync.busy) {
+      sync.again = true;
+      return;
+    }
+    var run = function() {
+      sync.busy = true;
+      sync.again = false;
+      FS.syncfs(false, function(err) {
+        if (err) console.warn("files: could not write to the browser's storage: " + err);
+        sync.busy = false;
+        if (sync.again) run();
+      });
+    };
+    run();
+  });
+}
+#else
+void persist_changes() {}
+#endif
 
 std::string parent_folder(const std::string& path) {
   const size_t slash = path.find_last_of('/');
@@ -105,16 +137,19 @@ bool NativeFileSystem::write_file_atomic(const std::string& path, std::string_vi
     return fail("rename to " + path + " from", temp, rename_error);
   }
   sync_folder(parent_folder(path));
+  persist_changes();
   return true;
 }
 
 bool NativeFileSystem::rename_file(const std::string& from, const std::string& to) {
   if (::rename(from.c_str(), to.c_str()) != 0) return fail("rename to " + to + " from", from, errno);
+  persist_changes();
   return true;
 }
 
 bool NativeFileSystem::remove_file(const std::string& path) {
   if (::unlink(path.c_str()) != 0) return fail("remove", path, errno);
+  persist_changes();
   return true;
 }
 

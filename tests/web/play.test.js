@@ -1,0 +1,264 @@
+// The browser build played in headless Chromium as a child plays it on a tablet: real touch events
+// at the places the automation driver reports, title -> main menu -> Pair -> difficulty 1, the game
+// to the end; the star paid and still there after a reload and in a new tab; sound running after
+// the first tap; the page again with the server stopped (service worker); the back gesture as the
+// game's back key. Prints the download sizes and the time from page load to the first frame.
+//
+//   TINYFARM_WEB_SITE=build/web/site node --test tests/web/play.test.js
+'use strict';
+
+const { test } = require('node:test');
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const http = require('node:http');
+const os = require('node:os');
+const path = require('node:path');
+const zlib = require('node:zlib');
+const { chromium } = require('playwright-core');
+
+const kSite = path.resolve(process.env.TINYFARM_WEB_SITE || path.join(__dirname, '../../build/web/site'));
+const kTimeout = 120000;
+
+// ---- a static server on 127.0.0.1 ---------------------------------------------------------------
+
+const kTypes = {
+  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
+  '.data': 'application/octet-stream', '.webmanifest': 'application/manifest+json', '.png': 'image/png',
+  '.txt': 'text/plain; charset=utf-8',
+};
+
+function serve(root) {
+  const served = [];
+  const server = http.createServer((req, res) => {
+    const url = new URL(req.url, 'http://127.0.0.1');
+    let file = path.join(root, decodeURIComponent(url.pathname));
+    if (!file.startsWith(root + path.sep) && file !== root) {
+      res.writeHead(403).end();
+      return;
+    }
+    if (fs.existsSync(file) && fs.statSync(file).isDirectory()) file = path.join(file, 'index.html');
+    fs.readFile(file, (err, body) => {
+      if (err) {
+        res.writeHead(404).end();
+        return;
+      }
+      served.push(url.pathname);
+      res.writeHead(200, { 'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream',
+                           'Cache-Control': 'no-cache' });
+      res.end(body);
+    });
+  });
+  return new Promise((resolve) => {
+    server.listen(0, '127.0.0.1', () => {
+      resolve({
+        url: `http://127.0.0.1:${server.address().port}/`,
+        served,
+        stop: () => new Promise((done) => { server.close(done); server.closeAllConnections(); }),
+      });
+    });
+  });
+}
+
+function refused(url) {
+  return new Promise((resolve) => {
+    http.get(url, (res) => { res.resume(); resolve(false); }).on('error', () => resolve(true));
+  });
+}
+
+// ---- the browser ------------------------------------------------------------------------------------
+
+function findChromium() {
+  if (process.env.TINYFARM_CHROMIUM) return process.env.TINYFARM_CHROMIUM;
+  for (const dir of (process.env.PATH || '').split(path.delimiter)) {
+    for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
+      const candidate = path.join(dir, name);
+      try {
+        fs.accessSync(candidate, fs.constants.X_OK);
+        return candidate;
+      } catch {}
+    }
+  }
+  throw new Error('no chromium on PATH (Debian: apt-get install chromium) and TINYFARM_CHROMIUM not set');
+}
+
+async function launch(userDataDir) {
+  const args = [
+    '--enable-unsafe-swiftshader',  // WebGL without a GPU
+    '--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run',
+  ];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  // A landscape tablet with a retina screen.
+  return chromium.launchPersistentContext(userDataDir, {
+    executablePath: findChromium(), headless: true, args,
+    viewport: { width: 1024, height: 768 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true,
+  });
+}
+
+// ---- the game, through the page -------------------------------------------------------------------------
+
+function field(reply, key) {
+  const m = new RegExp(` ${key}=(\\S+)`).exec(reply);
+  return m ? m[1] : '';
+}
+
+class Game {
+  constructor(page) {
+    this.page = page;
+  }
+  run(line) {
+    return this.page.evaluate((l) => window.tinyfarmAutomate(l), line);
+  }
+  async ok(line) {
+    const reply = await this.run(line);
+    assert.match(reply, /^ok/, `${line} -> ${reply}`);
+    return reply;
+  }
+  async until(what, check, seconds = 30) {
+    const end = Date.now() + seconds * 1000;
+    for (;;) {
+      const value = await check();
+      if (value) return value;
+      if (Date.now() > end) assert.fail(`waited ${seconds} s for ${what}`);
+      await this.ok('frames 3');
+    }
+  }
+  async ready() {
+    await this.page.waitForFunction(() => window.tinyfarm && window.tinyfarm.firstFrameMs() !== null, null,
+                                    { timeout: kTimeout });
+    return this.page.evaluate(() => window.tinyfarm.firstFrameMs());
+  }
+  scene(name, seconds) {
+    return this.until(`scene ${name}`, async () => (await this.run('scene')) === `ok ${name}`, seconds);
+  }
+  /// A real touch at the object's centre, where the driver says it is on the page.
+  async touch(name) {
+    const reply = await this.until(`${name} to show`, async () => {
+      const r = await this.run(`find ${name}`);
+      return r.startsWith('ok') ? r : null;
+    });
+    const [x, y] = field(reply, 'page').split(',').map(Number);
+    assert.ok(Number.isFinite(x) && Number.isFinite(y), `find ${name} gives page=: ${reply}`);
+    await this.page.touchscreen.tap(x, y);
+    await this.ok('frames 2');
+  }
+  audio() {
+    return this.page.evaluate(() => window.tinyfarm.audioState());
+  }
+}
+
+function sizes(site) {
+  const lines = [];
+  let raw = 0, gz = 0;
+  for (const file of ['tinyfarm.wasm', 'tinyfarm.js', 'tinyfarm.data', 'tinyfarm-page.js', 'index.html']) {
+    const body = fs.readFileSync(path.join(site, file));
+    const zipped = zlib.gzipSync(body, { level: 9 }).length;
+    raw += body.length;
+    gz += zipped;
+    lines.push(`${file.padEnd(18)} ${(body.length / 1024).toFixed(0).padStart(7)} KiB  gzipped ${(zipped / 1024).toFixed(0).padStart(6)} KiB`);
+  }
+  lines.push(`${'total'.padEnd(18)} ${(raw / 1024).toFixed(0).padStart(7)} KiB  gzipped ${(gz / 1024).toFixed(0).padStart(6)} KiB`);
+  return lines.join('\n');
+}
+
+test('the browser build: Pair by touch, the star kept, sound after the first tap, offline', { timeout: 10 * 60000 },
+     async (t) => {
+  assert.ok(fs.existsSync(path.join(kSite, 'index.html')), `no page in ${kSite} (tools/build-web builds it)`);
+  console.log(`download size of ${kSite}:\n${sizes(kSite)}`);
+
+  const server = await serve(kSite);
+  const userDir = fs.mkdtempSync(path.join(os.tmpdir(), 'tinyfarm-chromium-'));
+  const context = await launch(userDir);
+  t.after(async () => {
+    await context.close();
+    await server.stop();
+    fs.rmSync(userDir, { recursive: true, force: true });
+  });
+  const errors = [];
+  const watch = (page) => page.on('pageerror', (e) => errors.push(String(e)));
+
+  let page = await context.newPage();
+  watch(page);
+  await page.goto(server.url);
+  let game = new Game(page);
+  const firstFrame = await game.ready();
+  console.log(`page load to first frame (first visit): ${firstFrame.toFixed(0)} ms`);
+
+  // The drawing surface is the whole page at the device's pixel ratio.
+  const surface = await page.evaluate(() => {
+    const c = document.getElementById('canvas');
+    return { w: c.width, h: c.height, cssW: c.clientWidth, cssH: c.clientHeight, ratio: devicePixelRatio };
+  });
+  assert.deepEqual(surface, { w: 2048, h: 1536, cssW: 1024, cssH: 768, ratio: 2 });
+
+  await game.scene('Title');
+  // Phones' browsers hold sound back until the first tap; headless Chromium lets it start by itself
+  // whatever --autoplay-policy says, so the test holds it back as they do.
+  await page.evaluate(() => window.Module.SDL2.audioContext.suspend());
+  assert.equal(await game.audio(), 'suspended');
+  await game.touch('StartButton');
+  await game.scene('MainScene');
+  await game.until('sound to run', async () => (await game.audio()) === 'running', 10);
+  const clock = () => page.evaluate(() => window.Module.SDL2.audioContext.currentTime);
+  const before = await clock();
+  await game.ok('wait 0.3');
+  assert.ok((await clock()) > before, 'the audio clock moves');
+
+  await game.touch('PairGameBtn');
+  await game.scene('MemorySceneD');
+  await game.touch('Diff1Btn');
+  await game.scene('MemoryScene');
+  assert.equal(await game.run('save Stars'), 'error absent', 'a fresh browser has no stars');
+
+  // Tiles by pair: a sprite's first letter names its pair.
+  const pairs = new Map();
+  for (const tile of (await game.ok('list Tile')).split(' ').slice(1)) {
+    const key = field(await game.ok(`find ${tile}`), 'sprite')[0];
+    pairs.set(key, [...(pairs.get(key) || []), tile]);
+  }
+  assert.equal(pairs.size, 2, 'difficulty 1 deals two pairs');
+  let left = pairs.size;
+  for (const [key, tiles] of pairs) {
+    assert.equal(tiles.length, 2, `pair ${key}`);
+    await game.touch(tiles[0]);
+    await game.touch(tiles[1]);
+    if (--left > 0) await game.ok('wait 4.6');  // until the board takes taps again
+  }
+  await game.scene('MainScene', 40);
+  assert.equal(await game.run('save Stars'), 'ok 1', 'difficulty 1 pays one star');
+  await page.waitForFunction(() => !window.tinyfarm.savesPending(), null, { timeout: kTimeout });
+
+  // Still there after a reload, and in a new tab after this one is closed.
+  await page.reload();
+  await game.ready();
+  assert.equal(await game.run('save Stars'), 'ok 1', 'the star survives a reload');
+  await page.close();
+  page = await context.newPage();
+  watch(page);
+  await page.goto(server.url);
+  game = new Game(page);
+  await game.ready();
+  assert.equal(await game.run('save Stars'), 'ok 1', 'the star survives a closed tab');
+
+  // Offline: once the service worker keeps every file, the page loads with the server gone.
+  await page.waitForFunction(async () => {
+    const registration = await navigator.serviceWorker.ready;
+    return !!registration.active && !!navigator.serviceWorker.controller;
+  }, null, { timeout: kTimeout });
+  await server.stop();
+  assert.ok(await refused(server.url), 'the server is stopped');
+  await page.reload();
+  const offlineFrame = await game.ready();
+  console.log(`page load to first frame (offline, from the service worker): ${offlineFrame.toFixed(0)} ms`);
+  await game.scene('Title');
+  assert.equal(await game.run('save Stars'), 'ok 1', 'the star offline too');
+
+  // The back gesture is the game's back key: on the title it ends the game as an app closes.
+  await game.touch('StartButton');
+  await game.scene('MainScene');
+  await page.goBack({ waitUntil: 'commit' }).catch(() => {});
+  await page.waitForFunction(() => document.getElementById('status').textContent === 'Tap to play again', null,
+                             { timeout: kTimeout });
+  assert.equal(await game.run('scene'), 'error the game has ended');
+
+  assert.deepEqual(errors, [], 'no script errors on the page');
+});
