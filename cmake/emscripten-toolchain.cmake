@@ -34,3 +34,10 @@ list(PREPEND CMAKE_PREFIX_PATH "${TINYFARM_WEB_PREFIX}")
 # or save file must not stop the game); emcc's default would abort at the first throw instead.
 set(CMAKE_CXX_FLAGS_INIT "-fexceptions")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-fexceptions")
+
+# emcc's link step runs emscripten's JS optimiser with the node on PATH; a node that is not Debian's
+# does not look in Debian's module folder, where emscripten's acorn is. Tell every link where it is.
+find_path(TINYFARM_DEBIAN_NODE_MODULES acorn/package.json PATHS /usr/share/nodejs NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+if(TINYFARM_DEBIAN_NODE_MODULES)
+  set(CMAKE_CXX_LINKER_LAUNCHER "${CMAKE_COMMAND};-E;env;NODE_PATH=${TINYFARM_DEBIAN_NODE_MODULES}")
+endif()

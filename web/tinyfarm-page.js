@@ -139,6 +139,8 @@
   }
 
   async function press(type, at) {
+    // The game reads a button's place from the last move, as a real mouse always moves there first.
+    if (type !== 'mousemove') mouse('mousemove', at);
     mouse(type, at);
     pointer = at;
     await framesFromNow(1);

@@ -143,6 +143,15 @@ void SdlWindowPlatform::handle_window_event(const SDL_WindowEvent& event, std::v
     case SDL_WINDOWEVENT_EXPOSED:
       redraw_ = true;
       return;
+#ifdef __EMSCRIPTEN__
+    // A hidden browser tab (another tab, the phone's home screen) is the app in the background.
+    case SDL_WINDOWEVENT_HIDDEN:
+      set_background(true, out);
+      return;
+    case SDL_WINDOWEVENT_SHOWN:
+      set_background(false, out);
+      break;
+#endif
     default:
       break;
   }
