@@ -189,6 +189,17 @@ test('the browser build: Pair by touch, the star kept, sound after the first tap
     return { w: c.width, h: c.height, cssW: c.clientWidth, cssH: c.clientHeight, ratio: devicePixelRatio };
   });
   assert.deepEqual(surface, { w: 2048, h: 1536, cssW: 1024, cssH: 768, ratio: 2 });
+  // Turned to portrait and back: the surface follows, and so do the places the driver reports (the
+  // background is centred on the camera, so on the page).
+  const drawable = () => page.evaluate(() => String([canvas.width, canvas.height]));
+  const centre = async () => field(await game.ok('find Background'), 'page');
+  assert.equal(await centre(), '512,384');
+  await page.setViewportSize({ width: 768, height: 1024 });
+  await game.until('the portrait surface', async () => (await drawable()) === '1536,2048', 10);
+  assert.equal(await centre(), '384,512');
+  await page.setViewportSize({ width: 1024, height: 768 });
+  await game.until('the landscape surface', async () => (await drawable()) === '2048,1536', 10);
+  assert.equal(await centre(), '512,384');
 
   await game.scene('Title');
   // Phones' browsers hold sound back until the first tap; headless Chromium lets it start by itself
