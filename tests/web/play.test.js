@@ -1,8 +1,8 @@
 // The browser build played in headless Chromium as a child plays it on a tablet: real touch events
 // at the places the automation driver reports, title -> main menu -> Pair -> difficulty 1, the game
 // to the end; the star paid and still there after a reload and in a new tab; sound running after
-// the first tap; the page again with the server stopped (service worker); the back gesture as the
-// game's back key. Prints the download sizes and the time from page load to the first frame.
+// the first tap; installable; the page again with the server stopped (service worker); a mouse
+// click; the back gesture as the game's back key. Prints the download sizes and the time from page load to the first frame.
 //
 //   TINYFARM_WEB_SITE=build/web/site node --test tests/web/play.test.js
 'use strict';
@@ -130,15 +130,26 @@ class Game {
   scene(name, seconds) {
     return this.until(`scene ${name}`, async () => (await this.run('scene')) === `ok ${name}`, seconds);
   }
-  /// A real touch at the object's centre, where the driver says it is on the page.
-  async touch(name) {
+  /// The object's centre on the page (CSS pixels), once it shows.
+  async where(name) {
     const reply = await this.until(`${name} to show`, async () => {
       const r = await this.run(`find ${name}`);
       return r.startsWith('ok') ? r : null;
     });
     const [x, y] = field(reply, 'page').split(',').map(Number);
     assert.ok(Number.isFinite(x) && Number.isFinite(y), `find ${name} gives page=: ${reply}`);
-    await this.page.touchscreen.tap(x, y);
+    return { x, y };
+  }
+  /// A real touch at the object's centre, where the driver says it is on the page.
+  async touch(name) {
+    const at = await this.where(name);
+    await this.page.touchscreen.tap(at.x, at.y);
+    await this.ok('frames 2');
+  }
+  /// A real mouse click there.
+  async click(name) {
+    const at = await this.where(name);
+    await this.page.mouse.click(at.x, at.y, { delay: 30 });
     await this.ok('frames 2');
   }
   audio() {
@@ -255,6 +266,11 @@ test('the browser build: Pair by touch, the star kept, sound after the first tap
     const registration = await navigator.serviceWorker.ready;
     return !!registration.active && !!navigator.serviceWorker.controller;
   }, null, { timeout: kTimeout });
+  // What the browser needs to offer "Install" / "Add to Home screen": manifest, icons, the worker.
+  const cdp = await context.newCDPSession(page);
+  assert.deepEqual((await cdp.send('Page.getAppManifest')).errors, [], 'the manifest reads cleanly');
+  assert.deepEqual((await cdp.send('Page.getInstallabilityErrors')).installabilityErrors, [], 'installable');
+  await cdp.detach();
   await server.stop();
   assert.ok(await refused(server.url), 'the server is stopped');
   await page.reload();
@@ -263,8 +279,9 @@ test('the browser build: Pair by touch, the star kept, sound after the first tap
   await game.scene('Title');
   assert.equal(await game.run('save Stars'), 'ok 1', 'the star offline too');
 
-  // The back gesture is the game's back key: on the title it ends the game as an app closes.
-  await game.touch('StartButton');
+  // A mouse works as on a desktop. The back gesture is the game's back key, which ends the game as
+  // an app closes.
+  await game.click('StartButton');
   await game.scene('MainScene');
   await page.goBack({ waitUntil: 'commit' }).catch(() => {});
   await page.waitForFunction(() => document.getElementById('status').textContent === 'Tap to play again', null,
