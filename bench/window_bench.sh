@@ -34,10 +34,30 @@ measure() {
   rm -f "$out" "$out.time"
 }
 
+# The share of one core a running program uses from second 6 to second 11 (after a title has
+# unfolded): samples its user + system ticks.
+idle_cpu() {
+  local label=$1; shift
+  "$@" >/dev/null 2>&1 &
+  local pid=$! hz; hz=$(getconf CLK_TCK)
+  sleep 6
+  local a; a=$(awk '{print $14 + $15}' /proc/$pid/stat)
+  sleep 5
+  local b; b=$(awk '{print $14 + $15}' /proc/$pid/stat)
+  kill -9 $pid 2>/dev/null; wait $pid 2>/dev/null || true
+  awk -v a="$a" -v b="$b" -v hz="$hz" -v l="$label" 'BEGIN { printf "%-34s idle cpu %5.1f %% of a core (seconds 6 to 11)\n", l, (b - a) / hz / 5 * 100 }'
+}
+
 echo "window on $DISPLAY, 600 frames (about 10 s at 60 Hz):"
 measure "empty SDL window" "$empty" 600
 measure "game, title (unfolds, then still)" "$game" --frames 600 --save-dir "$save" --verbose
 measure "game, main menu (still)" "$game" --scene MainScene --frames 600 --save-dir "$save" --verbose
+
+echo "still screens on $DISPLAY:"
+idle_cpu "empty SDL window" "$empty" 100000
+idle_cpu "game, title after it unfolded" "$game" --save-dir "$save"
+idle_cpu "game, main menu" "$game" --scene MainScene --save-dir "$save"
+idle_cpu "game, Pair board waiting for a tap" "$game" --scene MemoryScene --save-dir "$save"
 
 echo "headless frame cost (no drawing), 20000 frames less 1:"
 for scene in MainScene MemoryScene; do
