@@ -7,7 +7,6 @@ namespace tf {
 
 void Runtime::run_frame(float real_dt) {
   make_current();
-  in_frame_ = true;
   delta_time_ = std::clamp(real_dt, 0.0f, max_frame_time_);
   time_ += delta_time_;
   ++frame_count_;
@@ -33,7 +32,6 @@ void Runtime::run_frame(float real_dt) {
   run_system_step(FrameStep::Render);
   // 11: destroys, then a requested scene load.
   end_of_frame();
-  in_frame_ = false;
 }
 
 void Runtime::run_system_step(FrameStep step) {
@@ -72,11 +70,6 @@ void Runtime::run_updates(bool late) {
   }
 }
 
-void Runtime::resume(RoutineEntry& e) {
-  Routine::Handle h = e.handle;
-  h.resume();
-}
-
 void Runtime::run_routines() {
   size_t n = routines_.size();  // routines started during this step wait for the next frame
   for (size_t i = 0; i < n && i < routines_.size(); ++i) {
@@ -111,18 +104,7 @@ void Runtime::end_of_frame() {
   if (pending_load_) {
     std::string name = std::move(*pending_load_);
     pending_load_.reset();
-    if (!scene_source_ || !scene_source_->has_scene(name)) {
-      last_load_error_ = "unknown scene " + name;
-      log_.error(last_load_error_);
-      return;
-    }
-    std::vector<Object*> roots;
-    if (auto err = scene_source_->build_scene(name, *this, roots)) {
-      last_load_error_ = *err;
-      log_.error(*err);
-      return;
-    }
-    commit_scene(name, roots);
+    load_scene_now(name);  // a failed load logs and keeps the scene
   }
 }
 

@@ -292,10 +292,12 @@ void Runtime::load_scene(std::string name) { pending_load_ = std::move(name); }
 
 std::optional<std::string> Runtime::load_scene_now(const std::string& name) {
   make_current();
-  if (!scene_source_) return std::string("no scene source");
-  if (!scene_source_->has_scene(name)) return "unknown scene " + name;
   std::vector<Object*> roots;
-  if (auto err = scene_source_->build_scene(name, *this, roots)) {
+  std::optional<std::string> err;
+  if (!scene_source_) err = "no scene source";
+  else if (!scene_source_->has_scene(name)) err = "unknown scene " + name;
+  else err = scene_source_->build_scene(name, *this, roots);
+  if (err) {
     last_load_error_ = *err;
     log_.error(*err);
     return err;
@@ -304,7 +306,7 @@ std::optional<std::string> Runtime::load_scene_now(const std::string& name) {
   return std::nullopt;
 }
 
-bool Runtime::commit_scene(const std::string& name, std::vector<Object*>& roots) {
+void Runtime::commit_scene(const std::string& name, std::vector<Object*>& roots) {
   for (const auto& ref : std::vector<ObjectRef>(scene_roots_))
     if (Object* o = resolve(ref)) destroy_now(*o);
   scene_roots_.clear();
@@ -315,13 +317,7 @@ bool Runtime::commit_scene(const std::string& name, std::vector<Object*>& roots)
   // All Awakes of the new scene, in scene order, before any Start (Starts run in the next frame).
   for (Object* r : roots)
     if (resolve(r->ref())) awaken(*r);
-  for (FrameSystem* s : [&] {
-         std::vector<FrameSystem*> all;
-         for (auto& sys : systems_) all.push_back(sys.get());
-         return all;
-       }())
-    s->scene_loaded(*this);
-  return true;
+  for (auto& system : systems_) system->scene_loaded(*this);
 }
 
 // ---- operations and routines ----

@@ -203,8 +203,7 @@ class Runtime {
   void wake_object(Object& o);
   void remove_root(Object& o);
   void stop_routines_of(const Object& o);
-  bool commit_scene(const std::string& name, std::vector<Object*>& roots);
-  void resume(RoutineEntry& e);
+  void commit_scene(const std::string& name, std::vector<Object*>& roots);
 
   static uint32_t next_runtime_id_;
   uint32_t id_;
@@ -234,7 +233,6 @@ class Runtime {
   std::string last_load_error_;
   bool quit_requested_ = false;
   int exit_code_ = 0;
-  bool in_frame_ = false;
 };
 
 template <class T>

@@ -48,7 +48,6 @@ void Timers::run_due(Runtime& rt, double now) {
   // Entries added by a call wait for a later frame; a repeating entry that is due several times
   // in one long frame runs once per due time, at most kMaxCatchUp times.
   constexpr int kMaxCatchUp = 64;
-  std::vector<Id> due;
   std::vector<std::pair<double, Id>> order;
   for (const auto& e : entries_)
     if (!e.cancelled && e.due <= now + kTolerance) order.push_back({e.due, e.id});

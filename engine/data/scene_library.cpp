@@ -256,12 +256,4 @@ std::vector<std::string> SceneLibrary::templates_under(std::string_view folder) 
   return out;
 }
 
-std::optional<std::string> SceneLibrary::check_scene(std::string_view name, Runtime& rt) {
-  std::vector<Object*> roots;
-  auto err = build_scene(name, rt, roots);
-  if (err) return err;
-  for (Object* r : roots) rt.discard(*r);
-  return std::nullopt;
-}
-
 }  // namespace tf

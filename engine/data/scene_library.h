@@ -35,9 +35,6 @@ class SceneLibrary : public SceneSource {
   std::vector<std::string> templates_under(std::string_view folder) const override;
   /// Every scene name, in name order.
   std::vector<std::string> scene_names() const;
-  /// Checks one scene by building it into a scratch runtime-free pass; "" when it loads cleanly.
-  /// (Used by the asset checker tool; the game itself just loads.)
-  std::optional<std::string> check_scene(std::string_view name, Runtime& rt);
   /// Forgets parsed files, so that edited files are read again.
   void clear_cache() { cache_.clear(); }
 
