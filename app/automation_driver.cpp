@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -70,149 +71,176 @@ std::string format_number(double v) {
 
 bool AutomationDriver::finished() const { return quit_ || host_.runtime().quit_requested(); }
 
+const AutomationDriver::Command* AutomationDriver::command(const std::string& name) {
+  using D = AutomationDriver;
+  static const std::map<std::string, Command> commands = {
+      {"scene", {0, 0, &D::scene}},   {"load", {1, 1, &D::load}},
+      {"frames", {1, 1, &D::frames}}, {"wait", {1, 1, &D::wait}},
+      {"down", {2, 2, &D::pointer}},  {"move", {2, 2, &D::pointer}},
+      {"up", {0, 0, &D::up}},         {"tap", {1, 1, &D::tap}},
+      {"find", {1, 1, &D::find}},     {"list", {0, 1, &D::list}},
+      {"get", {3, 3, &D::get}},       {"save", {1, 1, &D::stored}},
+      {"pref", {1, 1, &D::stored}},   {"log", {0, 0, &D::log}},
+      {"screenshot", {1, 1, &D::screenshot}}, {"size", {2, 2, &D::size}},
+      {"back", {0, 0, &D::back}},     {"quit", {0, 0, &D::quit}},
+  };
+  auto it = commands.find(name);
+  return it == commands.end() ? nullptr : &it->second;
+}
+
 std::vector<std::string> AutomationDriver::execute(const std::string& line) {
   auto words = split(line);
   if (words.empty()) return one("error empty command");
-  return run(words);
+  const Command* c = command(words[0]);
+  if (!c) return one("error unknown command " + words[0]);
+  size_t args = words.size() - 1;
+  if (args < c->min_args || args > c->max_args) return one("error wrong arguments for " + words[0]);
+  return (this->*(c->run))(words);
 }
 
 void AutomationDriver::run_frames(long long n) {
   for (long long i = 0; i < n && !host_.runtime().quit_requested(); ++i) host_.frame();
 }
 
-std::vector<std::string> AutomationDriver::run(const std::vector<std::string>& w) {
-  Runtime& rt = host_.runtime();
-  HeadlessPlatform* hp = host_.headless();
-  const std::string& cmd = w[0];
-  auto arity = [&](size_t n) { return w.size() == n + 1; };
-  auto screen_h = [&] { return static_cast<double>(host_.platform().screen_height()); };
+HeadlessPlatform* AutomationDriver::headless() { return host_.headless(); }
 
-  if (cmd == "scene" && arity(0)) return one("ok " + rt.scene_name());
-  if (cmd == "load" && arity(1)) {
-    if (!rt.scene_source() || !rt.scene_source()->has_scene(w[1])) return one("error unknown scene " + w[1]);
-    rt.load_scene(w[1]);
-    run_frames(1);  // the load happens at the end of this frame ...
-    if (rt.scene_name() != w[1] || !rt.last_load_error().empty())
-      return one("error " + (rt.last_load_error().empty() ? "scene did not load" : rt.last_load_error()));
-    run_frames(1);  // ... and its Starts and first Update run in this one
-    return one("ok");
+AutomationDriver::Reply AutomationDriver::scene(const Words&) { return one("ok " + host_.runtime().scene_name()); }
+
+AutomationDriver::Reply AutomationDriver::load(const Words& w) {
+  Runtime& rt = host_.runtime();
+  if (!rt.scene_source() || !rt.scene_source()->has_scene(w[1])) return one("error unknown scene " + w[1]);
+  rt.load_scene(w[1]);
+  run_frames(1);  // the load happens at the end of this frame ...
+  if (rt.scene_name() != w[1] || !rt.last_load_error().empty())
+    return one("error " + (rt.last_load_error().empty() ? "scene did not load" : rt.last_load_error()));
+  run_frames(1);  // ... and its Starts and first Update run in this one
+  return one("ok");
+}
+
+AutomationDriver::Reply AutomationDriver::frames(const Words& w) {
+  long long n;
+  if (!parse_count(w[1], n)) return one("error frames needs a whole number");
+  run_frames(n);
+  return one("ok");
+}
+
+AutomationDriver::Reply AutomationDriver::wait(const Words& w) {
+  double s;
+  if (!parse_number(w[1], s) || s < 0 || s > 100000) return one("error wait needs seconds");
+  float ft = headless() ? headless()->frame_time() : host_.options().frame_time;
+  run_frames(static_cast<long long>(std::ceil(s / ft - 1e-9)));
+  return one("ok");
+}
+
+AutomationDriver::Reply AutomationDriver::pointer(const Words& w) {
+  double x, y;
+  if (!parse_number(w[1], x) || !parse_number(w[2], y)) return one("error " + w[0] + " needs X Y");
+  if (!headless()) return one("error needs the headless backend");
+  // The driver speaks bottom-left pixels; a window reports top-left ones.
+  Vec2 px{static_cast<float>(x), static_cast<float>(host_.platform().screen_height() - y)};
+  if (w[0] == "down") headless()->push_event(PointerPressed{0, px});
+  else headless()->push_event(PointerMoved{0, px});
+  pointer_px_ = px;
+  run_frames(1);
+  return one("ok");
+}
+
+AutomationDriver::Reply AutomationDriver::up(const Words&) {
+  if (!headless()) return one("error needs the headless backend");
+  headless()->push_event(PointerReleased{0, pointer_px_});
+  run_frames(1);
+  return one("ok");
+}
+
+AutomationDriver::Reply AutomationDriver::tap(const Words& w) {
+  Object* o = host_.runtime().find(w[1]);
+  if (!o) return one("error no active object " + w[1]);
+  if (!headless()) return one("error needs the headless backend");
+  auto centre = object_screen_centre(*o);
+  if (!centre) return one("error " + w[1] + " has no rect, collider or sprite to tap");
+  pointer_px_ = {centre->x, static_cast<float>(host_.platform().screen_height() - centre->y)};
+  headless()->push_event(PointerPressed{0, pointer_px_});
+  run_frames(1);
+  headless()->push_event(PointerReleased{0, pointer_px_});
+  run_frames(1);
+  return one("ok");
+}
+
+AutomationDriver::Reply AutomationDriver::find(const Words& w) {
+  Runtime& rt = host_.runtime();
+  Object* o = rt.find(w[1]);
+  if (!o) return one("error not found");
+  Vec3 world = o->position();
+  auto screen = object_screen_centre(*o);
+  if (!screen) screen = world_to_screen(rt, world);
+  Vec2 at = screen.value_or(Vec2{});
+  std::string sprite = object_sprite_name(*o);
+  return one("ok name=" + o->name() + " tag=" + (o->tag().empty() ? "-" : o->tag()) + " world=" +
+             format_number(world.x) + "," + format_number(world.y) + " screen=" + format_number(at.x) + "," +
+             format_number(at.y) + " sprite=" + (sprite.empty() ? "-" : sprite));
+}
+
+AutomationDriver::Reply AutomationDriver::list(const Words& w) {
+  std::string text = w.size() == 2 ? w[1] : "";
+  std::string reply = "ok";
+  for (Object* o : host_.runtime().scene_order(true))
+    if (o->name().find(text) != std::string::npos) reply += " " + o->name();
+  return one(reply);
+}
+
+AutomationDriver::Reply AutomationDriver::get(const Words& w) {
+  Object* o = host_.runtime().find(w[1]);
+  if (!o) return one("error no active object " + w[1]);
+  for (const auto& c : o->components()) {
+    const ComponentClass* cls = c->component_class();
+    if (!cls || cls->name != w[2]) continue;
+    const FieldInfo* f = cls->field(w[3]);
+    if (!f) return one("error " + w[2] + " has no field " + w[3]);
+    return one("ok " + f->save(*c).dump());
   }
-  if (cmd == "frames" && arity(1)) {
-    long long n;
-    if (!parse_count(w[1], n)) return one("error frames needs a whole number");
-    run_frames(n);
-    return one("ok");
-  }
-  if (cmd == "wait" && arity(1)) {
-    double s;
-    if (!parse_number(w[1], s) || s < 0 || s > 100000) return one("error wait needs seconds");
-    float ft = hp ? hp->frame_time() : host_.options().frame_time;
-    run_frames(static_cast<long long>(std::ceil(s / ft - 1e-9)));
-    return one("ok");
-  }
-  if ((cmd == "down" || cmd == "move") && arity(2)) {
-    double x, y;
-    if (!parse_number(w[1], x) || !parse_number(w[2], y)) return one("error " + cmd + " needs X Y");
-    if (!hp) return one("error needs the headless backend");
-    Vec2 px{static_cast<float>(x), static_cast<float>(screen_h() - y)};
-    if (cmd == "down") hp->push_event(PointerPressed{0, px});
-    else hp->push_event(PointerMoved{0, px});
-    pointer_px_ = px;
-    run_frames(1);
-    return one("ok");
-  }
-  if (cmd == "up" && arity(0)) {
-    if (!hp) return one("error needs the headless backend");
-    hp->push_event(PointerReleased{0, pointer_px_});
-    run_frames(1);
-    return one("ok");
-  }
-  if (cmd == "tap" && arity(1)) {
-    Object* o = rt.find(w[1]);
-    if (!o) return one("error no active object " + w[1]);
-    if (!hp) return one("error needs the headless backend");
-    auto centre = object_screen_centre(*o);
-    if (!centre) return one("error " + w[1] + " has no rect, collider or sprite to tap");
-    Vec2 px{centre->x, static_cast<float>(screen_h() - centre->y)};
-    hp->push_event(PointerPressed{0, px});
-    run_frames(1);
-    hp->push_event(PointerReleased{0, px});
-    pointer_px_ = px;
-    run_frames(1);
-    return one("ok");
-  }
-  if (cmd == "find" && arity(1)) {
-    Object* o = rt.find(w[1]);
-    if (!o) return one("error not found");
-    Vec3 world = o->position();
-    auto screen = object_screen_centre(*o);
-    if (!screen) screen = world_to_screen(rt, world);
-    std::string sprite = object_sprite_name(*o);
-    return one("ok name=" + o->name() + " tag=" + (o->tag().empty() ? "-" : o->tag()) + " world=" +
-               format_number(world.x) + "," + format_number(world.y) + " screen=" + format_number(screen->x) + "," +
-               format_number(screen->y) + " sprite=" + (sprite.empty() ? "-" : sprite));
-  }
-  if (cmd == "list" && w.size() <= 2) {
-    std::string text = w.size() == 2 ? w[1] : "";
-    std::string reply = "ok";
-    for (Object* o : rt.scene_order(true))
-      if (o->name().find(text) != std::string::npos) reply += " " + o->name();
-    return one(reply);
-  }
-  if (cmd == "get" && arity(3)) {
-    Object* o = rt.find(w[1]);
-    if (!o) return one("error no active object " + w[1]);
-    for (const auto& c : o->components()) {
-      const ComponentClass* cls = c->component_class();
-      if (!cls || cls->name != w[2]) continue;
-      const FieldInfo* f = cls->field(w[3]);
-      if (!f) return one("error " + w[2] + " has no field " + w[3]);
-      return one("ok " + f->save(*c).dump());
-    }
-    return one("error " + w[1] + " has no component " + w[2]);
-  }
-  if ((cmd == "save" || cmd == "pref") && arity(1)) {
-    const SaveStore& store = cmd == "save" ? host_.stores().game : host_.stores().preferences;
-    auto v = stored_value(store, w[1]);
-    if (!v) return one("error absent");
-    return one("ok " + v->dump());
-  }
-  if (cmd == "log" && arity(0)) {
-    auto lines = rt.log().take_new_lines();
-    std::vector<std::string> out{"ok " + std::to_string(lines.size())};
-    for (const auto& l : lines) out.push_back("log " + escape_newlines(l));
-    return out;
-  }
-  if (cmd == "screenshot" && arity(1)) {
-    if (!host_.screenshot(w[1])) return one("error cannot write " + w[1]);
-    return one("ok");
-  }
-  if (cmd == "size" && arity(2)) {
-    long long width, height;
-    if (!parse_count(w[1], width) || !parse_count(w[2], height) || width < 1 || height < 1 || width > 16384 ||
-        height > 16384)
-      return one("error size needs W H in pixels");
-    if (!hp) return one("error needs the headless backend");
-    hp->resize(static_cast<int>(width), static_cast<int>(height));
-    run_frames(1);
-    return one("ok");
-  }
-  if (cmd == "back" && arity(0)) {
-    if (!hp) return one("error needs the headless backend");
-    hp->push_event(BackKeyPressed{});
-    run_frames(1);
-    return one("ok");
-  }
-  if (cmd == "quit" && arity(0)) {
-    quit_ = true;
-    return one("ok");
-  }
-  static const std::vector<std::string> known = {"scene", "load", "frames", "wait", "down", "move", "up", "tap",
-                                                 "find", "list", "get", "save", "pref", "log", "screenshot", "size",
-                                                 "back", "quit"};
-  for (const auto& k : known)
-    if (k == cmd) return one("error wrong arguments for " + cmd);
-  return one("error unknown command " + cmd);
+  return one("error " + w[1] + " has no component " + w[2]);
+}
+
+AutomationDriver::Reply AutomationDriver::stored(const Words& w) {
+  const SaveStore& store = w[0] == "save" ? host_.stores().game : host_.stores().preferences;
+  auto v = stored_value(store, w[1]);
+  if (!v) return one("error absent");
+  return one("ok " + v->dump());
+}
+
+AutomationDriver::Reply AutomationDriver::log(const Words&) {
+  auto lines = host_.runtime().log().take_new_lines();
+  Reply out{"ok " + std::to_string(lines.size())};
+  for (const auto& l : lines) out.push_back("log " + escape_newlines(l));
+  return out;
+}
+
+AutomationDriver::Reply AutomationDriver::screenshot(const Words& w) {
+  if (!host_.screenshot(w[1])) return one("error cannot write " + w[1]);
+  return one("ok");
+}
+
+AutomationDriver::Reply AutomationDriver::size(const Words& w) {
+  long long width, height;
+  if (!parse_count(w[1], width) || !parse_count(w[2], height) || width < 1 || height < 1 || width > 16384 ||
+      height > 16384)
+    return one("error size needs W H in pixels");
+  if (!headless()) return one("error needs the headless backend");
+  headless()->resize(static_cast<int>(width), static_cast<int>(height));
+  run_frames(1);
+  return one("ok");
+}
+
+AutomationDriver::Reply AutomationDriver::back(const Words&) {
+  if (!headless()) return one("error needs the headless backend");
+  headless()->push_event(BackKeyPressed{});
+  run_frames(1);
+  return one("ok");
+}
+
+AutomationDriver::Reply AutomationDriver::quit(const Words&) {
+  quit_ = true;
+  return one("ok");
 }
 
 }  // namespace tf

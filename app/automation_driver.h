@@ -17,7 +17,7 @@
 namespace tf {
 
 class GameHost;
-class Object;
+class HeadlessPlatform;
 
 class AutomationDriver {
  public:
@@ -29,8 +29,33 @@ class AutomationDriver {
   bool finished() const;
 
  private:
-  std::vector<std::string> run(const std::vector<std::string>& words);
+  using Words = std::vector<std::string>;
+  using Reply = std::vector<std::string>;
+  struct Command {
+    size_t min_args, max_args;
+    Reply (AutomationDriver::*run)(const Words& words);
+  };
+  static const Command* command(const std::string& name);
   void run_frames(long long n);
+  /// The headless backend, or nullptr (the pointer, size and back commands need it).
+  HeadlessPlatform* headless();
+
+  Reply scene(const Words&);
+  Reply load(const Words&);
+  Reply frames(const Words&);
+  Reply wait(const Words&);
+  Reply pointer(const Words&);  // down X Y, move X Y
+  Reply up(const Words&);
+  Reply tap(const Words&);
+  Reply find(const Words&);
+  Reply list(const Words&);
+  Reply get(const Words&);
+  Reply stored(const Words&);  // save KEY, pref KEY
+  Reply log(const Words&);
+  Reply screenshot(const Words&);
+  Reply size(const Words&);
+  Reply back(const Words&);
+  Reply quit(const Words&);
 
   GameHost& host_;
   bool quit_ = false;
