@@ -47,8 +47,8 @@ class MenuScript : public Component {
 
 class TapRecorder : public Component, public PointerHandler {
  public:
-  void on_pointer_down() override { record(object().name() + ".down"); }
-  void on_pointer_tap() override { record(object().name() + ".tap"); }
+  void on_pointer_down(const PointerEvent&) override { record(object().name() + ".down"); }
+  void on_pointer_tap(const PointerEvent&) override { record(object().name() + ".tap"); }
 };
 
 struct RectSpec {
