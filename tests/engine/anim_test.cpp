@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/anim/anim_module.h"
+#include "engine/anim/clip_pose.h"
 #include "engine/core/runtime.h"
 #include "engine/data/class_builder.h"
 #include "engine/data/scene_library.h"
@@ -455,6 +456,48 @@ TEST_F(AnimTest, CurvesInterpolateNumbersVectorsAndColoursAndStepEverythingElse)
   EXPECT_EQ(o.local_position(), (Vec3{10, -4, 0}));
   EXPECT_NEAR(p->tint.r, 0.0f, 1e-6);
   EXPECT_NEAR(p->tint.b, 1.0f, 1e-6);
+}
+
+// The sampler read at, just before and just after every key, the key's own slack (a key counts as
+// reached a microsecond early) included. The last key is where a read past the end used to be.
+TEST(CurveSampling, AtAndAroundEveryKeyTheValueFollowsTheKeysAndStaysInRange) {
+  AnimCurve ramp;  // 0 → 10 → 4, starting late
+  for (auto [time, value] : {std::pair{0.25, 0.f}, {0.5, 10.f}, {1.0, 4.f}})
+    ramp.keys.push_back(AnimKey{time, {value, -value}, nullptr});
+  AnimCurve steps = ramp;
+  steps.stepped = true;
+  auto exact = [&](double t) {  // the piecewise line held outside the keys
+    const auto& k = ramp.keys;
+    if (t <= k.front().time) return k.front().numbers[0];
+    for (size_t i = 0; i + 1 < k.size(); ++i)
+      if (t <= k[i + 1].time)
+        return static_cast<float>(k[i].numbers[0] + (k[i + 1].numbers[0] - k[i].numbers[0]) * (t - k[i].time) /
+                                                        (k[i + 1].time - k[i].time));
+    return k.back().numbers[0];
+  };
+  struct Offset {
+    double by;
+    bool reached;  // the key is in force for a stepped curve
+  };
+  const Offset offsets[] = {{-1e-3, false}, {-2e-6, false}, {-1e-6, true}, {-5e-7, true}, {-1e-9, true},
+                            {0, true},      {1e-9, true},   {5e-7, true},  {2e-6, true},  {1e-3, true}};
+  for (size_t key = 0; key < ramp.keys.size(); ++key) {
+    for (const Offset& o : offsets) {
+      double t = ramp.keys[key].time + o.by;
+      SCOPED_TRACE("key " + std::to_string(key) + ", t = " + std::to_string(t));
+      std::vector<float> v = sample_numbers(ramp, t);
+      ASSERT_EQ(v.size(), 2u);
+      EXPECT_NEAR(v[0], exact(t), 1e-4);
+      EXPECT_EQ(v[1], -v[0]) << "every channel comes from the same pair of keys";
+      EXPECT_GE(v[0], 0.f);
+      EXPECT_LE(v[0], 10.f);
+      size_t in_force = o.reached ? key : (key == 0 ? 0 : key - 1);
+      EXPECT_EQ(stepped_key(steps, t), in_force);
+      EXPECT_EQ(sample_numbers(steps, t), ramp.keys[in_force].numbers);
+    }
+  }
+  EXPECT_EQ(sample_numbers(ramp, 0), ramp.keys.front().numbers);
+  EXPECT_EQ(sample_numbers(ramp, 1e9), ramp.keys.back().numbers);
 }
 
 TEST_F(AnimTest, AnimatorSetUpInCodeSkipsAMissingTargetWithOneLogLine) {

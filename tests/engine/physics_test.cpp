@@ -390,6 +390,9 @@ TEST_F(PhysicsTest, GravityCanBeSetAndDefaultsToEarth) {
   fresh.set_gravity({0, 9.81f});
   for (int i = 0; i < 30; ++i) other.run_frame(1 / 60.f);
   EXPECT_GT(o->position().y, 1);
+  // Its mass sits at its origin: it rises straight, unturned (a stray centre of mass made it NaN).
+  EXPECT_EQ(o->position().x, 0);
+  EXPECT_EQ(o->euler().z, 0);
   rt.make_current();
 }
 
