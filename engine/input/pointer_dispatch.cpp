@@ -5,7 +5,7 @@
 #include "engine/core/object.h"
 #include "engine/core/runtime.h"
 #include "engine/input/input.h"
-#include "engine/physics/physics_system.h"
+#include "engine/input/pointer_hit.h"
 #include "engine/render/camera.h"
 
 namespace tf {
@@ -26,14 +26,6 @@ void notify(Object& o, Hook hook, const PointerEvent& event) {
 }
 
 }  // namespace
-
-Object* PointerDispatch::object_at_pixel(Runtime& rt, Vec2 screen_pixel) {
-  Camera* cam = main_camera(rt);
-  PhysicsSystem* physics = rt.service<PhysicsSystem>();
-  if (!cam || !physics) return nullptr;
-  Vec3 world = cam->screen_to_world({screen_pixel.x, screen_pixel.y, 0});
-  return physics->hit_test(world.xy());
-}
 
 PointerEvent PointerDispatch::event_for(Runtime& rt, const Object& object, Vec2 screen, Vec2 press_screen,
                                         Vec2 previous, int64_t finger) {
@@ -75,7 +67,7 @@ void PointerDispatch::run(Runtime& rt, const Input& input) {
     pressed_ = {};
     press_screen_ = now;
     previous = now;  // a press starts without movement
-    if (Object* hit = object_at_pixel(rt, now)) {
+    if (Object* hit = world_object_under(rt, now)) {
       pressed_ = hit->ref();
       notify(*hit, &PointerHandler::on_pointer_down, event(*hit));
     }
@@ -86,7 +78,7 @@ void PointerDispatch::run(Runtime& rt, const Input& input) {
   if (input.pointer_released()) {
     pressed_ = {};
     // Tested before the handlers run: an up handler that moves the object does not undo the tap.
-    bool over = object_at_pixel(rt, now) == target;
+    bool over = world_object_under(rt, now) == target;
     PointerEvent e = event(*target);
     notify(*target, &PointerHandler::on_pointer_up, e);
     if (over && !target->destroy_pending()) notify(*target, &PointerHandler::on_pointer_tap, event(*target));

@@ -33,11 +33,13 @@ struct PointerEvent {
 /// Implemented by components (scripts) next to a collider. Every hook is optional. Only active,
 /// enabled components hear, in component order; each hook may hide, disable or destroy anything.
 /// For one press that began on the object, in this order:
-///   on_pointer_down   in the frame of the press, when the object is the topmost hit;
+///   on_pointer_down   in the frame of the press, when the object is the topmost hit and no
+///                     interface element covers it there (world_object_under, pointer_hit.h);
 ///   on_pointer_drag   every later frame while the press lasts, moved or not (wherever it is);
 ///   on_pointer_up     in the frame the press ends, wherever the pointer is (also when another
 ///                     finger took the pointer over or the app went into the background);
-///   on_pointer_tap    right after on_pointer_up, only for a real release over the same object.
+///   on_pointer_tap    right after on_pointer_up, only for a real release over the same object
+///                     (not covered by an interface element at the release).
 class PointerHandler {
  public:
   virtual ~PointerHandler() = default;

@@ -138,6 +138,8 @@ SaveStore::SaveStore(FileSystem& files, Log& log, std::string folder, std::strin
   load();
 }
 
+SaveStore::~SaveStore() { flush(); }
+
 void SaveStore::load() {
   if (!files_.exists(path_)) return;
   const std::optional<std::string> text = files_.read_file(path_);
@@ -189,7 +191,16 @@ bool SaveStore::write() {
   return true;
 }
 
-bool SaveStore::flush() { return unsaved_ ? write() : true; }
+bool SaveStore::commit() {
+  if (!changed_) return !unsaved_;
+  changed_ = false;
+  return write();
+}
+
+bool SaveStore::flush() {
+  changed_ = false;
+  return unsaved_ ? write() : true;
+}
 
 bool SaveStore::has_key(const std::string& key) const { return values_.count(key) != 0; }
 
@@ -216,7 +227,7 @@ void SaveStore::set_value(const std::string& key, Value value) {
     if (it->second == value) return;
     it->second = std::move(value);
   }
-  write();
+  changed_ = unsaved_ = true;
 }
 
 void SaveStore::set_int(const std::string& key, int32_t value) {
@@ -233,7 +244,7 @@ void SaveStore::set_map(const std::string& key, SaveMap value) {
 }
 
 void SaveStore::remove(const std::string& key) {
-  if (values_.erase(key) != 0) write();
+  if (values_.erase(key) != 0) changed_ = unsaved_ = true;
 }
 
 }  // namespace tf

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -19,7 +20,9 @@
 
 #include "engine/core/log.h"
 #include "engine/platform/files.h"
+#include "engine/core/runtime.h"
 #include "engine/save/save_store.h"
+#include "engine/save/save_system.h"
 
 namespace tf {
 namespace {
@@ -163,6 +166,7 @@ TEST_F(SaveStoreTest, ValueOfAnotherTypeReadsAsAbsent) {
   auto store = open();
   for (int type = 0; type < 4; ++type) {
     setters[type](*store);
+    store->commit();
     // Reopening too: the type must be recorded in the file, not guessed from the value.
     auto reopened = open();
     for (SaveStore* s : {store.get(), reopened.get()}) {
@@ -175,34 +179,63 @@ TEST_F(SaveStoreTest, ValueOfAnotherTypeReadsAsAbsent) {
   }
 }
 
-TEST_F(SaveStoreTest, OnlyChangesAreWritten) {
+TEST_F(SaveStoreTest, OnlyChangesAreWrittenAndAFramesChangesInOneWrite) {
   auto store = open();
+  store->commit();
   EXPECT_FALSE(fs::exists(file())) << "opening an empty store writes nothing";
 
-  for (int frame = 0; frame < 100; ++frame) store->set_int("Stars", 3);
+  // `set` then `commit` is one frame.
+  auto frame = [&](const std::function<void()>& changes) {
+    changes();
+    store->commit();
+  };
+  for (int i = 0; i < 100; ++i) frame([&] { store->set_int("Stars", 3); });
   EXPECT_EQ(files_.writes, 1);
-  store->set_int("Stars", 4);
+  frame([&] { store->set_int("Stars", 4); });
   EXPECT_EQ(files_.writes, 2);
 
-  store->set_map("m", {{"a", "1"}, {"b", "2"}});
-  store->set_map("m", {{"a", "1"}, {"b", "2"}});
-  store->set_map("m", {{"a", "0"}, {"b", "2"}, {"a", "1"}});  // the same map once repeats are folded
+  frame([&] { store->set_map("m", {{"a", "1"}, {"b", "2"}}); });
+  frame([&] { store->set_map("m", {{"a", "1"}, {"b", "2"}}); });
+  // The same map once repeats are folded.
+  frame([&] { store->set_map("m", {{"a", "0"}, {"b", "2"}, {"a", "1"}}); });
   EXPECT_EQ(files_.writes, 3);
-  store->set_map("m", {{"b", "2"}, {"a", "1"}});  // order is part of the value
+  frame([&] { store->set_map("m", {{"b", "2"}, {"a", "1"}}); });  // order is part of the value
   EXPECT_EQ(files_.writes, 4);
 
-  store->set_bool("Stars", true);  // same key, another type: a change
+  frame([&] { store->set_bool("Stars", true); });  // same key, another type: a change
   EXPECT_EQ(files_.writes, 5);
-  store->remove("absent");
+  frame([&] { store->remove("absent"); });
   EXPECT_EQ(files_.writes, 5);
-  store->remove("Stars");
+  frame([&] { store->remove("Stars"); });
   EXPECT_EQ(files_.writes, 6);
   EXPECT_FALSE(open()->has_key("Stars"));
 
+  // Many changes in one frame: one write, and none reaches the disk before the commit.
+  store->set_int("Stars", 10);
+  store->set_map("farm", {{"spawn1", "barn"}});
+  store->set_string("BG", "farm_bg_2");
+  store->remove("m");
+  EXPECT_EQ(files_.writes, 6);
+  EXPECT_TRUE(store->has_unsaved_changes());
+  EXPECT_FALSE(open()->has_key("Stars"));
+  EXPECT_TRUE(store->commit());
+  EXPECT_EQ(files_.writes, 7);
+  EXPECT_FALSE(store->has_unsaved_changes());
+  auto after = open();
+  EXPECT_EQ(after->get_int("Stars"), 10);
+  EXPECT_EQ(after->get_string("BG"), "farm_bg_2");
+  EXPECT_FALSE(after->has_key("m"));
+
   // Values loaded from the file compare equal too.
   auto reopened = open();
-  reopened->set_map("m", {{"b", "2"}, {"a", "1"}});
-  EXPECT_EQ(files_.writes, 6);
+  reopened->set_map("farm", {{"spawn1", "barn"}});
+  reopened->commit();
+  EXPECT_EQ(files_.writes, 7);
+}
+
+TEST_F(SaveStoreTest, ChangesLeftAtShutdownAreWrittenByTheStoreClosing) {
+  open()->set_int("Stars", 2);  // never committed: the store writes as it closes
+  EXPECT_EQ(open()->get_int("Stars"), 2);
 }
 
 struct BrokenCase {
@@ -265,6 +298,7 @@ TEST_F(SaveStoreTest, BrokenFileIsMovedAsideAndTheStoreStartsEmpty) {
 
     // The store works normally afterwards and leaves the broken copy alone.
     store->set_int("Stars", 1);
+    store->commit();
     EXPECT_EQ(open()->get_int("Stars"), 1);
     EXPECT_EQ(read_raw(file() + ".broken-1"), c.contents);
   }
@@ -312,10 +346,12 @@ TEST_F(SaveStoreTest, FailedWriteIsLoggedKeptAndRetriedOnTheNextChange) {
     fs::remove_all(folder_);
     auto store = open();
     store->set_int("Stars", 5);
+    store->commit();
     log_.take_new_lines();
 
     c.break_writes(files_, folder_);
     store->set_int("Stars", 6);
+    EXPECT_FALSE(store->commit());
     const auto lines = log_.take_new_lines();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find(file()), std::string::npos) << lines[0];
@@ -324,12 +360,15 @@ TEST_F(SaveStoreTest, FailedWriteIsLoggedKeptAndRetriedOnTheNextChange) {
 
     const int writes = files_.writes;
     store->set_int("Stars", 6);  // not a change: no new attempt, no new line
+    store->commit();
+    store->commit();             // nor a retry in every frame
     EXPECT_EQ(files_.writes, writes);
     EXPECT_TRUE(log_.take_new_lines().empty());
 
     c.mend_writes(files_, folder_);
     EXPECT_EQ(open()->get_int("Stars"), 5) << "the failed write left the old file whole";
     store->set_bool("FirstTime", false);
+    EXPECT_TRUE(store->commit());
     EXPECT_FALSE(store->has_unsaved_changes());
     auto reopened = open();
     EXPECT_EQ(reopened->get_int("Stars"), 6) << "the retry wrote the whole store";
@@ -382,6 +421,8 @@ TEST_F(SaveStoreTest, PreferenceStoreIsASecondFileBesideTheSave) {
   auto prefs = open("prefs.json");
   save->set_int("Stars", 9);
   prefs->set_int("Stars", 4);
+  save->commit();
+  prefs->commit();
   EXPECT_EQ(open("save.json")->get_int("Stars"), 9);
   EXPECT_EQ(open("prefs.json")->get_int("Stars"), 4);
 }
@@ -391,6 +432,7 @@ TEST_F(SaveStoreTest, InvalidUtf8IsSavedNotThrown) {
     auto store = open();
     store->set_string("name", "caf\xe9");
     store->set_map("m", {{"\xff", "ok"}});
+    EXPECT_TRUE(store->commit());
     EXPECT_FALSE(store->has_unsaved_changes());
   }
   auto store = open();
@@ -422,9 +464,49 @@ TEST(NativeFileSystemTest, FailedAtomicWriteLeavesTargetAndNoTempFile) {
   fs::remove_all(dir, error);
 }
 
-// The crash test: a child process rewrites a large map and a counter as fast as it can and is killed
-// at varying moments. After every kill the file must load cleanly and hold one whole generation of
-// the map, and nothing that the child reported as written may be lost.
+TEST_F(SaveStoreTest, AFramesWritesReachTheDiskTogetherAtItsEnd) {
+  // A purchase: the stars go down in Update, the item is added in LateUpdate of the same frame.
+  class Shop : public Component {
+   public:
+    SaveStore* store = nullptr;
+    ProbeFileSystem* files = nullptr;
+    int writes_seen_in_frame = -1;
+    bool buy = false;
+    void update() override {
+      if (buy) store->set_int("Stars", 3);
+    }
+    void late_update() override {
+      if (!buy) return;
+      store->set_map("Items", {{"barn", "1"}});
+      writes_seen_in_frame = files->writes;
+      buy = false;
+    }
+  };
+  auto game = open("save.json");
+  auto prefs = open("prefs.json");
+  SaveStores stores{*game, *prefs};
+  Runtime rt;
+  install_saves(rt, stores);
+  EXPECT_EQ(rt.service<SaveStores>(), &stores);
+  Shop* shop = rt.spawn("Shop")->add_component<Shop>();
+  shop->store = game.get();
+  shop->files = &files_;
+  rt.run_frame(0.1f);
+  EXPECT_EQ(files_.writes, 0) << "a frame without changes writes nothing";
+  shop->buy = true;
+  rt.run_frame(0.1f);
+  EXPECT_EQ(shop->writes_seen_in_frame, 0) << "nothing is written during the frame";
+  EXPECT_EQ(files_.writes, 1) << "one write for both changes, at the end of the frame";
+  auto reopened = open();
+  EXPECT_EQ(reopened->get_int("Stars"), 3);
+  EXPECT_EQ(reopened->get_map("Items"), (SaveMap{{"barn", "1"}}));
+  EXPECT_FALSE(fs::exists(folder_ + "/prefs.json"));
+}
+
+// The crash test: a child process changes a large map and a counter in each of its frames, as fast as
+// it can, and is killed at varying moments. After every kill the file must load cleanly and hold one
+// whole generation of the map with the counter of the same frame, and nothing that the child
+// reported as written may be lost.
 SaveMap generation(int32_t n) {
   SaveMap map;
   for (int slot = 299; slot >= 0; --slot)
@@ -452,8 +534,10 @@ int32_t generation_of(const SaveMap& map) {
   if (::write(report_fd, log.lines().empty() ? "r" : "b", 1) != 1) ::_exit(2);
   for (int i = 0; i < 100000; ++i) {
     ++n;
+    // One frame's two changes: the whole new farm and its counter, committed together.
     store.set_map("farm", generation(n));
     store.set_int("generation", n);
+    store.commit();
     if (store.has_unsaved_changes() || ::write(report_fd, "w", 1) != 1) ::_exit(3);
   }
   ::_exit(0);
@@ -496,9 +580,9 @@ TEST_F(SaveStoreTest, KilledWriterLeavesAWholeFile) {
     ASSERT_TRUE(store.has_key("farm"));
     const int32_t n = generation_of(store.get_map("farm").value());
     ASSERT_GT(n, 0) << "the map mixes generations";
-    // The map and the counter are written one after the other: the counter lags by at most one.
+    // The map and the counter changed in one frame: both kept or both lost, never one without the other.
     const int32_t counter = store.get_int("generation").value_or(0);
-    EXPECT_TRUE(counter == n || counter == n - 1) << counter << " vs " << n;
+    EXPECT_EQ(counter, n) << "the counter and the map are of different frames";
     EXPECT_GE(counter, last_seen + wanted) << "a reported generation was lost";
     last_seen = counter;
   }
