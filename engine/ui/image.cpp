@@ -2,6 +2,7 @@
 
 #include "engine/core/object.h"
 #include "engine/core/runtime.h"
+#include "engine/data/json_read.h"
 #include "engine/render/draw_context.h"
 #include "engine/render/sprite_library.h"
 #include "engine/ui/rect_transform.h"
@@ -9,8 +10,9 @@
 namespace tf {
 
 std::string FieldCodec<UnitFraction>::read(const nlohmann::json& j, UnitFraction& out, LoadContext&) {
-  if (!j.is_number()) return "expected a number";
-  out.value = UnitFraction::clamp(j.get<float>());
+  float v = 0;
+  if (auto err = json_read::read_float(j, v); !err.empty()) return err;
+  out.value = UnitFraction::clamp(v);
   return "";
 }
 
