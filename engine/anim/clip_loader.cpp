@@ -9,6 +9,12 @@
 #include "engine/data/json_read.h"
 
 namespace tf {
+
+KeyValue& KeyValue::operator=(const nlohmann::json& v) {
+  value_ = std::make_shared<const nlohmann::json>(v);
+  return *this;
+}
+
 namespace {
 using namespace json_read;
 

@@ -33,6 +33,10 @@ ControllerLoad ControllerLibrary::get(std::string_view path) {
   return load;
 }
 
+nlohmann::json FieldCodec<ControllerRef>::write(const ControllerRef& v) {
+  return v.path.empty() ? nlohmann::json() : nlohmann::json(v.path);
+}
+
 std::string FieldCodec<ControllerRef>::read(const nlohmann::json& j, ControllerRef& out, LoadContext& ctx) {
   if (j.is_null()) {
     out = {};

@@ -50,7 +50,7 @@ template <>
 struct FieldCodec<ControllerRef> {
   static constexpr const char* kType = "animation controller";
   static std::string read(const nlohmann::json& j, ControllerRef& out, LoadContext& ctx);
-  static nlohmann::json write(const ControllerRef& v) { return v.path.empty() ? nlohmann::json() : nlohmann::json(v.path); }
+  static nlohmann::json write(const ControllerRef& v);
 };
 
 }  // namespace tf

@@ -45,6 +45,17 @@ std::string FieldCodec<std::string>::read(const nlohmann::json& j, std::string& 
   return json_read::read_text(j, out);
 }
 
+nlohmann::json FieldCodec<int>::write(const int& v) { return v; }
+nlohmann::json FieldCodec<float>::write(const float& v) { return v; }
+nlohmann::json FieldCodec<bool>::write(const bool& v) { return v; }
+nlohmann::json FieldCodec<std::string>::write(const std::string& v) { return v; }
+nlohmann::json FieldCodec<Vec2>::write(const Vec2& v) { return {v.x, v.y}; }
+nlohmann::json FieldCodec<Vec3>::write(const Vec3& v) { return {v.x, v.y, v.z}; }
+nlohmann::json FieldCodec<Color>::write(const Color& v) { return {v.r, v.g, v.b, v.a}; }
+nlohmann::json FieldCodec<TemplateRef>::write(const TemplateRef& v) {
+  return v.path.empty() ? nlohmann::json() : nlohmann::json(v.path);
+}
+
 std::string FieldCodec<Vec2>::read(const nlohmann::json& j, Vec2& out, LoadContext&) {
   float v[2];
   if (auto err = read_floats(j, v, 2, 2); !err.empty()) return err;

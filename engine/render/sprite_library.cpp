@@ -126,6 +126,8 @@ std::string SpriteLibrary::problem(std::string_view path) const {
   return it == rejected_.end() ? std::string() : it->second;
 }
 
+nlohmann::json FieldCodec<SpriteRef>::write(const SpriteRef& v) { return v ? nlohmann::json(v->path) : nlohmann::json(); }
+
 std::string FieldCodec<SpriteRef>::read(const nlohmann::json& j, SpriteRef& out, LoadContext& ctx) {
   if (j.is_null()) {
     out = {};

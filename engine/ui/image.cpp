@@ -2,6 +2,7 @@
 
 #include "engine/core/object.h"
 #include "engine/core/runtime.h"
+#include "engine/data/class_builder.h"
 #include "engine/data/json_read.h"
 #include "engine/render/draw_context.h"
 #include "engine/render/sprite_library.h"
@@ -15,6 +16,8 @@ std::string FieldCodec<UnitFraction>::read(const nlohmann::json& j, UnitFraction
   out.value = UnitFraction::clamp(v);
   return "";
 }
+
+nlohmann::json FieldCodec<UnitFraction>::write(const UnitFraction& v) { return v.value; }
 
 void Image::describe(ClassBuilder<Image>& c) {
   describe_graphic(c);

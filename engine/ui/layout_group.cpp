@@ -26,6 +26,8 @@ std::string FieldCodec<Padding>::read(const nlohmann::json& j, Padding& out, Loa
   return "";
 }
 
+nlohmann::json FieldCodec<Padding>::write(const Padding& v) { return {v.left, v.right, v.top, v.bottom}; }
+
 std::string FieldCodec<ChildAlignment>::read(const nlohmann::json& j, ChildAlignment& out, LoadContext&) {
   if (j.is_string())
     for (int i = 0; i < 9; ++i)
