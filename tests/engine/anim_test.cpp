@@ -526,6 +526,7 @@ TEST_F(AnimTest, BadControllersAndMismatchedScenesStopTheLoadWithOneClearMessage
     std::string controller;
     std::string want;
     std::string objects = kThing;
+    std::string other = "";  // animations/d.json, when the case needs a second controller
   };
   auto pop = [](const std::string& clip) {
     return R"({"entry": "S", "states": [{"name": "S", "clip": "pop"}], "clips": {"pop": )" + clip + "}}";
@@ -561,10 +562,44 @@ TEST_F(AnimTest, BadControllersAndMismatchedScenesStopTheLoadWithOneClearMessage
        R"(curve 0 (Wing/Right position): no child Wing/Right)"},
       {"event that no component offers", pop(R"({"length": 1, "events": [{"time": 1, "call": "AnimationDone"}]})"),
        R"(event AnimationDone: no component of the object has this operation)"},
+      // Numbers outside what their field holds.
+      {"int default beyond 32 bits",
+       R"({"parameters": [{"name": "N", "kind": "int", "default": 3e9}], "entry": "S", "states": [{"name": "S"}]})",
+       R"(animations/c.json: parameter "N": default: number 3000000000.0 out of range)"},
+      {"int default that wraps to -1",
+       R"({"parameters": [{"name": "N", "kind": "int", "default": 18446744073709551615}], "entry": "S",
+           "states": [{"name": "S"}]})",
+       R"(parameter "N": default: number 18446744073709551615 out of range)"},
+      {"comparison beyond 32 bits",
+       R"({"parameters": [{"name": "N", "kind": "int"}], "entry": "S", "states": [{"name": "S"}],
+           "transitions": [{"from": "Any", "to": "S", "conditions": [{"param": "N", "greater": 1e10}]}]})",
+       R"(transition 0 (Any -> S): condition 0: greater: number 10000000000.0 out of range)"},
+      {"key beyond a float", pop(R"({"length": 1, "curves": [{"property": "AnimProbe.fill", "keys": [[0, 1e300]]}]})"),
+       R"(clip "pop": curve 0 (AnimProbe.fill): key 0: number 1e+300 out of range)"},
+      {"position key beyond a float",
+       pop(R"({"length": 1, "curves": [{"property": "position", "keys": [[0, [0, 1e39]]]}]})"),
+       R"(clip "pop": curve 0 (position): key 0: number 1e+39 out of range)"},
+      {"event argument beyond 32 bits",
+       pop(R"({"length": 1, "events": [{"time": 1, "call": "Mark", "arg": 3000000000}]})"),
+       R"(clip "pop": event 0 (Mark): arg: number 3000000000 out of range)"},
+      {"number beyond a double", pop(R"({"length": 1e999})"), "animations/c.json: malformed JSON: number overflow"},
+      {"nested without end", pop(std::string(100000, '[') + std::string(100000, ']')),
+       "animations/c.json: nested deeper than 256 levels"},
+      // Controllers that name themselves through an Animator's controller field.
+      {"animates its own controller with itself",
+       pop(R"({"length": 1, "curves": [{"property": "Animator.controller", "keys": [[0, "animations/c"]]}]})"),
+       R"(clip "pop": curve 0 (Animator.controller): key 0: animations/c.json: the controller names itself)"
+       R"( (animations/c.json -> animations/c.json))"},
+      {"two that name each other",
+       pop(R"({"length": 1, "curves": [{"property": "Animator.controller", "keys": [[0, "animations/d"]]}]})"),
+       "animations/c.json: the controller names itself (animations/c.json -> animations/d.json -> animations/c.json)",
+       kThing,
+       pop(R"({"length": 1, "curves": [{"property": "Animator.controller", "keys": [[0, "animations/c"]]}]})")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     fresh_world();
+    if (!c.other.empty()) write("animations/d.json", c.other);
     std::string err = load(c.controller, c.objects);
     EXPECT_NE(err.find(c.want), std::string::npos) << err;
     EXPECT_EQ(err.find('\n'), std::string::npos) << "one line";

@@ -227,6 +227,35 @@ TEST_F(RenderTest, BrokenSpritesAreNamedInTheLog) {
   EXPECT_TRUE(fresh.log().contains("sprites/UI/dup.png: ignored"));
 }
 
+TEST_F(RenderTest, ABadSidecarRefusesItsSpriteWithTheReason) {
+  struct Case {
+    const char* sidecar;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {R"({"ppu": 0})", "ppu: expected a positive number"},
+      {R"({"ppu": 1e39})", "ppu: expected a positive number"},
+      {R"({"ppu": 1e999})", "malformed JSON: number overflow parsing '1e999'"},
+      {R"({"pivot": [0.5, 1e300]})", "pivot: number 1e+300 out of range"},
+      {R"({"pivot": "middle"})", "pivot: expected [x, y]"},
+      {R"({"pivot": [0, 0], "size": 3})", "unknown key \"size\""},
+      {R"([1, 2])", "expected {\"pivot\": [x, y], \"ppu\": n}"},
+      {R"({"ppu": )", "malformed JSON"},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    tree.put("sprites/Side/s" + std::to_string(i) + ".svg", svg(10, 10));
+    tree.put("sprites/Side/s" + std::to_string(i) + ".sprite.json", cases[i].sidecar);
+  }
+  SpriteLibrary lib(files);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].sidecar);
+    std::string path = "Side/s" + std::to_string(i);
+    EXPECT_EQ(lib.find(path), nullptr);
+    EXPECT_NE(lib.problem(path).find("sprites/" + path + ".sprite.json: " + cases[i].problem), std::string::npos)
+        << lib.problem(path);
+  }
+}
+
 // ---- sprite references in scene data ----
 
 TEST_F(RenderTest, SpriteFieldsLoadFromSceneData) {
