@@ -245,7 +245,9 @@ TEST_F(CompletionTest, NothingBehindTheScreenCanBeTouchedDuringTheAward) {
   start_game(1);
   completion().ActivateCongrats();
   ok("wait 0.5");
-  ok("tap QuitBtn");
+  ok("down " + screen_of("QuitBtn"));
+  ok("wait 2.5");
+  ok("up");
   EXPECT_FALSE(rt().quit_requested());
   ok("tap PairGameBtn");
   EXPECT_EQ(rt().scene_name(), "MainScene");

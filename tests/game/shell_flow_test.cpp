@@ -1,6 +1,6 @@
 // The scene flow as a child plays it: the title unfolding and its start button, every button of
 // the main menu and of the three difficulty choosers, the home buttons of the games and the farm,
-// and the back key and the quit button ending the game.
+// and the back key (shell_quit_test.cpp: the quit control).
 #include <memory>
 #include <string>
 #include <vector>
@@ -230,14 +230,6 @@ TEST_F(FlowTest, BackKeyQuitsInAGameReachedFromTheTitle) {
   ok("frames 2");
   ok("back");
   EXPECT_TRUE(rt().quit_requested());
-}
-
-TEST_F(FlowTest, QuitButtonEndsTheGame) {
-  start("MainScene");
-  ok("frames 1");
-  ok("tap QuitBtn");
-  EXPECT_TRUE(rt().quit_requested());
-  EXPECT_EQ(rt().scene_name(), "MainScene");
 }
 
 TEST_F(FlowTest, NamesThatScriptsRelyOnAreUniqueAmongTheActiveObjects) {
