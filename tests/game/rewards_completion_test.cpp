@@ -10,6 +10,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/core/object.h"
 #include "engine/core/runtime.h"
+#include "engine/platform/headless/headless_platform.h"
 #include "engine/render/sprite_library.h"
 #include "engine/ui/text.h"
 #include "game_fixture.h"
@@ -226,19 +227,29 @@ TEST_F(CompletionTest, ActivatingInEveryFrameShowsTheScreenAndAwardsOnce) {
   EXPECT_EQ(run("save Stars"), "ok 2");
 }
 
-TEST_F(CompletionTest, ClosingTheAppDuringTheAwardKeepsEveryStarOwed) {
-  start_game(3);
-  bool closed = false;
-  hook = [&] {
-    if (!closed && player().StarAmount() == 1) {  // one star in, two to come
-      ok("back");
-      closed = true;
-    }
-  };
-  win(3);
-  ASSERT_TRUE(closed);
-  EXPECT_TRUE(rt().quit_requested());
-  EXPECT_EQ(run("save Stars"), "ok 3");
+TEST_F(CompletionTest, ClosingTheAppOrLeavingTheSceneDuringTheAwardKeepsEveryStarOwed) {
+  struct Case {
+    const char* how;
+    bool quits;
+  } const cases[] = {{"the app closed", true}, {"the back key", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    start_game(3);  // on the save of the case before
+    const int before = player().StarAmount();
+    bool left = false;
+    hook = [&] {
+      if (!left && player().StarAmount() == before + 1) {  // one star in, two to come
+        if (c.quits) host().headless()->push_event(QuitRequested{});
+        else ok("back");  // this controller sits on the main menu: back to the title
+        left = true;
+      }
+    };
+    win(3);
+    ASSERT_TRUE(left);
+    EXPECT_EQ(rt().quit_requested(), c.quits);
+    EXPECT_EQ(run("save Stars"), "ok " + std::to_string(before + 3));
+    EXPECT_EQ(player().StarAmount(), before + 3);
+  }
 }
 
 TEST_F(CompletionTest, NothingBehindTheScreenCanBeTouchedDuringTheAward) {
