@@ -63,8 +63,9 @@ void CongratsScript::update() {
 }
 
 void CongratsScript::late_update() {
-  // The game is closing during the award: every star owed goes to the profile before it saves.
-  if (finished_ || !runtime().quit_requested()) return;
+  // The game is closing, or its scene is being left (the back key), during the award: every star
+  // owed goes to the profile before it saves.
+  if (finished_ || !(runtime().quit_requested() || runtime().load_requested())) return;
   finished_ = true;
   runtime().timers().cancel_all(*this);
   cash_in_flying_stars();

@@ -518,11 +518,13 @@ TEST_F(RenderTest, DrawOrderIsLayerThenOrderThenFarthestFirstThenSceneOrder) {
   const Case cases[] = {
       {"a", 0, 0, 0, nullptr, ""},
       {"child-of-a", 0, 0, 0, "a", ""},  // same key as a: scene order puts it right after a
+      {"noisy-child-of-a", 0, 0, 3e-6f, "a", ""},  // rounding's few millionths: still the same depth
       {"b", 1, 0, 0, nullptr, ""},
       {"c", 0, 5, 0, nullptr, ""},
       {"far", 0, 0, 3, nullptr, ""},
       {"near", 0, 0, -3, nullptr, ""},
       {"e", 0, 0, 0, nullptr, ""},
+      {"slightly-near", 0, 0, -1e-3f, nullptr, ""},  // a thousandth is a real step
       {"low-layer", -1, 9, -5, nullptr, ""},
       {"hidden", 2, 0, 0, nullptr, "hidden"},
       {"disabled", 2, 0, 0, nullptr, "disabled"},
@@ -558,7 +560,8 @@ TEST_F(RenderTest, DrawOrderIsLayerThenOrderThenFarthestFirstThenSceneOrder) {
   rt.run_frame(1 / 60.f);
   std::vector<std::string> drawn;
   for (const DrawItem& item : render->last_draw_list().items) drawn.push_back(label_of(item));
-  EXPECT_EQ(drawn, (std::vector<std::string>{"low-layer", "far", "a", "child-of-a", "e", "near", "c", "caption", "b"}));
+  EXPECT_EQ(drawn, (std::vector<std::string>{"low-layer", "far", "a", "child-of-a", "noisy-child-of-a", "e",
+                                              "slightly-near", "near", "c", "caption", "b"}));
 
   // Hit testing reads the same keys: the topmost is the one drawn last.
   auto key = [&](const char* name) { return *sort_key_of(*rt.find(name)); };

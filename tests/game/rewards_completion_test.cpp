@@ -10,6 +10,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/core/object.h"
 #include "engine/core/runtime.h"
+#include "engine/platform/headless/headless_platform.h"
 #include "engine/render/sprite_library.h"
 #include "engine/ui/text.h"
 #include "game_fixture.h"
@@ -226,26 +227,38 @@ TEST_F(CompletionTest, ActivatingInEveryFrameShowsTheScreenAndAwardsOnce) {
   EXPECT_EQ(run("save Stars"), "ok 2");
 }
 
-TEST_F(CompletionTest, ClosingTheAppDuringTheAwardKeepsEveryStarOwed) {
-  start_game(3);
-  bool closed = false;
-  hook = [&] {
-    if (!closed && player().StarAmount() == 1) {  // one star in, two to come
-      ok("back");
-      closed = true;
-    }
-  };
-  win(3);
-  ASSERT_TRUE(closed);
-  EXPECT_TRUE(rt().quit_requested());
-  EXPECT_EQ(run("save Stars"), "ok 3");
+TEST_F(CompletionTest, ClosingTheAppOrLeavingTheSceneDuringTheAwardKeepsEveryStarOwed) {
+  struct Case {
+    const char* how;
+    bool quits;
+  } const cases[] = {{"the app closed", true}, {"the back key", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    start_game(3);  // on the save of the case before
+    const int before = player().StarAmount();
+    bool left = false;
+    hook = [&] {
+      if (!left && player().StarAmount() == before + 1) {  // one star in, two to come
+        if (c.quits) host().headless()->push_event(QuitRequested{});
+        else ok("back");  // this controller sits on the main menu: back to the title
+        left = true;
+      }
+    };
+    win(3);
+    ASSERT_TRUE(left);
+    EXPECT_EQ(rt().quit_requested(), c.quits);
+    EXPECT_EQ(run("save Stars"), "ok " + std::to_string(before + 3));
+    EXPECT_EQ(player().StarAmount(), before + 3);
+  }
 }
 
 TEST_F(CompletionTest, NothingBehindTheScreenCanBeTouchedDuringTheAward) {
   start_game(1);
   completion().ActivateCongrats();
   ok("wait 0.5");
-  ok("tap QuitBtn");
+  ok("down " + screen_of("QuitBtn"));
+  ok("wait 2.5");
+  ok("up");
   EXPECT_FALSE(rt().quit_requested());
   ok("tap PairGameBtn");
   EXPECT_EQ(rt().scene_name(), "MainScene");
