@@ -40,7 +40,7 @@ void end_game() {
 
 // One frame per animation callback; the browser paces them (no sleeping here).
 void web_frame() {
-  web.host->frame();
+  web.host->tick();
   const double frame = static_cast<double>(web.host->runtime().frame_count());
   EM_ASM({ if (Module.onGameFrame) Module.onGameFrame($0); }, frame);
   if (web.driver->finished()) end_game();

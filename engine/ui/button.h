@@ -41,6 +41,8 @@ struct FieldCodec<ButtonColors> {
 
 class Button : public Component {
  public:
+  /// Its tint in the late update only follows the press and the interactable flag.
+  bool quiet() const override { return true; }
   static void describe(ClassBuilder<Button>& c);
 
   bool interactable() const { return interactable_; }

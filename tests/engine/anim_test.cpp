@@ -463,7 +463,7 @@ TEST_F(AnimTest, CurvesInterpolateNumbersVectorsAndColoursAndStepEverythingElse)
 TEST(CurveSampling, AtAndAroundEveryKeyTheValueFollowsTheKeysAndStaysInRange) {
   AnimCurve ramp;  // 0 → 10 → 4, starting late
   for (auto [time, value] : {std::pair{0.25, 0.f}, {0.5, 10.f}, {1.0, 4.f}})
-    ramp.keys.push_back(AnimKey{time, {value, -value}, nullptr});
+    ramp.keys.push_back(AnimKey{time, {value, -value}, {}});
   AnimCurve steps = ramp;
   steps.stepped = true;
   auto exact = [&](double t) {  // the piecewise line held outside the keys

@@ -1,5 +1,6 @@
 #include "engine/platform/sdl/window_platform.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -224,6 +225,21 @@ void SdlWindowPlatform::wait_for_next_frame() {
   }
   // Keep the beat when on time; start afresh after a slow frame instead of rushing to catch up.
   frame_start_ = now - due < kFrameSeconds ? due : now;
+#endif
+}
+
+bool SdlWindowPlatform::input_waiting() {
+  SDL_PumpEvents();
+  return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
+}
+
+void SdlWindowPlatform::wait_for_input(double seconds) {
+#ifdef __EMSCRIPTEN__
+  (void)seconds;  // the browser calls each frame; the host asks again then
+#else
+  // Whole milliseconds, rounded down: waking a little early only costs one more look.
+  const double ms = std::clamp(std::floor(seconds * 1000), 1.0, 60000.0);
+  SDL_WaitEventTimeout(nullptr, static_cast<int>(ms));  // leaves the event in the queue
 #endif
 }
 

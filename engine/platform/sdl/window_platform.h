@@ -1,7 +1,8 @@
 // engine/platform/sdl/window_platform.h — the Platform of a real window: the SDL window and its
 // renderer, the canvas that draws frames, the sound device, input events and the clock.
 // A frame equal to the last one shown is neither drawn nor presented again, and
-// wait_for_next_frame() sleeps to the next 1/60 s, so a still screen costs next to nothing.
+// wait_for_next_frame() sleeps to the next 1/60 s; wait_for_input() sleeps in SDL until an event
+// comes, for a host whose screen is still.
 // Created through create_sdl_platform() (sdl_platform.h); this header is for tests and tools that
 // need the window itself.
 #pragma once
@@ -45,6 +46,8 @@ class SdlWindowPlatform : public Platform {
   double now() override { return clock_.now(); }
   /// Sleeps until kFrameSeconds after the previous frame began (at once when that has passed).
   void wait_for_next_frame() override;
+  bool input_waiting() override;
+  void wait_for_input(double seconds) override;
 
   // ---- for tests and tools ----
   SDL_Window* window() const { return window_.get(); }

@@ -286,6 +286,14 @@ void MemoryGameScript::DisableHightlightedTile() {
 
 // ---- the turn ----
 
+bool MemoryGameScript::quiet() const {
+  const bool both_chosen = spriteName1 != kNoName && spriteName2 != kNoName;
+  if (both_chosen != isSpriteNameFilled || (both_chosen && updating)) return false;
+  const Object* bar = progressBar.get();
+  const Image* fill = bar ? bar->get_component<Image>() : nullptr;
+  return !(fill && fill->fill_amount() == 1.0f);
+}
+
 void MemoryGameScript::update() {
   CheckSpriteStrings();
   if (isSpriteNameFilled && updating) ShowChosenTiles();
