@@ -141,8 +141,6 @@ SaveStore::SaveStore(FileSystem& files, Log& log, std::string folder, std::strin
   load();
 }
 
-SaveStore::~SaveStore() { flush(); }
-
 void SaveStore::load() {
   if (!files_.exists(path_)) return;
   const std::optional<std::string> text = files_.read_file(path_);

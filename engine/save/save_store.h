@@ -11,7 +11,8 @@
 //   atomic write of the whole store (a crash leaves the old file or the new one, never half of a
 //   change). Installed with install_saves (save_system.h), the runtime commits at the end of every
 //   frame, so the writes of one frame (a purchase's star count and its item) are kept or lost
-//   together; flush() (and the destructor) write what is left at shutdown. Setting a value equal
+//   together; flush() writes what is left at shutdown (the store's owner calls it: the destructor
+//   does not, as the log it reports to may be gone by then). Setting a value equal
 //   to the stored one is no change, so a script may save every frame.
 // - A missing file is an empty store. A file that cannot be read or parsed, or is not a save file, is
 //   renamed to "<file>.broken-<n>" (n one past the newest copy, so no copy is ever overwritten; the
@@ -50,8 +51,6 @@ class SaveStore {
   /// name (no '/', not "." or ".."); otherwise the store logs an error and keeps values in memory only.
   /// The folder is created at the first write, not here.
   SaveStore(FileSystem& files, Log& log, std::string folder, std::string file_name);
-  /// Writes what is not on disk yet (flush()).
-  ~SaveStore();
   SaveStore(const SaveStore&) = delete;
   SaveStore& operator=(const SaveStore&) = delete;
 

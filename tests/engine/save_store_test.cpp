@@ -147,6 +147,7 @@ TEST_F(SaveStoreTest, EveryTypeSurvivesAReopen) {
     for (const auto& [k, v] : bools) store->set_bool(k, v);
     for (const auto& [k, v] : strings) store->set_string(k, v);
     for (const auto& [k, v] : maps) store->set_map(k, v);
+    EXPECT_TRUE(store->commit());
   }
   auto store = open();
   for (const auto& [k, v] : ints) EXPECT_EQ(store->get_int(k), v) << k;
@@ -158,7 +159,9 @@ TEST_F(SaveStoreTest, EveryTypeSurvivesAReopen) {
 }
 
 TEST_F(SaveStoreTest, RepeatedMapKeyReplacesTheValueInItsFirstPlace) {
-  open()->set_map("m", {{"b", "1"}, {"a", "2"}, {"b", "3"}});
+  auto store = open();
+  store->set_map("m", {{"b", "1"}, {"a", "2"}, {"b", "3"}});
+  store->commit();
   EXPECT_EQ(open()->get_map("m"), (SaveMap{{"b", "3"}, {"a", "2"}}));
 }
 
@@ -240,11 +243,6 @@ TEST_F(SaveStoreTest, OnlyChangesAreWrittenAndAFramesChangesInOneWrite) {
   EXPECT_EQ(files_.writes, 7);
 }
 
-TEST_F(SaveStoreTest, ChangesLeftAtShutdownAreWrittenByTheStoreClosing) {
-  open()->set_int("Stars", 2);  // never committed: the store writes as it closes
-  EXPECT_EQ(open()->get_int("Stars"), 2);
-}
-
 struct BrokenCase {
   std::string name;
   std::string contents;
@@ -273,6 +271,7 @@ TEST_F(SaveStoreTest, BrokenFileIsMovedAsideAndTheStoreStartsEmpty) {
     store->set_int("Stars", 7);
     store->set_bool("FirstTime", false);
     store->set_map("m", {{"spawn1", "barn"}});
+    store->commit();
   }
   const std::string good = read_raw(file());
   ASSERT_FALSE(good.empty());
@@ -474,6 +473,7 @@ TEST_F(SaveStoreTest, KeysNeverBecomePaths) {
   {
     auto store = open();
     for (const auto& key : keys) store->set_string(key, key);
+    store->commit();
   }
   EXPECT_EQ(entries(root_), std::vector<std::string>{"data"});
   EXPECT_EQ(entries(folder_), std::vector<std::string>{"save.json"});
