@@ -1,6 +1,9 @@
 // Save store: typed values survive a reopen, maps keep their order, a value of another type reads as
-// absent, unchanged values cost no write, broken files are moved aside, failed writes are kept and
-// retried, keys never become paths, and a process killed mid-write leaves a whole file behind.
+// absent, unchanged values cost no write and a frame's changes one write, broken files are moved
+// aside (a bad value drops only its key; the newest copies are kept), failed writes are kept and
+// retried, keys never become paths, and a process killed mid-write leaves a whole file behind, with
+// both changes of its last frame or neither. The file layer: no link or special file is followed,
+// read or written through, and the save folder's lock has one holder.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -22,6 +25,7 @@
 #include "engine/core/log.h"
 #include "engine/platform/files.h"
 #include "engine/core/runtime.h"
+#include "engine/data/asset_files.h"
 #include "engine/save/save_store.h"
 #include "engine/save/save_system.h"
 
@@ -641,6 +645,7 @@ TEST(NativeFileSystemTest, OnlyRegularFilesAreReadAndAFifoDoesNotHang) {
   EXPECT_FALSE(files.read_file(fifo).has_value());
   EXPECT_NE(files.last_error().find("not a regular file"), std::string::npos) << files.last_error();
   EXPECT_FALSE(files.read_file(dir.path()).has_value());  // a folder
+  EXPECT_FALSE(AssetFiles(dir.path()).read("save.json").has_value());  // the asset tree reads the same way
 
   // A store on it starts empty without waiting for a writer and moves the FIFO out of the way.
   Log log;
