@@ -11,11 +11,16 @@
 //   atomic write of the whole store (a crash leaves the old file or the new one, never half of a
 //   change). Installed with install_saves (save_system.h), the runtime commits at the end of every
 //   frame, so the writes of one frame (a purchase's star count and its item) are kept or lost
-//   together; flush() (and the destructor) write what is left at shutdown. Setting a value equal
+//   together; flush() writes what is left at shutdown (the store's owner calls it: the destructor
+//   does not, as the log it reports to may be gone by then). Setting a value equal
 //   to the stored one is no change, so a script may save every frame.
-// - A missing file is an empty store. A file that cannot be read or parsed, or has the wrong shape, is
-//   renamed to "<file>.broken-<n>" (the first free n from 1), the store starts empty, and one warning
-//   line in the log names both files.
+// - A missing file is an empty store. A file that cannot be read or parsed, or is not a save file, is
+//   renamed to "<file>.broken-<n>" (n one past the newest copy, so no copy is ever overwritten; the
+//   newest 5 copies are kept), the store starts empty, and one warning line in the log names both
+//   files. When it cannot be renamed it is left alone and the store keeps values in memory only.
+// - A file with some values of the wrong shape keeps every value that reads well: the bad keys are
+//   dropped and named in one warning, a copy of the file's bytes goes aside as above, and the next
+//   commit writes the good values back.
 // - A failed write logs one error line; the values stay in memory and the next change's commit (or
 //   flush()) writes the whole store again.
 // - Keys and values are data: they go into the file's contents only, never into a path.
@@ -46,8 +51,6 @@ class SaveStore {
   /// name (no '/', not "." or ".."); otherwise the store logs an error and keeps values in memory only.
   /// The folder is created at the first write, not here.
   SaveStore(FileSystem& files, Log& log, std::string folder, std::string file_name);
-  /// Writes what is not on disk yet (flush()).
-  ~SaveStore();
   SaveStore(const SaveStore&) = delete;
   SaveStore& operator=(const SaveStore&) = delete;
 
@@ -81,6 +84,13 @@ class SaveStore {
   /// True while some change is held only in memory: not committed yet, or its write failed.
   bool has_unsaved_changes() const { return unsaved_; }
 
+  /// From now on, never touches the file: values are kept in memory only (a second copy of the game
+  /// on the same folder). Logs one warning with `reason`.
+  void keep_in_memory_only(const std::string& reason);
+  /// True when the store never writes: a file name that is a path, a broken file that could not be
+  /// moved aside, or keep_in_memory_only().
+  bool keeps_memory_only() const { return !file_name_ok_; }
+
   /// The store's file ("<folder>/<file_name>").
   const std::string& path() const { return path_; }
 
@@ -92,12 +102,16 @@ class SaveStore {
   void set_value(const std::string& key, Value value);
   void load();
   void move_aside(const std::string& reason);
+  void keep_good_keys(const std::string& text, const std::vector<std::string>& bad_keys);
+  std::string next_broken_name();
+  void prune_broken_copies();
   bool write();
 
   FileSystem& files_;
   Log& log_;
   std::string folder_;
   std::string path_;
+  std::string file_name_;
   std::map<std::string, Value> values_;
   bool unsaved_ = false;  // the file lacks some change
   bool changed_ = false;  // a change since the last write attempt

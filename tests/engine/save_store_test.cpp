@@ -1,9 +1,13 @@
 // Save store: typed values survive a reopen, maps keep their order, a value of another type reads as
-// absent, unchanged values cost no write, broken files are moved aside, failed writes are kept and
-// retried, keys never become paths, and a process killed mid-write leaves a whole file behind.
+// absent, unchanged values cost no write and a frame's changes one write, broken files are moved
+// aside (a bad value drops only its key; the newest copies are kept), failed writes are kept and
+// retried, keys never become paths, and a process killed mid-write leaves a whole file behind, with
+// both changes of its last frame or neither. The file layer: no link or special file is followed,
+// read or written through, and the save folder's lock has one holder.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,6 +25,7 @@
 #include "engine/core/log.h"
 #include "engine/platform/files.h"
 #include "engine/core/runtime.h"
+#include "engine/data/asset_files.h"
 #include "engine/save/save_store.h"
 #include "engine/save/save_system.h"
 
@@ -52,6 +57,10 @@ class ProbeFileSystem : public FileSystem {
     return track(real_.write_file_atomic(path, contents));
   }
   bool rename_file(const std::string& from, const std::string& to) override {
+    if (fail_renames) {
+      error_ = "rename " + from + ": Permission denied";
+      return false;
+    }
     return track(real_.rename_file(from, to));
   }
   bool remove_file(const std::string& path) override { return track(real_.remove_file(path)); }
@@ -59,6 +68,8 @@ class ProbeFileSystem : public FileSystem {
   bool create_directories(const std::string& path) override {
     return track(real_.create_directories(path));
   }
+  std::vector<std::string> list_folder(const std::string& folder) override { return real_.list_folder(folder); }
+  bool fail_renames = false;
   std::string last_error() const override { return error_; }
 
  private:
@@ -140,6 +151,7 @@ TEST_F(SaveStoreTest, EveryTypeSurvivesAReopen) {
     for (const auto& [k, v] : bools) store->set_bool(k, v);
     for (const auto& [k, v] : strings) store->set_string(k, v);
     for (const auto& [k, v] : maps) store->set_map(k, v);
+    EXPECT_TRUE(store->commit());
   }
   auto store = open();
   for (const auto& [k, v] : ints) EXPECT_EQ(store->get_int(k), v) << k;
@@ -151,7 +163,9 @@ TEST_F(SaveStoreTest, EveryTypeSurvivesAReopen) {
 }
 
 TEST_F(SaveStoreTest, RepeatedMapKeyReplacesTheValueInItsFirstPlace) {
-  open()->set_map("m", {{"b", "1"}, {"a", "2"}, {"b", "3"}});
+  auto store = open();
+  store->set_map("m", {{"b", "1"}, {"a", "2"}, {"b", "3"}});
+  store->commit();
   EXPECT_EQ(open()->get_map("m"), (SaveMap{{"b", "3"}, {"a", "2"}}));
 }
 
@@ -233,11 +247,6 @@ TEST_F(SaveStoreTest, OnlyChangesAreWrittenAndAFramesChangesInOneWrite) {
   EXPECT_EQ(files_.writes, 7);
 }
 
-TEST_F(SaveStoreTest, ChangesLeftAtShutdownAreWrittenByTheStoreClosing) {
-  open()->set_int("Stars", 2);  // never committed: the store writes as it closes
-  EXPECT_EQ(open()->get_int("Stars"), 2);
-}
-
 struct BrokenCase {
   std::string name;
   std::string contents;
@@ -252,13 +261,6 @@ std::vector<BrokenCase> broken_cases(const std::string& good_file) {
       {"no format", R"({"values": {}})"},
       {"newer format", R"({"format": 2, "values": {}})"},
       {"values not an object", R"({"format": 1, "values": []})"},
-      {"untyped value", R"({"format": 1, "values": {"Stars": 3}})"},
-      {"unknown type", R"({"format": 1, "values": {"Stars": {"float": 3.5}}})"},
-      {"int out of range", R"({"format": 1, "values": {"Stars": {"int": 2147483648}}})"},
-      {"int is a float", R"({"format": 1, "values": {"Stars": {"int": 1.5}}})"},
-      {"bool is a number", R"({"format": 1, "values": {"FirstTime": {"bool": 0}}})"},
-      {"map pair of three", R"({"format": 1, "values": {"m": {"map": [["a", "b", "c"]]}}})"},
-      {"map value not a string", R"({"format": 1, "values": {"m": {"map": [["a", 1]]}}})"},
       {"unreadable", good_file, true},
   };
   // Every proper prefix of a good file, short of its final newline, is a truncated write.
@@ -273,6 +275,7 @@ TEST_F(SaveStoreTest, BrokenFileIsMovedAsideAndTheStoreStartsEmpty) {
     store->set_int("Stars", 7);
     store->set_bool("FirstTime", false);
     store->set_map("m", {{"spawn1", "barn"}});
+    store->commit();
   }
   const std::string good = read_raw(file());
   ASSERT_FALSE(good.empty());
@@ -302,6 +305,85 @@ TEST_F(SaveStoreTest, BrokenFileIsMovedAsideAndTheStoreStartsEmpty) {
     EXPECT_EQ(open()->get_int("Stars"), 1);
     EXPECT_EQ(read_raw(file() + ".broken-1"), c.contents);
   }
+}
+
+TEST_F(SaveStoreTest, OneBadValueIsDroppedAndEveryGoodOneKept) {
+  struct Bad {
+    const char* what;
+    const char* key;
+    const char* value;
+  };
+  const Bad cases[] = {
+      {"untyped value", "Coins", "3"},
+      {"unknown type", "Coins", R"({"float": 3.5})"},
+      {"int out of range", "Coins", R"({"int": 2147483648})"},
+      {"int is a float", "Coins", R"({"int": 1.5})"},
+      {"bool is a number", "FirstTime", R"({"bool": 0})"},
+      {"two types", "Coins", R"({"int": 1, "bool": true})"},
+      {"map pair of three", "farm", R"({"map": [["a", "b", "c"]]})"},
+      {"map value not a string", "farm", R"({"map": [["a", 1]]})"},
+  };
+  for (const Bad& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+    const std::string text = std::string(R"({"format": 1, "values": {"Stars": {"int": 7}, ")") + c.key +
+                             R"(": )" + c.value + R"(, "m": {"map": [["spawn1", "barn"]]}}})";
+    write_raw(file(), text);
+    log_.take_new_lines();
+    {
+      auto store = open();
+      EXPECT_EQ(store->get_int("Stars"), 7);
+      EXPECT_EQ(store->get_map("m"), (SaveMap{{"spawn1", "barn"}}));
+      EXPECT_FALSE(store->has_key(c.key));
+      const auto lines = log_.take_new_lines();
+      ASSERT_EQ(lines.size(), 1u);
+      EXPECT_NE(lines[0].find(std::string("\"") + c.key + "\""), std::string::npos) << lines[0];
+      EXPECT_NE(lines[0].find(file() + ".broken-1"), std::string::npos) << lines[0];
+      // The bytes are copied aside; the file itself stays until the good values are written back.
+      EXPECT_EQ(read_raw(file() + ".broken-1"), text);
+      EXPECT_EQ(read_raw(file()), text);
+      EXPECT_TRUE(store->commit());
+    }
+    auto reopened = open();
+    EXPECT_EQ(reopened->get_int("Stars"), 7);
+    EXPECT_FALSE(reopened->has_key(c.key));
+    EXPECT_TRUE(log_.take_new_lines().empty()) << "the file is clean again";
+    EXPECT_EQ(entries(folder_), (std::vector<std::string>{"save.json", "save.json.broken-1"}));
+  }
+}
+
+TEST_F(SaveStoreTest, TheNewestBrokenCopiesAreKeptAndNoneOverwritten) {
+  fs::create_directories(folder_);
+  write_raw(file() + ".broken-3", "old three");
+  write_raw(file() + ".broken-998", "old");
+  write_raw(file() + ".broken-999", "older copies may have gaps");
+  write_raw(file() + ".broken-1000", "the thousandth");
+  write_raw(file() + ".broken-x", "not one of ours");
+  for (int i = 0; i < 4; ++i) {
+    write_raw(file(), "bad " + std::to_string(i));
+    open();
+  }
+  // 1001..1004 are the new copies; with 1000 and 999 that is six, so only the newest five stay.
+  EXPECT_EQ(entries(folder_), (std::vector<std::string>{"save.json.broken-1000", "save.json.broken-1001",
+                                                        "save.json.broken-1002", "save.json.broken-1003",
+                                                        "save.json.broken-1004", "save.json.broken-x"}));
+  EXPECT_EQ(read_raw(file() + ".broken-1000"), "the thousandth");
+  EXPECT_EQ(read_raw(file() + ".broken-1004"), "bad 3");
+}
+
+TEST_F(SaveStoreTest, ABrokenFileThatCannotBeMovedAsideIsNeverOverwritten) {
+  fs::create_directories(folder_);
+  write_raw(file(), "only copy {");
+  files_.fail_renames = true;
+  auto store = open();
+  files_.fail_renames = false;
+  EXPECT_TRUE(store->keeps_memory_only());
+  store->set_int("Stars", 1);
+  store->commit();
+  store.reset();
+  EXPECT_EQ(read_raw(file()), "only copy {");
+  EXPECT_EQ(files_.writes, 0);
 }
 
 TEST_F(SaveStoreTest, BrokenCopiesAreNeverOverwritten) {
@@ -395,6 +477,7 @@ TEST_F(SaveStoreTest, KeysNeverBecomePaths) {
   {
     auto store = open();
     for (const auto& key : keys) store->set_string(key, key);
+    store->commit();
   }
   EXPECT_EQ(entries(root_), std::vector<std::string>{"data"});
   EXPECT_EQ(entries(folder_), std::vector<std::string>{"save.json"});
@@ -501,6 +584,91 @@ TEST_F(SaveStoreTest, AFramesWritesReachTheDiskTogetherAtItsEnd) {
   EXPECT_EQ(reopened->get_int("Stars"), 3);
   EXPECT_EQ(reopened->get_map("Items"), (SaveMap{{"barn", "1"}}));
   EXPECT_FALSE(fs::exists(folder_ + "/prefs.json"));
+}
+
+// A fresh temp folder for the file layer's own tests.
+class TempFolder {
+ public:
+  TempFolder() {
+    std::string pattern = fs::temp_directory_path() / "tf-files-XXXXXX";
+    if (::mkdtemp(pattern.data())) path_ = pattern;
+  }
+  ~TempFolder() {
+    std::error_code error;
+    fs::remove_all(path_, error);
+  }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+TEST(NativeFileSystemTest, WhateverIsAtTheTemporaryNameIsReplacedNeverWrittenThrough) {
+  TempFolder dir;
+  ASSERT_FALSE(dir.path().empty());
+  const std::string outside = dir.path() + "/outside.txt";
+  const std::string folder = dir.path() + "/data";
+  fs::create_directories(folder);
+  write_raw(outside, "precious");
+  struct Case {
+    const char* what;
+    std::function<void(const std::string& temp, const std::string& target)> plant;
+  };
+  const Case cases[] = {
+      {"a link at the temporary name", [&](const std::string& temp, const std::string&) { fs::create_symlink(outside, temp); }},
+      {"a dangling link", [&](const std::string& temp, const std::string&) { fs::create_symlink(dir.path() + "/nowhere", temp); }},
+      {"a stale temporary file", [](const std::string& temp, const std::string&) { write_raw(temp, "half a wr"); }},
+      {"the target itself a link", [&](const std::string&, const std::string& target) { fs::create_symlink(outside, target); }},
+  };
+  NativeFileSystem files;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const std::string target = folder + "/save.json";
+    c.plant(target + ".tmp", target);
+    ASSERT_TRUE(files.write_file_atomic(target, "new")) << files.last_error();
+    EXPECT_EQ(read_raw(outside), "precious");
+    EXPECT_FALSE(fs::exists(dir.path() + "/nowhere"));
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(target)));
+    EXPECT_EQ(read_raw(target), "new");
+    EXPECT_EQ(entries(folder), std::vector<std::string>{"save.json"});
+  }
+}
+
+TEST(NativeFileSystemTest, OnlyRegularFilesAreReadAndAFifoDoesNotHang) {
+  TempFolder dir;
+  ASSERT_FALSE(dir.path().empty());
+  const std::string fifo = dir.path() + "/save.json";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  NativeFileSystem files;
+  EXPECT_FALSE(files.read_file(fifo).has_value());
+  EXPECT_NE(files.last_error().find("not a regular file"), std::string::npos) << files.last_error();
+  EXPECT_FALSE(files.read_file(dir.path()).has_value());  // a folder
+  EXPECT_FALSE(AssetFiles(dir.path()).read("save.json").has_value());  // the asset tree reads the same way
+
+  // A store on it starts empty without waiting for a writer and moves the FIFO out of the way.
+  Log log;
+  log.set_echo_level(LogLevel::Error);
+  SaveStore store(files, log, dir.path(), "save.json");
+  EXPECT_FALSE(store.has_key("Stars"));
+  EXPECT_TRUE(log.contains("save.json.broken-1"));
+  store.set_int("Stars", 2);
+  EXPECT_TRUE(store.commit());
+  EXPECT_TRUE(fs::is_regular_file(fifo));
+}
+
+TEST(NativeFileSystemTest, AFolderLockIsHeldByOneHolderUntilItGoes) {
+  TempFolder dir;
+  ASSERT_FALSE(dir.path().empty());
+  auto first = std::make_unique<NativeFileSystem>();
+  NativeFileSystem second;
+  EXPECT_TRUE(first->lock_folder(dir.path())) << first->last_error();
+  EXPECT_FALSE(second.lock_folder(dir.path()));
+  EXPECT_NE(second.last_error().find("another copy"), std::string::npos) << second.last_error();
+  first.reset();  // the first copy ends
+  EXPECT_TRUE(second.lock_folder(dir.path())) << second.last_error();
+  EXPECT_FALSE(NativeFileSystem().lock_folder(dir.path() + "/missing"));
 }
 
 // The crash test: a child process changes a large map and a counter in each of its frames, as fast as
