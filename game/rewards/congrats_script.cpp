@@ -29,9 +29,13 @@ void CongratsScript::describe(ClassBuilder<CongratsScript>& c) {
 }
 
 void CongratsScript::start() {
+  ShowAward();
+  SceneHandler::GetActiveScene();
+}
+
+void CongratsScript::ShowAward() {
   if (Object* featured = imgFeatured.get())
     if (auto* image = featured->get_component<Image>()) image->set_sprite(imgFeaturedSprite.get());
-  SceneHandler::GetActiveScene();
   gratz1Star.set_active(difficulty == 1);
   gratz2Star.set_active(difficulty == 2);
   gratz3Star.set_active(difficulty != 1 && difficulty != 2);
@@ -48,9 +52,8 @@ void CongratsScript::update() {
       startCountdownToHomeScreen = true;
     }
   }
+  ShowStarCount();
   Player* player = Player::Instance();
-  if (player)
-    if (Text* text = currencyText.get()) player->DisplayPlayerStars(*text);
   if (startCountdownToHomeScreen && !finished_) {
     countdownTimer -= runtime().delta_time();
     if (countdownTimer <= 0) {
@@ -84,6 +87,11 @@ void CongratsScript::InitializeStars() {
     runtime().timers().cancel_all(*this);
     startCountdownToHomeScreen = true;
   }
+}
+
+void CongratsScript::ShowStarCount() {
+  if (Player* player = Player::Instance())
+    if (Text* text = currencyText.get()) player->DisplayPlayerStars(*text);
 }
 
 void CongratsScript::cash_in_flying_stars() {

@@ -29,6 +29,11 @@ class CongratsScript : public Component {
   /// Stars still to be created.
   void SetDifficulty(int diff) { difficulty = diff; }
   void SetFeaturedImg(SpriteRef tmpSprite) { imgFeaturedSprite = tmpSprite; }
+  /// Puts the featured picture and the emblem of the stars to award in place. Start does it too;
+  /// whoever prepares the screen hidden calls it, so the frame that first shows it is right.
+  void ShowAward();
+  /// Shows the profile's star count on the counter (Update does so every frame).
+  void ShowStarCount();
   /// Creates one reward star under the content group; after the last, starts the countdown.
   void InitializeStars();
 

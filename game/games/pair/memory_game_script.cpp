@@ -91,6 +91,11 @@ void MemoryGameScript::describe(ClassBuilder<MemoryGameScript>& c) {
 
 void MemoryGameScript::awake() {
   if (Player* player = Player::Instance()) difficulty = player->GetDifficulty();
+  if (difficulty < 1 || difficulty > 3) {
+    // Started without its chooser (a scene opened directly): the smallest board, not an empty one.
+    log("no difficulty chosen (" + std::to_string(difficulty) + "): playing at difficulty 1");
+    difficulty = 1;
+  }
   if (auto* congrats = object().get_component<InstantiateCongrats>()) congrats->GetDifficulty(difficulty);
   game12Panel.set_active(false);
   game8Panel.set_active(false);
@@ -111,7 +116,7 @@ void MemoryGameScript::awake() {
       game4Panel.set_active(true);
       break;
     default:
-      break;  // no board; the designer-set count stays
+      break;
   }
   ClickShuffleSprites();
 }
