@@ -2,6 +2,7 @@
 
 #include "game/behaviours/movers_classes.h"
 #include "game/games/pair/pair_classes.h"
+#include "game/games/pollinate/pollinate_classes.h"
 #include "game/rewards/rewards_classes.h"
 #include "game/shell/shell_classes.h"
 
@@ -12,6 +13,7 @@ void register_game_classes() {
   register_rewards_classes();
   register_pair_classes();
   register_mover_classes();
+  register_pollinate_classes();
 }
 
 }  // namespace tf
