@@ -8,6 +8,7 @@
 
 #include "app/game_host.h"
 #include "app/object_probe.h"
+#include "engine/audio/audio_system.h"
 #include "engine/platform/headless/headless_platform.h"
 
 namespace tf {
@@ -83,6 +84,7 @@ const AutomationDriver::Command* AutomationDriver::command(const std::string& na
       {"pref", {1, 1, &D::stored}},   {"log", {0, 0, &D::log}},
       {"screenshot", {1, 1, &D::screenshot}}, {"size", {2, 2, &D::size}},
       {"back", {0, 0, &D::back}},     {"quit", {0, 0, &D::quit}},
+      {"heard", {0, 0, &D::heard}},
   };
   auto it = commands.find(name);
   return it == commands.end() ? nullptr : &it->second;
@@ -213,6 +215,19 @@ AutomationDriver::Reply AutomationDriver::log(const Words&) {
   Reply out{"ok " + std::to_string(lines.size())};
   for (const auto& l : lines) out.push_back("log " + escape_newlines(l));
   return out;
+}
+
+AutomationDriver::Reply AutomationDriver::heard(const Words&) {
+  const AudioSystem* audio = host_.runtime().service<AudioSystem>();
+  if (!audio) return one("ok");
+  const auto& plays = audio->recent_plays();
+  uint64_t fresh = audio->plays_started() - heard_plays_;
+  heard_plays_ = audio->plays_started();
+  std::string reply = "ok";
+  size_t first = fresh < plays.size() ? plays.size() - static_cast<size_t>(fresh) : 0;
+  for (size_t i = first; i < plays.size(); ++i)
+    if (plays[i].voice != 0) reply += " " + plays[i].clip;  // 0: the device could not play it
+  return one(reply);
 }
 
 AutomationDriver::Reply AutomationDriver::screenshot(const Words& w) {

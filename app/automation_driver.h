@@ -4,11 +4,12 @@
 // most 3 decimals. Commands:
 //   scene | load NAME | frames N | wait SECONDS | tap NAME | down X Y | move X Y | up
 //   find NAME | list [TEXT] | get NAME Component field | save KEY | pref KEY | log
-//   screenshot FILE | size W H | back | quit
+//   heard | screenshot FILE | size W H | back | quit
 // A malformed command gets `error ...` and changes nothing. Same seed + same commands = same
 // replies.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,7 @@ class AutomationDriver {
   Reply get(const Words&);
   Reply stored(const Words&);  // save KEY, pref KEY
   Reply log(const Words&);
+  Reply heard(const Words&);
   Reply screenshot(const Words&);
   Reply size(const Words&);
   Reply back(const Words&);
@@ -60,6 +62,7 @@ class AutomationDriver {
   GameHost& host_;
   bool quit_ = false;
   Vec2 pointer_px_{};  // last pointer position, window pixels (top-left origin)
+  uint64_t heard_plays_ = 0;  // AudioSystem::plays_started() at the last `heard`
 };
 
 /// Formats a number with at most 3 decimals, "." as the decimal point, no trailing zeros.

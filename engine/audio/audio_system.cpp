@@ -31,6 +31,7 @@ VoiceId AudioSystem::start(const AudioClipRef& clip, float volume, bool loop, bo
   Runtime& rt = source.runtime();
   if (voice == 0) rt.log().warning("sound " + clip.name + " on " + source.name() + " could not play");
   plays_.push_back(PlayRecord{clip.name, source.name(), rt.time(), one_shot, loop, volume, voice});
+  ++plays_started_;
   if (plays_.size() > kKeptPlays) plays_.pop_front();
   return voice;
 }

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <string>
 #include <string_view>
@@ -56,8 +57,11 @@ class AudioSystem : public FrameSystem {
   const std::deque<PlayRecord>& recent_plays() const { return plays_; }
   /// How many kept records are of clip `name` ("sounds/click").
   size_t plays_of(std::string_view name) const;
-  /// Forgets the kept records.
+  /// Forgets the kept records (plays_started() counts on).
   void clear_recent_plays() { plays_.clear(); }
+  /// How many starts were ever recorded: the last (plays_started() - n) kept records are those
+  /// started since a reader saw n, when no more than kKeptPlays came between.
+  uint64_t plays_started() const { return plays_started_; }
 
   /// The device this system plays on (not owned).
   AudioDevice& device() { return device_; }
@@ -78,6 +82,7 @@ class AudioSystem : public FrameSystem {
   float master_volume_ = 1;
   bool paused_ = false;
   std::deque<PlayRecord> plays_;
+  uint64_t plays_started_ = 0;
 };
 
 }  // namespace tf

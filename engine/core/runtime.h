@@ -81,9 +81,12 @@ class Runtime {
   Runtime(const Runtime&) = delete;
   Runtime& operator=(const Runtime&) = delete;
 
-  /// The runtime against which handles resolve: the last one constructed or made current.
+  /// The last runtime constructed or made current (run_frame makes its runtime current). Handles
+  /// and object links do NOT depend on it: each resolves through the runtime it names.
   static Runtime* current();
   void make_current();
+  /// The live runtime with this id, or nullptr (destroyed, or never made).
+  static Runtime* with_id(uint32_t id);
   uint32_t id() const { return id_; }
 
   // ---- frame ----

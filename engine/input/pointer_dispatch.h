@@ -1,9 +1,11 @@
 // engine/input/pointer_dispatch.h — the PointerHandlers step: finds the object under a press by
-// hit test and tells its PointerHandler components about the press, drag, release and tap.
+// hit test (world_object_under, pointer_hit.h: the interface covers the world) and tells its PointerHandler components about the press, drag, release and tap, each
+// with the pointer's positions and movement (PointerEvent).
 #pragma once
 
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
+#include "engine/input/pointer_handler.h"
 
 namespace tf {
 
@@ -18,13 +20,15 @@ class PointerDispatch {
   /// The object the current press began on, or nullptr. Valid until the end of the frame.
   Object* pressed_object() const { return pressed_.get(); }
 
-  /// The object of the topmost collider under a screen pixel (bottom-left origin), through the
-  /// main camera and the physics hit test; nullptr without a camera, physics or collider there.
-  /// Valid until the end of the frame.
-  static Object* object_at_pixel(Runtime& rt, Vec2 screen_pixel);
+  /// The event a handler on `object` hears for the pointer at `screen`, a press begun at
+  /// `press_screen` and the pointer at `previous` in the last frame.
+  static PointerEvent event_for(Runtime& rt, const Object& object, Vec2 screen, Vec2 press_screen, Vec2 previous,
+                                int64_t finger);
 
  private:
   ObjectRef pressed_;
+  Vec2 press_screen_{};
+  Vec2 last_screen_{};  // the pointer at the end of the previous step
 };
 
 }  // namespace tf

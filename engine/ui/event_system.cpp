@@ -37,6 +37,11 @@ Button* EventSystem::button_at(Runtime& rt, Vec2 pixel) {
   return nullptr;
 }
 
+Object* EventSystem::interface_element_at(Runtime& rt, Vec2 pixel) const {
+  Graphic* g = graphic_at(rt, pixel);
+  return g ? &g->object() : nullptr;
+}
+
 void EventSystem::run_step(FrameStep step, Runtime& rt) {
   if (step != FrameStep::UiEvents) return;
   lay_out_all_canvases(rt);

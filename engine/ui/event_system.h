@@ -19,13 +19,16 @@
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
 #include "engine/core/runtime.h"
+#include "engine/input/pointer_hit.h"
 
 namespace tf {
 
 class Button;
 class Graphic;
 
-class EventSystem : public FrameSystem {
+/// Also the InterfaceHitTest service: the topmost raycast-target graphic covers the world there
+/// (engine/input/pointer_hit.h).
+class EventSystem : public FrameSystem, public InterfaceHitTest {
  public:
   void run_step(FrameStep step, Runtime& rt) override;
   /// After a load, canvases that survived follow the new scene's camera at once.
@@ -50,6 +53,8 @@ class EventSystem : public FrameSystem {
   static Graphic* graphic_at(Runtime& rt, Vec2 screen_pixel);
   /// The clickable button a press at a screen pixel would go to, or nullptr.
   static Button* button_at(Runtime& rt, Vec2 screen_pixel);
+  /// The object of graphic_at(), or nullptr.
+  Object* interface_element_at(Runtime& rt, Vec2 screen_pixel) const override;
 
  private:
   Ref<Button> pressed_;

@@ -19,7 +19,9 @@ void register_ui_classes() {
 
 EventSystem& install_ui(Runtime& rt) {
   if (auto* installed = rt.service<EventSystem>()) return *installed;
-  return rt.install(std::make_unique<EventSystem>(), {FrameStep::UiEvents});
+  EventSystem& system = rt.install(std::make_unique<EventSystem>(), {FrameStep::UiEvents});
+  rt.set_service<InterfaceHitTest>(&system);
+  return system;
 }
 
 }  // namespace tf

@@ -7,7 +7,7 @@
 
 namespace tf {
 
-void ClickPlay::on_pointer_up() {
+void ClickPlay::on_pointer_up(const PointerEvent&) {
   // A press taken over by another finger, or ended by the app going away, is no release.
   const Input* input = runtime().service<Input>();
   if (input && !input->pointer_released()) return;

@@ -9,7 +9,7 @@ namespace tf {
 
 class ClickPlay : public Component, public PointerHandler {
  public:
-  void on_pointer_up() override;
+  void on_pointer_up(const PointerEvent&) override;
 };
 
 }  // namespace tf

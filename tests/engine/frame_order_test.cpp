@@ -2,6 +2,7 @@
 // handles that outlive their objects, finds in scene order.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -130,6 +131,90 @@ TEST_F(FrameTest, HandlesFromAnotherRuntimeResolveToNothing) {
   fresh.spawn("x");
   EXPECT_EQ(old.get(), nullptr);
   rt.make_current();
+}
+
+TEST(TwoRuntimesTest, EachResolvesItsOwnHandlesAndLinksWhicheverIsCurrent) {
+  // Two runtimes side by side with the same shape of hierarchy at different places; frames and
+  // lookups interleave, so the current runtime is often the other one.
+  struct World {
+    std::unique_ptr<Runtime> rt;
+    ObjectRef parent, child;
+    Ref<Recorder> recorder;
+    float x;
+  };
+  auto make_world = [](float x) {
+    World w{std::make_unique<Runtime>(), {}, {}, {}, x};
+    Object* p = w.rt->spawn("Parent");
+    p->set_local_position({x, 0, 0});
+    Object* c = w.rt->spawn("Child", p);
+    c->set_local_position({1, 2, 0});
+    w.recorder = c->add_component<Recorder>()->ref<Recorder>();
+    w.parent = p->ref();
+    w.child = c->ref();
+    return w;
+  };
+  World worlds[2] = {make_world(10), make_world(-20)};  // the second is current now
+  auto check = [&](const char* when) {
+    for (World& w : worlds) {
+      SCOPED_TRACE(std::string(when) + ", world at " + std::to_string(w.x));
+      Object* c = w.child.get();
+      ASSERT_NE(c, nullptr);
+      EXPECT_EQ(&c->runtime(), w.rt.get());
+      EXPECT_EQ(c->parent(), w.parent.get());
+      EXPECT_FLOAT_EQ(c->position().x, w.x + 1);
+      EXPECT_FLOAT_EQ(c->position().y, 2);
+      EXPECT_TRUE(c->active_in_hierarchy());
+      EXPECT_TRUE(w.child.active());
+      EXPECT_EQ(w.recorder.get(), c->get_component<Recorder>());
+      EXPECT_EQ(w.parent.get()->child(0), c);
+      EXPECT_EQ(w.parent.get()->find_child("Child"), c);
+      EXPECT_EQ(c->root(), w.parent.get());
+    }
+  };
+  check("after both were made");
+  worlds[0].rt->run_frame(0.1f);
+  check("after a frame of the first");
+  worlds[1].rt->run_frame(0.1f);
+  worlds[0].parent.get()->set_active(false);  // hiding in one world leaves the other alone
+  EXPECT_FALSE(worlds[0].child.active());
+  EXPECT_TRUE(worlds[1].child.active());
+  worlds[0].parent.get()->set_active(true);
+  check("after a hide and show while the second was current");
+  // The same slot in both runtimes: a handle of one never finds the other's object.
+  EXPECT_EQ(worlds[0].child.index, worlds[1].child.index);
+  EXPECT_EQ(worlds[1].rt->resolve(worlds[0].child), nullptr);
+  // A runtime gone: its handles resolve to nothing, the other's still work.
+  worlds[0].rt.reset();
+  EXPECT_EQ(worlds[0].child.get(), nullptr);
+  EXPECT_EQ(worlds[0].recorder.get(), nullptr);
+  EXPECT_NE(worlds[1].child.get(), nullptr);
+}
+
+TEST(TwoRuntimesTest, ARoutineWaitsOnItsOwnRuntimesClock) {
+  // A routine started on `a` while `b` (whose clock is far behind) is current.
+  class Waiter : public Component {
+   public:
+    int steps = 0;
+    Routine run() {
+      ++steps;
+      co_await wait(1);
+      ++steps;
+    }
+  };
+  Runtime a;
+  for (int i = 0; i < 50; ++i) a.run_frame(0.1f);  // a's clock: 5 s
+  Runtime b;                                          // b's clock: 0 s, and current
+  Waiter* w = a.spawn("W")->add_component<Waiter>();
+  a.start_routine(*w, w->run());
+  EXPECT_EQ(w->steps, 1);
+  for (int i = 0; i < 9; ++i) {
+    a.run_frame(0.1f);
+    b.run_frame(0.1f);
+  }
+  EXPECT_EQ(w->steps, 1);  // 0.9 s of a's time: still waiting
+  a.run_frame(0.1f);
+  a.run_frame(0.1f);
+  EXPECT_EQ(w->steps, 2);
 }
 
 TEST_F(FrameTest, ReparentKeepsWorldOrLocalPlacement) {

@@ -24,13 +24,16 @@ std::vector<std::string>* g_calls = nullptr;
 
 class PointerRecorder : public Component, public PointerHandler {
  public:
-  void on_pointer_down() override { record("down"); }
-  void on_pointer_drag() override { record("drag"); }
-  void on_pointer_up() override { record("up"); }
-  void on_pointer_tap() override { record("tap"); }
+  void on_pointer_down(const PointerEvent& e) override { record("down", e); }
+  void on_pointer_drag(const PointerEvent& e) override { record("drag", e); }
+  void on_pointer_up(const PointerEvent& e) override { record("up", e); }
+  void on_pointer_tap(const PointerEvent& e) override { record("tap", e); }
+
+  std::vector<PointerEvent> events;
 
  private:
-  void record(const char* what) {
+  void record(const char* what, const PointerEvent& e) {
+    events.push_back(e);
     if (g_calls) g_calls->push_back(object().name() + "." + what);
   }
 };
@@ -217,6 +220,80 @@ TEST_F(InputTest, OnlyActiveEnabledHandlersHearAndAHiddenObjectIsNotHit) {
   b->set_active(false);
   frame({PointerReleased{-1, px({4, 0})}});
   EXPECT_EQ(calls, (std::vector<std::string>{"B.down"}));
+}
+
+TEST_F(InputTest, HandlersGetScreenAndWorldPositionsAtTheObjectsDepthAndTheMovementSinceTheLastFrame) {
+  // A camera off the origin and an object in front of it at z 3, so depth and offsets all show.
+  Object* cam = rt.find("Camera");
+  cam->set_local_position({1, 2, -10});
+  Object* a = box("A", {1, 2});
+  a->set_local_position({1, 2, 3});
+  auto* rec = a->get_component<PointerRecorder>();
+  // Window pixels of world points for this camera (72 px per unit, camera at screen centre).
+  auto at = [](Vec2 w) { return Vec2{640 + (w.x - 1) * 72, 360 - (w.y - 2) * 72}; };
+  frame({PointerPressed{-1, at({1.5f, 2})}});
+  frame();                                       // held, not moved: still a drag
+  frame({PointerMoved{-1, at({2, 1.5f})}});      // moved by (+0.5, -0.5) world units
+  frame({PointerReleased{-1, at({2, 1.5f})}});
+  EXPECT_EQ(calls, (std::vector<std::string>{"A.down", "A.drag", "A.drag", "A.up", "A.tap"}));
+  ASSERT_EQ(rec->events.size(), 5u);
+
+  struct Want {
+    Vec3 world, world_delta;
+  };
+  const Want want[] = {
+      {{1.5f, 2, 3}, {0, 0, 0}},  // down: the press itself, no movement
+      {{1.5f, 2, 3}, {0, 0, 0}},  // drag without a move
+      {{2, 1.5f, 3}, {0.5f, -0.5f, 0}},
+      {{2, 1.5f, 3}, {0, 0, 0}},  // up and tap: released where it last moved
+      {{2, 1.5f, 3}, {0, 0, 0}},
+  };
+  CameraView view = cam->get_component<Camera>()->view();
+  for (size_t i = 0; i < std::size(want); ++i) {
+    const PointerEvent& e = rec->events[i];
+    SCOPED_TRACE("event " + std::to_string(i));
+    EXPECT_NEAR(e.world.x, want[i].world.x, 1e-4f);
+    EXPECT_NEAR(e.world.y, want[i].world.y, 1e-4f);
+    EXPECT_FLOAT_EQ(e.world.z, 3);  // the object's depth, not the camera plane
+    EXPECT_NEAR(e.world_delta.x, want[i].world_delta.x, 1e-4f);
+    EXPECT_NEAR(e.world_delta.y, want[i].world_delta.y, 1e-4f);
+    EXPECT_FLOAT_EQ(e.world_delta.z, 0);
+    EXPECT_NEAR(e.screen_delta.x, want[i].world_delta.x * 72, 1e-3f);
+    EXPECT_NEAR(e.screen_delta.y, want[i].world_delta.y * 72, 1e-3f);
+    EXPECT_NEAR(e.press_world.x, 1.5f, 1e-4f);
+    EXPECT_NEAR(e.press_world.y, 2, 1e-4f);
+    EXPECT_FLOAT_EQ(e.press_world.z, 3);
+    EXPECT_FLOAT_EQ(e.press_screen.x, 640 + 0.5f * 72);
+    EXPECT_FLOAT_EQ(e.press_screen.y, 360);
+    EXPECT_FLOAT_EQ(e.depth, 13);
+    EXPECT_EQ(e.finger, -1);
+    // world -> screen -> world at the returned depth comes back, z included.
+    Vec3 s = view.world_to_screen(e.world);
+    EXPECT_NEAR(s.x, e.screen.x, 1e-3f);
+    EXPECT_NEAR(s.y, e.screen.y, 1e-3f);
+    EXPECT_FLOAT_EQ(s.z, e.depth);
+    Vec3 back = view.screen_to_world({e.screen.x, e.screen.y, e.depth});
+    EXPECT_NEAR(back.x, e.world.x, 1e-4f);
+    EXPECT_NEAR(back.y, e.world.y, 1e-4f);
+    EXPECT_FLOAT_EQ(back.z, e.world.z);
+  }
+}
+
+TEST_F(InputTest, ADragHandlerThatFollowsTheFingerKeepsItsGrabOffset) {
+  // The use the event is for: move by world_delta each frame, with no camera arithmetic of one's own.
+  class Follow : public Component, public PointerHandler {
+    void on_pointer_drag(const PointerEvent& e) override {
+      object().set_position(object().position() + e.world_delta);
+    }
+  };
+  Object* a = box("A", {0, 0});
+  a->add_component<Follow>();
+  frame({PointerPressed{-1, px({0.5f, 0.5f})}});
+  for (float x = 0.5f; x <= 3; x += 0.5f) frame({PointerMoved{-1, px({x, 0.5f - x})}});
+  frame();  // no move: no drift
+  EXPECT_NEAR(a->position().x, 2.5f, 1e-4f);
+  EXPECT_NEAR(a->position().y, -3, 1e-4f);  // the finger went from (0.5, 0.5) to (3, -2.5)
+  EXPECT_FLOAT_EQ(a->position().z, 0);
 }
 
 }  // namespace

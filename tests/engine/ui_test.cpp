@@ -1,7 +1,7 @@
 // The user interface: canvas scaling and anchored rects on several screen shapes, clicks and their
 // listeners (order, the element just clicked, what blocks or gates a click, scene loads from a
 // listener), data bindings and their load errors, image fill, text sizes, layout groups, and UI
-// objects that carry colliders.
+// objects that carry colliders; interface elements that cover the world from presses and hit tests.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -47,8 +47,8 @@ class MenuScript : public Component {
 
 class TapRecorder : public Component, public PointerHandler {
  public:
-  void on_pointer_down() override { record(object().name() + ".down"); }
-  void on_pointer_tap() override { record(object().name() + ".tap"); }
+  void on_pointer_down(const PointerEvent&) override { record(object().name() + ".down"); }
+  void on_pointer_tap(const PointerEvent&) override { record(object().name() + ".tap"); }
 };
 
 struct RectSpec {
@@ -254,6 +254,41 @@ TEST_F(UiTest, AClickRunsItsListenersInOrderWithTheElementJustClickedSet) {
   EXPECT_EQ(events->just_clicked(), nullptr);  // until the next press
   EXPECT_EQ(events->current_selected(), nullptr);
   frame({PointerReleased{-1, window({5, 5})}});
+}
+
+TEST_F(UiTest, ListenersBoundToAHandleAreSkippedOnceTheirTargetIsGone) {
+  Canvas* canvas = make_canvas();
+  Button* a = make_button("A", &canvas->object(), {0, 0});  // its own two listeners first
+  Object* menu = rt.spawn("Menu");
+  auto* script = menu->add_component<MenuScript>();
+  auto* other = rt.spawn("Other")->add_component<MenuScript>();
+  struct Counting : public Component {
+    void Bump() { record("bump"); }
+  };
+  auto* counting = menu->add_component<Counting>();
+  a->add_listener(counting->ref<Counting>(), &Counting::Bump);
+  a->add_listener(script->ref<Component>(), "Note", std::string("menu"));
+  a->add_listener(other->ref<Component>(), "Count", 7);
+  frame();
+  Vec2 at = centre_of(&a->object());
+  tap(at, at);
+  EXPECT_EQ(calls, (std::vector<std::string>{"A 1 (just clicked: A)", "A 2", "bump", "note menu", "count 7"}));
+
+  // The menu object is destroyed; after the end of that frame its two listeners are skipped and
+  // the rest still run, in order.
+  menu->destroy();
+  frame();
+  calls.clear();
+  tap(at, at);
+  EXPECT_EQ(calls, (std::vector<std::string>{"A 1 (just clicked: A)", "A 2", "count 7"}));
+  // The same for a click from code; a new object in the freed slot is not the old target.
+  other->object().destroy();
+  frame();
+  rt.spawn("Newcomer")->add_component<MenuScript>();
+  frame();
+  calls.clear();
+  EXPECT_TRUE(events->click(*a));
+  EXPECT_EQ(calls, (std::vector<std::string>{"A 1 (just clicked: A)", "A 2"}));
 }
 
 TEST_F(UiTest, NoClickWhenReleasedElsewhereBlockedNotInteractableOrDisabled) {
@@ -509,6 +544,89 @@ TEST_F(UiTest, AColliderOnAUiObjectIsTappableInCanvasUnits) {
   tap(r.center(), r.center());
   tap({r.min.x - 5, r.center().y}, {r.min.x - 5, r.center().y});  // just outside: nothing
   EXPECT_EQ(calls, (std::vector<std::string>{"Tile.down", "Tile.tap"}));
+}
+
+// ---- the interface covers the world ----
+
+TEST_F(UiTest, AVeilThatTakesThePointerCoversTheWorldForHandlersAndScripts) {
+  // A 2x2 world box at the origin (screen centre) and a full-screen veil over it.
+  Object* box = rt.spawn("Box");
+  box->add_component<BoxCollider2D>()->size = {2, 2};
+  box->add_component<TapRecorder>();
+  Canvas* canvas = make_canvas();
+  Object* veil = make_rect("Veil", &canvas->object(), {{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {0, 0}});
+  Image* image = veil->add_component<Image>();
+  const Vec2 centre{960, 540};
+  struct Case {
+    const char* what;
+    std::function<void()> set;
+    bool covered;
+  };
+  const Case cases[] = {
+      {"a veil that takes the pointer", [] {}, true},
+      {"a see-through veil", [&] { image->set_raycast_target(false); }, false},
+      {"a hidden veil", [&] { veil->set_active(false); }, false},
+      {"a disabled veil image", [&] { image->set_enabled(false); }, false},
+  };
+  for (const Case& c : cases) {
+    image->set_raycast_target(true);
+    image->set_enabled(true);
+    veil->set_active(true);
+    c.set();
+    calls.clear();
+    tap(centre, centre);
+    frame();
+    SCOPED_TRACE(c.what);
+    const std::vector<std::string> heard = {"Box.down", "Box.tap"};
+    EXPECT_EQ(calls, c.covered ? std::vector<std::string>() : heard);
+    EXPECT_EQ(world_object_under(rt, centre), c.covered ? nullptr : box);
+    EXPECT_EQ(interface_under(rt, centre), c.covered ? veil : nullptr);
+  }
+  // Off the veil's rect (a smaller veil), the world is reachable again.
+  veil->get_component<RectTransform>()->set_anchor_max({0.25f, 0.25f});
+  frame();
+  EXPECT_EQ(world_object_under(rt, centre), box);
+}
+
+TEST_F(UiTest, AVeilShownDuringAPressStopsTheTapButNotTheRelease) {
+  Object* box = rt.spawn("Box");
+  box->add_component<BoxCollider2D>()->size = {2, 2};
+  box->add_component<TapRecorder>();
+  class UpRecorder : public Component, public PointerHandler {
+    void on_pointer_up(const PointerEvent&) override { record(object().name() + ".up"); }
+  };
+  box->add_component<UpRecorder>();
+  Canvas* canvas = make_canvas();
+  Object* veil = make_rect("Veil", &canvas->object(), {{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {0, 0}});
+  veil->add_component<Image>();
+  veil->set_active(false);
+  frame({PointerPressed{-1, window({960, 540})}});
+  veil->set_active(true);
+  frame({PointerReleased{-1, window({960, 540})}});
+  EXPECT_EQ(calls, (std::vector<std::string>{"Box.down", "Box.up"}));
+}
+
+TEST_F(UiTest, AnElementOnTheObjectItselfDoesNotCoverItButOneDrawnOverItDoes) {
+  // A touchable tile with its own picture (as a game's draggable card is made), and a panel that
+  // is drawn over it once it is moved after the tile in scene order.
+  Canvas* canvas = make_canvas();
+  Object* tile = make_rect("Tile", &canvas->object(), {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {200, 200}});
+  tile->add_component<Image>();
+  tile->add_component<BoxCollider2D>()->size = {200, 200};
+  tile->add_component<TapRecorder>();
+  Object* face = make_rect("Face", tile, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {0, 0}});
+  face->add_component<Image>();  // a child's picture is part of the tile too
+  frame();
+  Vec2 at = centre_of(tile);
+  EXPECT_EQ(world_object_under(rt, at), tile);
+  tap(at, at);
+  EXPECT_EQ(calls, (std::vector<std::string>{"Tile.down", "Tile.tap"}));
+
+  Object* panel = make_rect("Panel", &canvas->object(), {{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {0, 0}});
+  panel->add_component<Image>();
+  frame();
+  EXPECT_EQ(world_object_under(rt, at), nullptr);
+  EXPECT_EQ(interface_under(rt, at), panel);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "app/automation_driver.h"
 #include "app/game_host.h"
+#include "engine/audio/audio_source.h"
 #include "engine/data/class_builder.h"
 #include "temp_assets.h"
 
@@ -15,12 +16,30 @@ namespace {
 class Counter : public Component {
  public:
   int count = 0;
+  AudioClipRef ding;
   void Add() {
     ++count;
     log("COUNT " + std::to_string(count));
+    if (auto* source = object().get_component<AudioSource>()) source->play_one_shot(ding);
   }
-  static void describe(ClassBuilder<Counter>& c) { c.field("count", &Counter::count).op("Add", &Counter::Add); }
+  static void describe(ClassBuilder<Counter>& c) {
+    c.field("count", &Counter::count).field("ding", &Counter::ding).op("Add", &Counter::Add);
+  }
 };
+
+// A short, valid WAVE file (mono, 16-bit, a tenth of a second).
+std::string tiny_wav() {
+  auto le = [](uint32_t v, int bytes) {
+    std::string s;
+    for (int i = 0; i < bytes; ++i) s += static_cast<char>((v >> (8 * i)) & 0xFF);
+    return s;
+  };
+  const uint32_t rate = 44100, frames = 4410;
+  std::string data(frames * 2, '\0');
+  std::string fmt = le(1, 2) + le(1, 2) + le(rate, 4) + le(rate * 2, 4) + le(2, 2) + le(16, 2);
+  std::string body = "WAVE" + std::string("fmt ") + le(16, 4) + fmt + "data" + le(frames * 2, 4) + data;
+  return "RIFF" + le(static_cast<uint32_t>(body.size()), 4) + body;
+}
 
 // Puts its object at a random place when it starts, so that the seed shows in the replies.
 class Scatter : public Component {
@@ -41,7 +60,8 @@ constexpr const char* kScene = R"({"objects": [
        "sizeDelta": [200, 200]},
       {"type": "Image"},
       {"type": "Button", "onClick": [{"target": "Counter", "component": "Counter", "op": "Add"}]}]}]},
-  {"name": "Counter", "components": [{"type": "Counter"}]}
+  {"name": "Counter", "components": [{"type": "Counter", "ding": "sounds/ding"},
+    {"type": "AudioSource", "clip": "sounds/hum", "playOnAwake": true}]}
 ]})";
 
 class DriverTest : public ::testing::Test {
@@ -50,6 +70,8 @@ class DriverTest : public ::testing::Test {
     register_class<Counter>("Counter");
     register_class<Scatter>("Scatter");
     assets.write("scenes/Drive.json", kScene);
+    assets.write("sounds/ding.wav", tiny_wav());
+    assets.write("sounds/hum.wav", tiny_wav());
     assets.write("scenes/Other.json", R"({"objects": [{"name": "Main Camera", "components": [{"type": "Camera"}]}]})");
     assets.write("scenes/Bad.json", R"({"objects": [{"name": "X", "components": [{"type": "Nope"}]}]})");
   }
@@ -77,16 +99,22 @@ TEST_F(DriverTest, RepliesToEveryCommand) {
   } cases[] = {
       {"scene", "ok Drive"},
       {"frames 2", "ok"},
+      {"heard", "ok sounds/hum"},  // played when the scene loaded
+      {"heard", "ok"},             // only what started since the last `heard`
       {"list", "ok Main Camera Ball Canvas Go Counter"},
       {"list o", "ok Go Counter"},
       {"find Go", "ok name=Go tag=- world=*"},
       {"tap Go", "ok"},
       {"get Counter Counter count", "ok 1"},
+      {"heard", "ok sounds/ding"},
       {"get Ball Rigidbody2D bodyType", "ok \"Dynamic\""},
       {"down 200 200", "ok"},
       {"move 210 200", "ok"},
       {"up", "ok"},
       {"get Counter Counter count", "ok 2"},
+      {"tap Go", "ok"},
+      {"load Drive", "ok"},
+      {"heard", "ok sounds/ding sounds/ding sounds/hum"},  // in order, repeats kept
       {"wait 0.5", "ok"},
       {"save Stars", "error absent"},
       {"pref Stars", "error absent"},
