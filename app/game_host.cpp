@@ -12,6 +12,7 @@
 #include "engine/platform/headless/headless_platform.h"
 #include "engine/platform/sdl/sdl_platform.h"
 #include "engine/render/render_module.h"
+#include "engine/save/save_system.h"
 #include "engine/ui/ui_module.h"
 #include "game/game_module.h"
 
@@ -92,7 +93,7 @@ bool GameHost::build(const HostOptions& options, std::string& error) {
 
   register_all_classes();
   rt.set_service<AssetFiles>(assets_.get());
-  rt.set_service<SaveStores>(stores_.get());
+  install_saves(rt, *stores_);
   rt.set_service<Platform>(platform_.get());
   rt.set_scene_source(library_.get());
   // Render and physics first: input looks both up. Within a frame step, systems run in this order.
