@@ -115,6 +115,13 @@ TEST_F(PollinateFlowTest, EachDifficultyPlaysItsOwnBudsHalfOnEachTreeAndHidesThe
     }
     EXPECT_EQ(apples, c.buds / 2);
     EXPECT_EQ(run("find AppleTree").rfind("ok", 0), 0u) << "objects without a tag are left alone";
+    // No other object, survivors included, carries a bud's name parts.
+    for (Object* o : rt().scene_order(false)) {
+      const std::string& name = o->name();
+      const bool tagged = name.find("Bloom") != std::string::npos || name.find("d1") != std::string::npos ||
+                          name.find("d2") != std::string::npos || name.find("d3") != std::string::npos;
+      if (tagged) EXPECT_NE(o->get_component<PollinateObjScript>(), nullptr) << name;
+    }
     EXPECT_FALSE(game().harvester.active());
     EXPECT_EQ(bar(), 0);
   }

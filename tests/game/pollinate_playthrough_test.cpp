@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio_system.h"
 #include "game_fixture.h"
 
 namespace tf::test {
@@ -108,6 +109,10 @@ TEST_F(PollinatePlayTest, EachDifficultyPlayedToTheEndPaysItsStarsAndReturnsToTh
 TEST_F(PollinatePlayTest, TheHomeButtonLeavesAtAnyTimeAndPaysNothing) {
   open_game(2);
   ok("wait 3");
+  std::string tune;
+  for (const auto& p : rt().service<AudioSystem>()->recent_plays())
+    if (p.clip.find("music") != std::string::npos) tune = p.clip;
+  EXPECT_EQ(tune, "sounds/music_main") << "the main tune plays on";
   ok("heard");
   ok("tap HomeBtn");
   EXPECT_EQ(run("scene"), "ok MainScene");
