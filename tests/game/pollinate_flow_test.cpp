@@ -277,6 +277,20 @@ TEST_F(PollinateFlowTest, AFruitIsPickedGlidesToTheBasketAndCountsOnceWithEachSo
   EXPECT_FLOAT_EQ(bar(), 0.25f);
 }
 
+TEST_F(PollinateFlowTest, WithoutABasketAPickedFruitStaysAndTheLogSaysWhy) {
+  open(1);
+  ripen_all();
+  host().frame();
+  game().basket.get()->set_active(false);
+  Object* fruit = buds()[0];
+  const Vec3 at = fruit->position();
+  script(fruit).on_collision_enter(*game().harvester.get());
+  ok("frames 30");
+  EXPECT_TRUE(rt().log().contains("no object tagged \"Basket\" to fly to"));
+  EXPECT_EQ(fruit->position(), at);
+  EXPECT_EQ(game().harvestCount, 0);
+}
+
 TEST_F(PollinateFlowTest, TheCongratulationsFollowOnceOnePointThreeSecondsAfterTheBarFirstReadsOne) {
   open(1);
   ripen_all();
