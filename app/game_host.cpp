@@ -107,6 +107,9 @@ bool GameHost::build(const HostOptions& options, std::string& error) {
     sdl.width = options.width;
     sdl.height = options.height;
     sdl.fullscreen = options.fullscreen;
+    sdl.draw = options.draw == "software" ? SdlOptions::Draw::Software
+               : options.draw == "gpu"    ? SdlOptions::Draw::Gpu
+                                          : SdlOptions::Draw::Auto;
     platform_ = create_sdl_platform(sdl, *assets_, rt.log(), error);
     if (!platform_) return false;
   }

@@ -161,6 +161,11 @@ int main(int argc, char** argv) {
       ->capture_default_str();
   cli.add_flag("--automate", automate, "Read driver commands on standard input, one reply line each");
   cli.add_flag("--verbose", options.verbose, "Echo the game's log lines to standard error");
+  cli.add_option("--draw", options.draw,
+                 "A window's drawing: auto (in software, only what changed, when there is no graphics card), "
+                 "gpu or software")
+      ->check(CLI::IsMember({"auto", "gpu", "software"}))
+      ->capture_default_str();
   CLI11_PARSE(cli, argc, argv);
 
   if (!parse_size(size, options.width, options.height)) {
