@@ -24,6 +24,7 @@ void RenderSystem::run_step(FrameStep step, Runtime& rt) {
 }
 
 const DrawList& RenderSystem::build_draw_list(Runtime& rt) {
+  for (const auto& fn : before_draw_) fn(rt);
   built_frame_ = rt.frame_count();
   list_.width = screen_.width();
   list_.height = screen_.height();
