@@ -531,7 +531,7 @@ TEST_F(UiTest, LayoutGroupsPlaceTheirActiveChildren) {
   EXPECT_NEAR(r2->local_position().x, -65, 1e-3f);
 }
 
-TEST_F(UiTest, ChildrenAddedOrDestroyedAfterTheCanvasesPassAreSpreadBeforeTheFrameIsDrawn) {
+TEST_F(UiTest, ChildrenAddedPlacedOrDestroyedAfterTheCanvasesPassAreSpreadBeforeTheFrameIsDrawn) {
   // A script later in scene order than the canvas changes the row in its late update, after the
   // canvas laid itself out: the picture of that same frame already shows the row closed up.
   class RowChanger : public Component {
@@ -546,6 +546,7 @@ TEST_F(UiTest, ChildrenAddedOrDestroyedAfterTheCanvasesPassAreSpreadBeforeTheFra
       auto* r = added->add_component<RectTransform>();
       r->set_size_delta({100, 100});
       added->add_component<Image>();
+      added->set_position(row.get()->position() + Vec3{0.3f, 0.2f, 0});  // placed by the script: the slot still wins
     }
   };
   Canvas* canvas = make_canvas();
