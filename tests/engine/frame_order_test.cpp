@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,9 @@ namespace tf {
 namespace {
 
 std::vector<std::string>* g_calls = nullptr;
+void record_call(const std::string& what) {
+  if (g_calls) g_calls->push_back(what);
+}
 
 class Recorder : public Component {
  public:
@@ -52,6 +57,91 @@ TEST_F(FrameTest, AwakeOfAllBeforeAnyStartThenUpdateThenLate) {
   rt.run_frame(1 / 60.f);
   std::vector<std::string> want = {"a.awake", "a.enable", "b.awake", "b.enable", "a.start", "b.start",
                                    "a.update", "b.update", "a.late",  "b.late"};
+  EXPECT_EQ(calls, want);
+}
+
+// Every step of one frame, in order: the system steps (a system installed at each of them), the
+// component hooks, the delayed calls and routines, and the end of the frame (a destroy, a scene
+// load with its Awake, then the systems' end of frame).
+TEST_F(FrameTest, AllElevenStepsOfOneFrameRunInOrder) {
+  class StepRecorder : public FrameSystem {
+   public:
+    void run_step(FrameStep step, Runtime&) override {
+      static const char* names[] = {"Input", "UiEvents", "PointerHandlers", "Physics", "Animation", "Render"};
+      if (g_calls) g_calls->push_back(std::string("system ") + names[static_cast<int>(step)]);
+    }
+    void scene_loaded(Runtime&) override {
+      if (g_calls) g_calls->push_back("system scene loaded");
+    }
+    void frame_ended(Runtime&) override {
+      if (g_calls) g_calls->push_back("system frame ended");
+    }
+  };
+  class OneScene : public SceneSource {
+   public:
+    bool has_scene(std::string_view) const override { return true; }
+    std::optional<std::string> build_scene(std::string_view, Runtime& rt, std::vector<Object*>& roots) override {
+      Object* o = rt.create_object("n");
+      o->add_component<Recorder>()->label = "n";
+      roots.push_back(o);
+      return std::nullopt;
+    }
+    Object* build_template(std::string_view, Runtime&, std::string& error) override {
+      error = "none";
+      return nullptr;
+    }
+    std::vector<std::string> templates_under(std::string_view) const override { return {}; }
+  };
+  // Destroys "d" in its update and asks for a scene load in its late update.
+  class Driver : public Recorder {
+   public:
+    void update() override {
+      Recorder::update();
+      if (Object* d = runtime().find("d")) d->destroy();
+    }
+    void late_update() override {
+      Recorder::late_update();
+      runtime().load_scene("Next");
+    }
+  };
+  struct Routines {
+    static Routine later() {
+      co_await next_frame();
+      if (g_calls) g_calls->push_back("routine");
+    }
+  };
+  OneScene scenes;
+  rt.set_scene_source(&scenes);
+  rt.install(std::make_unique<StepRecorder>(), {FrameStep::Input, FrameStep::UiEvents, FrameStep::PointerHandlers,
+                                                FrameStep::Physics, FrameStep::Animation, FrameStep::Render});
+  Object* a = rt.create_object("a");
+  auto* driver = a->add_component<Driver>();
+  driver->label = "a";
+  rt.attach(*a);
+  make("d");
+  rt.awaken(*a);
+  rt.awaken(*rt.find("d"));
+  rt.timers().after(*driver, 0, [] { record_call("delayed call"); });
+  rt.start_routine(*driver, Routines::later());
+  calls.clear();
+  rt.run_frame(1 / 60.f);
+  const std::vector<std::string> want = {
+      "system Input",            // 1
+      "system UiEvents",         // 2
+      "system PointerHandlers",  // 3
+      "system Physics",          // 4
+      "a.start", "d.start",      // 5
+      "a.update", "d.update",    // 6 (a destroys d: it still updates in this frame)
+      "delayed call",            // 7: delayed calls, then routines
+      "routine",
+      "system Animation",        // 8
+      "a.late", "d.late",        // 9 (a asks for a scene load)
+      "system Render",           // 10
+      "d.disable", "d.destroy",  // 11: destroys; the load: the old scene goes, the new one awakes;
+      "a.disable", "a.destroy",  //     then the systems' end of the frame
+      "n.awake", "n.enable", "system scene loaded",
+      "system frame ended",
+  };
   EXPECT_EQ(calls, want);
 }
 
