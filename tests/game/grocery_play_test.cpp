@@ -10,6 +10,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_system.h"
+#include "engine/platform/headless/headless_platform.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/games/grocery/grocery_game_script.h"
@@ -137,6 +138,24 @@ TEST_F(GroceryPlayTest, APressPicksTheVegetableOfItsCrateAndOnlyThat) {
   EXPECT_EQ(order(), (std::vector<std::string>{"OrderBroccoli", "OrderBroccoli", "OrderBroccoli"}))
       << "nothing was delivered on the way";
   EXPECT_EQ(run("scene"), "ok GroceryScene");
+}
+
+TEST_F(GroceryPlayTest, APressTakenOverByAnotherFingerEndsTheDragLikeARelease) {
+  open_from_menu(1);
+  until_order_open();
+  ok("down " + at("CarrotCrate"));
+  ASSERT_EQ(shown_vegetables(), std::vector<std::string>{"Carrot"});
+  // A second finger lands on the sky: the first press is cancelled and never released.
+  host().headless()->push_event(PointerPressed{7, {640, 100}});
+  ok("frames 1");
+  EXPECT_EQ(shown_vegetables(), std::vector<std::string>{});
+  EXPECT_FALSE(game().isVegMoving);
+  host().headless()->push_event(PointerReleased{7, {640, 100}});
+  ok("frames 1");
+  EXPECT_EQ(shown_vegetables(), std::vector<std::string>{}) << "nothing left lying on the field";
+  ok("down " + at("TomatoCrate"));
+  EXPECT_EQ(shown_vegetables(), std::vector<std::string>{"Tomato"}) << "the next press picks again";
+  ok("up");
 }
 
 TEST_F(GroceryPlayTest, DeliveriesRemoveTheFirstWantedItemSoundRightOrWrongAndServeTheAnimal) {

@@ -113,13 +113,18 @@ void GroceryGameScript::update() {
       hit = under ? under->ref() : ObjectRef{};
     }
   }
-  // A press taken over by another finger, or lost to the background, ends the drag like a
-  // release: otherwise no hit test would ever be made again.
-  if (input && (input->pointer_released() || input->pointer_cancelled())) {
+  // A press taken over by another finger, or lost to the background, ends like a release
+  // (otherwise no hit test would ever be made again), and what it picked is put away: the new
+  // finger has picked nothing yet.
+  const bool cancelled = input && input->pointer_cancelled();
+  if (input && (input->pointer_released() || cancelled)) {
     for (const ObjectRef& ref : vegetableList)
-      if (Object* veg = ref.get())
+      if (Object* veg = ref.get()) {
         if (auto* sprite = veg->get_component<SpriteRenderer>(); sprite && !sprite->visible()) sprite->set_visible(true);
+        if (cancelled) veg->set_active(false);
+      }
     isVegMoving = false;
+    if (cancelled) hit = {};
   }
   if (Object* ht = hit.get()) ClickVegetable(*ht);
   UpdateProgressBar();

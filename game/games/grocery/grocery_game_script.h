@@ -9,9 +9,10 @@
 // Picking: while the pointer is held and no vegetable is being dragged, the world object under
 // it (interface elements cover the world) is kept as `hit`, by handle. The vegetable whose name
 // contains the first three letters of the hit object's name is shown at the finger and follows
-// it; every other one is hidden, and no new hit test is made until the release (or a cancelled
-// press), which hides every vegetable again and makes any spent one (made invisible by a
-// delivery, GroceryCollide) visible for its next appearance.
+// it; every other one is hidden, and no new hit test is made until the release, which hides
+// every vegetable again and makes any spent one (made invisible by a delivery, GroceryCollide)
+// visible for its next appearance. A press cancelled (another finger took over, the app went into
+// the background) ends the same way and forgets what it hit.
 //
 // Orders: GroceryOrders (from GroceryCollide::MoveForward once an animal stands) places
 // difficulty + 1 order items, copies of randomly drawn templates named like them, under the
