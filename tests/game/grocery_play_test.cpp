@@ -6,10 +6,12 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_system.h"
+#include "engine/physics/box_collider_2d.h"
 #include "engine/platform/headless/headless_platform.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
@@ -138,6 +140,25 @@ TEST_F(GroceryPlayTest, APressPicksTheVegetableOfItsCrateAndOnlyThat) {
   EXPECT_EQ(order(), (std::vector<std::string>{"OrderBroccoli", "OrderBroccoli", "OrderBroccoli"}))
       << "nothing was delivered on the way";
   EXPECT_EQ(run("scene"), "ok GroceryScene");
+}
+
+TEST_F(GroceryPlayTest, TheDriversPointOfEachCrateAndAnimalLiesWellInsideItsCollider) {
+  for (const auto& [w, h] : {std::pair{1280, 720}, std::pair{1560, 720}, std::pair{768, 1024}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    start("GroceryScene", w, h);
+    ok("wait 1.6");
+    std::vector<std::string> names{animal()};
+    for (const std::string& v : kVegetables) names.push_back(v + "Crate");
+    for (const std::string& name : names) {
+      std::istringstream in(at(name));
+      float x, y;
+      in >> x >> y;
+      const Vec2 world = main_camera(rt())->screen_to_world({x, y, 0}).xy();
+      auto* box = rt().find(name)->get_component<BoxCollider2D>();
+      for (Vec2 d : {Vec2{0, 0}, Vec2{0.5f, 0}, Vec2{-0.5f, 0}, Vec2{0, 0.5f}, Vec2{0, -0.5f}})
+        EXPECT_TRUE(box->contains(world + d)) << name << " at (" << world.x + d.x << ", " << world.y + d.y << ")";
+    }
+  }
 }
 
 TEST_F(GroceryPlayTest, APressTakenOverByAnotherFingerEndsTheDragLikeARelease) {
