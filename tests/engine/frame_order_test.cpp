@@ -2,6 +2,7 @@
 // handles that outlive their objects, finds in scene order.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/runtime.h"
+#include "engine/physics/box_collider_2d.h"
 
 namespace tf {
 namespace {
@@ -322,6 +324,54 @@ TEST_F(FrameTest, ReparentKeepsWorldOrLocalPlacement) {
   other->set_parent(parent, false);
   EXPECT_NEAR(other->position().x, 18, 1e-5);
   EXPECT_NEAR(other->position().y, 4, 1e-5);
+}
+
+TEST_F(FrameTest, AParentFlattenedByAZeroScaleStillPlacesItsChildrenWhereAsked) {
+  // Each parent stands at (2, 1, 3); the child is put at world (4, -2, 7) and must land on the
+  // point of the parent's flattened space nearest to it, with finite local values.
+  struct Case {
+    const char* what;
+    Vec3 euler, scale;
+    Vec3 want;
+  };
+  const Case cases[] = {
+      {"flat in z", {0, 0, 0}, {0.5f, 0.5f, 0}, {4, -2, 3}},
+      {"flat in z, turned 30 degrees", {0, 0, 30}, {0.5f, 0.5f, 0}, {4, -2, 3}},
+      {"flat in x", {0, 0, 0}, {0, 1, 1}, {2, -2, 7}},
+      {"flat in x and y", {0, 0, 0}, {0, 0, 2}, {2, 1, 7}},
+      {"flat everywhere", {0, 0, 0}, {0, 0, 0}, {2, 1, 3}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Object* parent = rt.spawn("flat");
+    parent->set_local_position({2, 1, 3});
+    parent->set_local_euler(c.euler);
+    parent->set_local_scale(c.scale);
+    Object* child = rt.spawn("child", parent);
+    child->set_position({4, -2, 7});
+    const Vec3 local = child->local_position();
+    EXPECT_TRUE(std::isfinite(local.x) && std::isfinite(local.y) && std::isfinite(local.z));
+    EXPECT_NEAR(child->position().x, c.want.x, 1e-4);
+    EXPECT_NEAR(child->position().y, c.want.y, 1e-4);
+    EXPECT_NEAR(child->position().z, c.want.z, 1e-4);
+    // Re-parenting under it keeps the world placement the same way.
+    Object* moved = rt.spawn("moved");
+    moved->set_local_position({4, -2, 7});
+    moved->set_parent(parent, true);
+    EXPECT_NEAR(moved->position().x, c.want.x, 1e-4);
+    EXPECT_NEAR(moved->position().y, c.want.y, 1e-4);
+    EXPECT_NEAR(moved->position().z, c.want.z, 1e-4);
+  }
+  // A box under a parent flat in z is still hit where it is drawn.
+  Object* snapped = rt.spawn("snapped");
+  snapped->set_local_position({2, 1, 0});
+  snapped->set_local_scale({0.5f, 0.5f, 0});
+  Object* piece = rt.spawn("piece", snapped);
+  auto* box = piece->add_component<BoxCollider2D>();
+  box->size = {2, 2};
+  piece->set_position({3, 1, 0});
+  EXPECT_TRUE(box->contains({3.4f, 1.4f}));
+  EXPECT_FALSE(box->contains({3.6f, 1}));
 }
 
 TEST_F(FrameTest, EulerRoundTripsThroughWorldRotation) {
