@@ -1,6 +1,7 @@
 #include "game/game_module.h"
 
 #include "game/behaviours/animation_event_classes.h"
+#include "game/games/grow/grow_classes.h"
 #include "game/games/pair/pair_classes.h"
 #include "game/rewards/rewards_classes.h"
 #include "game/shell/shell_classes.h"
@@ -12,6 +13,7 @@ void register_game_classes() {
   register_rewards_classes();
   register_pair_classes();
   register_animation_event_classes();
+  register_grow_classes();
 }
 
 }  // namespace tf
