@@ -77,6 +77,14 @@ TEST_F(GrowControllerTest, EachRelayStateLeavesTheBubbleTheBagAndTheHoseAsItShou
   }
 }
 
+TEST_F(GrowControllerTest, TheFirstAnimalIsCalledWithinASecondAndReachesTheBubbleWithinThree) {
+  start("GrowScene");
+  ASSERT_TRUE(until([&] { return state() == 4; }, 1.0));
+  double called = now();
+  ASSERT_TRUE(until([&] { return shown("SpeechBubble"); }, 3.0 + 3 * kFrame));
+  EXPECT_LE(now() - called, 3.0 + 3 * kFrame);
+}
+
 TEST_F(GrowControllerTest, StateThreeStartsTheSeedCountAgain) {
   start("GrowScene");
   still_animals();
