@@ -85,6 +85,25 @@ TEST_F(GrowControllerTest, TheFirstAnimalIsCalledWithinASecondAndReachesTheBubbl
   EXPECT_LE(now() - called, 3.0 + 3 * kFrame);
 }
 
+// The animals' events run in the frame's animation step, after the relay's update: the controller
+// hears a report in the next frame.
+TEST_F(GrowControllerTest, AReportReachesTheControllerInTheFrameAfterTheAnimationsEvent) {
+  start("GrowScene");
+  auto* relay = rt().find("AnimationEventController")->get_component<AnimationEventController>();
+  int changes = 0;
+  for (int i = 0; i < 240; ++i) {
+    int before = relay->GetAnimationTriggeredState();
+    frames(1);
+    int reported = relay->GetAnimationTriggeredState();
+    if (reported == before) continue;
+    ++changes;
+    EXPECT_EQ(state(), before) << "not yet in the frame of the event";
+    frames(1);
+    EXPECT_EQ(state(), reported) << "heard in the next frame";
+  }
+  EXPECT_GE(changes, 3) << "3, 0 and 4 while the first animal is called, then 1";
+}
+
 TEST_F(GrowControllerTest, StateThreeStartsTheSeedCountAgain) {
   start("GrowScene");
   still_animals();
