@@ -3,6 +3,7 @@
 // kept after a restart; the main menu follows. A second visit in the same run plays too.
 #include <set>
 
+#include "engine/anim/animator.h"
 #include "engine/audio/audio_system.h"
 #include "grow_fixture.h"
 
@@ -39,8 +40,10 @@ class GrowPlayTest : public GrowTest {
     EXPECT_TRUE(until([&] { return !shown("Hose") && shown("HoseGround"); }, 0.5)) << "the hose lies down";
     harvest_all();
     EXPECT_TRUE(until([&] { return plant_count() == 0; }, 2)) << "the picked plants go within 2 s";
+    EXPECT_EQ(game()._scoreCount, serving) << "counted in the frame the last plant went";
+    EXPECT_FALSE(shown("CongratsScreen"));
     frames(1);
-    EXPECT_EQ(game()._scoreCount, serving);
+    EXPECT_EQ(shown("CongratsScreen"), serving == 3) << "the third serving wins from the next frame";
     last_gone_ = now();
     return kind;
   }
@@ -62,19 +65,18 @@ TEST_F(GrowPlayTest, ThreeAnimalsServedPayTwoStarsThatAreSavedAndKeptAndTheMainM
       EXPECT_LE(now() - last_gone_, 6.0) << "the next animal is at the bubble within 6 s";
     }
     kinds.insert(serve(serving));
-    if (serving < 3) EXPECT_FALSE(shown("CongratsScreen"));
   }
   EXPECT_TRUE(kinds.count("califlower")) << "this seed meets the 3-seed kind";
   EXPECT_TRUE(kinds.count("carrot") || kinds.count("tomato")) << "and a 5-seed kind";
 
-  std::string log = "";
   auto lines = rt().log().take_new_lines();
   int scores = 0;
   for (const auto& l : lines)
     if (l.find("SCORECOUNT:") != std::string::npos) ++scores;
   EXPECT_EQ(scores, 3) << "each serving counts once";
 
-  EXPECT_TRUE(shown("CongratsScreen")) << "the third serving shows the congratulations at once";
+  Object* animal = game().Animals[game()._rndAnimal].get();
+  EXPECT_EQ(animal->get_component<Animator>()->get_int("Proceed"), 2) << "the third animal still walks away";
   double won = now();
   EXPECT_TRUE(until([&] { return rt().scene_name() == "MainScene"; }, 7));
   EXPECT_NEAR(now() - won, 5.0, 0.5);
