@@ -137,8 +137,9 @@ TEST_F(GrowControllerTest, TheSameAnimalTwiceWithPlantsPickedWhileTheHoseIsOut) 
     frames(1);
     for (int i = 0; i < 5; ++i) ok("tap seedbag");
     ASSERT_TRUE(until([&] { return shown("Hose"); }, 0.5));
-    // Water the two plants at the left end only, and pick one of them at once.
-    slide_hose({screen_x(spot_x(0)) - 40, screen_x(0)});
+    // Water the two plants at the left end only, and pick one of them at once, with the spray
+    // still over it (the spray lies behind the plants: it takes no tap from them).
+    slide_hose({screen_x(spot_x(0)) - 40, screen_x(spot_x(1)), screen_x(spot_x(0))});
     ASSERT_TRUE(until([&] { return game().PlantStageAmount == 2; }, 2));
     ok("tap Grown");
     ok("wait 1.5");
