@@ -5,6 +5,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_system.h"
+#include "engine/render/sprite_renderer.h"
 #include "grow_fixture.h"
 
 namespace tf::test {
@@ -94,6 +95,40 @@ TEST_F(GrowPlayTest, ThreeAnimalsServedPayTwoStarsThatAreSavedAndKeptAndTheMainM
 
   start("MainScene", 1280, 720, kSeed);  // the app again, on the same save folder
   EXPECT_EQ(run("save Stars"), "ok 2") << "the stars were kept";
+}
+
+// At every screen shape the animal, the bubble, the seed bag, the plants and the hose are whole on
+// the screen, and a serving plays through: the spray reaches every spot.
+TEST_F(GrowPlayTest, EveryScreenShapeShowsTheWholeGameAndPlaysAServing) {
+  struct Shape {
+    int w, h;
+  };
+  for (Shape shape : {Shape{1280, 720}, Shape{1024, 768}, Shape{1560, 720}, Shape{768, 1024}}) {
+    SCOPED_TRACE(std::to_string(shape.w) + "x" + std::to_string(shape.h));
+    start("GrowScene", shape.w, shape.h, kSeed);
+    ASSERT_TRUE(until([&] { return !PlantDecider::SeedName.empty(); }, 5));
+    const Rect screen = main_camera(rt())->visible_world_rect();
+    auto on_screen = [&](Object* o) {
+      if (!o) return ::testing::AssertionFailure() << "not shown";
+      Rect r = o->get_component<SpriteRenderer>()->world_bounds();
+      if (r.min.x < screen.min.x || r.max.x > screen.max.x || r.min.y < screen.min.y || r.max.y > screen.max.y)
+        return ::testing::AssertionFailure() << o->name() << " reaches off the screen";
+      return ::testing::AssertionSuccess();
+    };
+    EXPECT_TRUE(on_screen(game().Animals[game()._rndAnimal].get()));
+    for (const char* name : {"SpeechBubble", "seedbag", "HoseGround"}) EXPECT_TRUE(on_screen(rt().find(name)));
+
+    const int seeds = PlantDecider::SeedName == "califlower" ? 3 : 5;
+    for (int i = 0; i < seeds; ++i) ok("tap seedbag");
+    ASSERT_TRUE(until([&] { return shown("Hose"); }, 0.5));
+    EXPECT_TRUE(on_screen(rt().find("Hose")));
+    water_every_spot();
+    EXPECT_TRUE(until([&] { return !shown("Seedling"); }, 1.5)) << "the spray reached every spot";
+    for (Object* o : rt().scene_order(true))
+      if (o->name() == "Grown") EXPECT_TRUE(on_screen(o));
+    harvest_all();
+    EXPECT_TRUE(until([&] { return plant_count() == 0; }, 2));
+  }
 }
 
 TEST_F(GrowPlayTest, TheHomeButtonClicksAndGoesHomeAtAnyTime) {
