@@ -95,38 +95,47 @@ void GrowGameScript::update() {
 void GrowGameScript::late_update() {
   const int state = _animationTriggeredState;
   DisplaySpeechBubble(state);
+  FollowBubbleWithSeedBag();
+  BringOutOrPutAwayHose();
+  CountServing();
+  if (_activateHose == 0) ResetHose();
+  ReactAfterFrame(state);
+}
 
+void GrowGameScript::FollowBubbleWithSeedBag() {
   if (SpeechBubble.active()) {
     if (_enableSeedBag) PlantDecider::EnableSeedBag();
     else PlantDecider::DisableSeedBag();
   } else if (!_enableSeedBag) {
     PlantDecider::DisableSeedBag();
   }
+}
 
-  if (_activateHose == 1 && _canDeactivateHose) {
-    _enableSeedBag = false;
-    // At once, not from the next frame's step 2: the bag takes no tap from the hose's first frame.
-    PlantDecider::DisableSeedBag();
-    ActivateHose();
-    if (InstantiatedAmount == PlantStageAmount) {
-      _activateHose = 0;
-      _canDeactivateHose = false;
-      _canCountScore = true;
-    }
+void GrowGameScript::BringOutOrPutAwayHose() {
+  if (_activateHose != 1 || !_canDeactivateHose) return;
+  _enableSeedBag = false;
+  // At once, not from the next frame's seed-bag step: the bag takes no tap from the hose's first frame.
+  PlantDecider::DisableSeedBag();
+  ActivateHose();
+  if (InstantiatedAmount == PlantStageAmount) {  // every plant left in the bed has grown
+    _activateHose = 0;
+    _canDeactivateHose = false;
+    _canCountScore = true;
   }
+}
 
-  if (_countScoreState == 1 && InstantiatedAmount == 0 && _canCountScore) {
-    AnimalMoveBack(_rndAnimal);
-    ++_scoreCount;
-    log("SCORECOUNT:" + std::to_string(_scoreCount));
-    PlantStageAmount = 0;
-    _countScoreState = 0;
-    _canActivateHose = true;
-    _canCountScore = false;
-  }
+void GrowGameScript::CountServing() {
+  if (_countScoreState != 1 || InstantiatedAmount != 0 || !_canCountScore) return;
+  AnimalMoveBack(_rndAnimal);
+  ++_scoreCount;
+  log("SCORECOUNT:" + std::to_string(_scoreCount));
+  PlantStageAmount = 0;
+  _countScoreState = 0;
+  _canActivateHose = true;
+  _canCountScore = false;
+}
 
-  if (_activateHose == 0) ResetHose();
-
+void GrowGameScript::ReactAfterFrame(int state) {
   if (state == 0) {
     _enableSeedBag = true;
     PlantDecider::ResetSeedName();

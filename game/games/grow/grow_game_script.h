@@ -82,6 +82,11 @@ class GrowGameScript : public Component, public IRececieveAnimationEvent {
   void AnimalMoveBack(int index) const { SetProceed(index, 2); }
   void AnimalToIdle(int index) const { SetProceed(index, 3); }
   void DisplaySpeechBubble(int state);
+  // The after-frame steps, in their order.
+  void FollowBubbleWithSeedBag();
+  void BringOutOrPutAwayHose();
+  void CountServing();
+  void ReactAfterFrame(int state);
   void ActivateHose();
   void ResetHose();
   void EnableSeedBag() { _enableSeedBag = true; }
