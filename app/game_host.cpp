@@ -1,5 +1,6 @@
 #include "app/game_host.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -106,6 +107,9 @@ bool GameHost::build(const HostOptions& options, std::string& error) {
     sdl.width = options.width;
     sdl.height = options.height;
     sdl.fullscreen = options.fullscreen;
+    sdl.draw = options.draw == "software" ? SdlOptions::Draw::Software
+               : options.draw == "gpu"    ? SdlOptions::Draw::Gpu
+                                          : SdlOptions::Draw::Auto;
     platform_ = create_sdl_platform(sdl, *assets_, rt.log(), error);
     if (!platform_) return false;
   }
@@ -169,8 +173,40 @@ void GameHost::frame() {
   }
 }
 
+void GameHost::tick() {
+  if (rest_ && resting()) return;
+  frame();
+  if (!headless_) begin_rest();
+}
+
+void GameHost::begin_rest() {
+  const double due = runtime_->next_change();
+  const double frame_seconds = options_.frame_time;
+  if (due < 2 * frame_seconds) return;
+  rest_ = true;
+  rest_from_ = platform_->now();
+  // Waking a frame early: the frame that runs then is the one that reaches the due time.
+  rest_span_ = due - frame_seconds;
+  rest_until_ = rest_from_ + rest_span_;
+}
+
+bool GameHost::resting() {
+  double now = platform_->now();
+  if (now < rest_until_ && !platform_->input_waiting()) {
+    platform_->wait_for_input(rest_until_ - now);
+    now = platform_->now();
+    if (now < rest_until_ && !platform_->input_waiting()) return true;
+  }
+  rest_ = false;
+  const double skipped = std::min(now - rest_from_, rest_span_);
+  runtime_->skip_time(skipped);
+  last_time_ += skipped;  // the next frame's time is the real time since the rest ended
+  return false;
+}
+
 void GameHost::run(uint64_t max_frames) {
-  for (uint64_t i = 0; (max_frames == 0 || i < max_frames) && !runtime_->quit_requested(); ++i) frame();
+  const uint64_t start = runtime_->frame_count();
+  while ((max_frames == 0 || runtime_->frame_count() - start < max_frames) && !runtime_->quit_requested()) tick();
 }
 
 const DrawList& GameHost::draw_list() {

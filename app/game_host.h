@@ -30,7 +30,14 @@ class GameHost {
 
   /// Runs one frame: time, the runtime's frame, presenting the picture.
   void frame();
-  /// Runs frames until the runtime asks to quit or `max_frames` (0: no limit) have run.
+  /// One turn of a window's loop: a frame, or a rest while the screen is still. After a frame
+  /// that leaves the picture still with nothing due for a while (Runtime::next_change), the host
+  /// rests: on the desktop it sleeps until input comes or a frame before the due time; in the
+  /// browser, which calls each animation frame, it returns at once until then. Waking, it moves
+  /// game time on by the time rested (Runtime::skip_time) and runs the frame, so everything due
+  /// runs at its time. Headless, it is frame().
+  void tick();
+  /// Ticks until the runtime asks to quit or `max_frames` (0: no limit) frames have run.
   void run(uint64_t max_frames);
   /// Ends the game: both stores write what is left, then the runtime is torn down. Returns "" or
   /// a message saying which save could not be written (the caller reports it and exits with an
@@ -66,8 +73,14 @@ class GameHost {
   std::unique_ptr<SaveStores> stores_;
   std::unique_ptr<Platform> platform_;
   HeadlessPlatform* headless_ = nullptr;
+  void begin_rest();
+  bool resting();
+
   double last_time_ = 0;
   bool first_frame_ = true;
+  // A rest (platform clock): from when, how much game time may be skipped, until when.
+  double rest_from_ = 0, rest_span_ = 0, rest_until_ = 0;
+  bool rest_ = false;
   std::string shutdown_error_;
   // Declared last: destroyed first, while everything its components use still exists.
   std::unique_ptr<Runtime> runtime_;

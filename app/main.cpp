@@ -40,7 +40,7 @@ void end_game() {
 
 // One frame per animation callback; the browser paces them (no sleeping here).
 void web_frame() {
-  web.host->frame();
+  web.host->tick();
   const double frame = static_cast<double>(web.host->runtime().frame_count());
   EM_ASM({ if (Module.onGameFrame) Module.onGameFrame($0); }, frame);
   if (web.driver->finished()) end_game();
@@ -161,6 +161,11 @@ int main(int argc, char** argv) {
       ->capture_default_str();
   cli.add_flag("--automate", automate, "Read driver commands on standard input, one reply line each");
   cli.add_flag("--verbose", options.verbose, "Echo the game's log lines to standard error");
+  cli.add_option("--draw", options.draw,
+                 "A window's drawing: auto (in software, only what changed, when there is no graphics card), "
+                 "gpu or software")
+      ->check(CLI::IsMember({"auto", "gpu", "software"}))
+      ->capture_default_str();
   CLI11_PARSE(cli, argc, argv);
 
   if (!parse_size(size, options.width, options.height)) {

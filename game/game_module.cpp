@@ -1,8 +1,10 @@
 #include "game/game_module.h"
 
 #include "game/behaviours/animation_event_classes.h"
+#include "game/behaviours/movers_classes.h"
 #include "game/games/grow/grow_classes.h"
 #include "game/games/pair/pair_classes.h"
+#include "game/games/pollinate/pollinate_classes.h"
 #include "game/rewards/rewards_classes.h"
 #include "game/shell/shell_classes.h"
 
@@ -12,6 +14,8 @@ void register_game_classes() {
   register_shell_classes();
   register_rewards_classes();
   register_pair_classes();
+  register_mover_classes();
+  register_pollinate_classes();
   register_animation_event_classes();
   register_grow_classes();
 }

@@ -15,6 +15,10 @@ class AnimationSystem : public FrameSystem {
   AnimationSystem(const AssetFiles& files, Runtime& rt) : controllers_(files, rt) {}
 
   void run_step(FrameStep step, Runtime& rt) override;
+  /// The soonest change of a running animator (Animator::next_change).
+  double next_change(const Runtime& rt) const override;
+  /// Moves every running animator's clock on; nothing falls due on the way (see Runtime::skip_time).
+  void skip_time(Runtime& rt, double seconds) override;
   /// The controllers read so far; valid as long as the system.
   ControllerLibrary& controllers() { return controllers_; }
 

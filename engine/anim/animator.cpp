@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 #include "engine/core/object.h"
@@ -316,6 +317,51 @@ void Animator::advance(float dt) {
     }
   }
   apply_pose();
+}
+
+// ---- when it next changes ----
+
+double Animator::next_change() const {
+  constexpr double kNever = std::numeric_limits<double>::infinity();
+  if (!running() || state_ < 0) return kNever;
+  if (fresh_ || entry_events_pending_ || ready_transition()) return 0;
+  const AnimState& s = state();
+  if (s.speed <= 0) return kNever;
+  double next = kNever;  // seconds of state time from now
+  for (const AnimTransition& t : bound_->transitions)
+    if (t.from == state_ && t.exit_time && conditions_hold(t)) next = std::min(next, *t.exit_time * clip_length() - time_);
+  if (const AnimClip* clip = bound_->clip_of(state_); clip && clip->length > 0) {
+    double local = s.loop ? std::fmod(time_, clip->length) : time_;
+    next = std::min(next, next_clip_change(*clip, local, s.loop));
+  }
+  return next <= kTimeSlack ? 0 : next / s.speed;
+}
+
+// Clip time from `local` until an event fires or a curve's value starts to change (0: it is
+// changing now). A looping clip counts its wrap as a change.
+double Animator::next_clip_change(const AnimClip& clip, double local, bool loop) const {
+  constexpr double kNever = std::numeric_limits<double>::infinity();
+  double next = loop ? clip.length - local : kNever;
+  for (const AnimEvent& e : clip.events) {
+    if (e.time > local + kTimeSlack) next = std::min(next, e.time - local);
+    else if (loop) next = std::min(next, clip.length - local + e.time);
+  }
+  for (const AnimCurve& c : clip.curves) {
+    const std::vector<AnimKey>& keys = c.keys;
+    if (keys.empty()) continue;
+    if (local + kTimeSlack < keys.front().time) {  // the first key's value holds until it
+      next = std::min(next, keys.front().time - local);
+      continue;
+    }
+    auto after = std::upper_bound(keys.begin(), keys.end(), local + kTimeSlack,
+                                  [](double t, const AnimKey& k) { return t < k.time; });
+    if (after == keys.end()) continue;  // past the last key: held (until the wrap, counted above)
+    const AnimKey& from = *(after - 1);
+    bool flat = c.stepped || from.numbers == after->numbers;
+    if (!flat) return 0;
+    next = std::min(next, after->time - local);
+  }
+  return next;
 }
 
 // Moves the current state's time by `remaining` seconds of frame time, up to the first exit time

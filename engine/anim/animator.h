@@ -94,6 +94,12 @@ class Animator : public Component {
   bool running() const;
   /// The Animation step's work for this animator: `dt` seconds of frame time (see above).
   void advance(float dt);
+  /// Seconds of frame time until this animator may change something by itself: 0 while a curve
+  /// moves, a transition is ready or the state's time 0 is still to show; else the time until the
+  /// next key that changes a value, event, exit time or loop; infinity when it only waits for its
+  /// parameters (a held last frame). A pose that the clip writes again with equal values is no
+  /// change.
+  double next_change() const;
   /// "" when the object carries everything the controller animates and calls; else the problem.
   std::string check_targets() const;
 
@@ -116,6 +122,7 @@ class Animator : public Component {
   const AnimTransition* ready_transition() const;
   void take(const AnimTransition& t);
   double next_exit_point(double from, double to) const;
+  double next_clip_change(const AnimClip& clip, double local, bool loop) const;
   EventRun play_time(double& remaining);
   EventRun fire_events(double from, double to);
   EventRun fire(const AnimEvent& e, uint32_t entry);

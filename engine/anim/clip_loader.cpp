@@ -4,13 +4,19 @@
 #include <cstdio>
 #include <memory>
 
-#include "engine/anim/json_read.h"
 #include "engine/core/component.h"
 #include "engine/data/field_codec.h"
+#include "engine/data/json_read.h"
 
 namespace tf {
+
+KeyValue& KeyValue::operator=(const nlohmann::json& v) {
+  value_ = std::make_shared<const nlohmann::json>(v);
+  return *this;
+}
+
 namespace {
-using namespace anim_json;
+using namespace json_read;
 
 // Key and event times may sit a hair past the length (0.1 * 3 written as 0.30000000000000004).
 constexpr double kTimeSlack = 1e-6;
@@ -113,10 +119,10 @@ std::string parse_property(const std::string& property, AnimCurve& c, ValueForm&
 
 // [x, y] or [x, y, z]; a single number is the z rotation or a uniform x/y scale.
 std::string read_transform_vector(const nlohmann::json& v, CurveProperty p, AnimKey& key, std::vector<int>& channels) {
-  double n = 0;
+  float n = 0;
   if (v.is_number() && p != CurveProperty::Position) {
-    if (auto err = read_number(v, n); !err.empty()) return err;
-    key.numbers = p == CurveProperty::Rotation ? std::vector<float>{float(n)} : std::vector<float>{float(n), float(n)};
+    if (auto err = read_float(v, n); !err.empty()) return err;
+    key.numbers = p == CurveProperty::Rotation ? std::vector<float>{n} : std::vector<float>{n, n};
     channels = p == CurveProperty::Rotation ? std::vector<int>{2} : std::vector<int>{0, 1};
     return "";
   }
@@ -125,8 +131,9 @@ std::string read_transform_vector(const nlohmann::json& v, CurveProperty p, Anim
                                                     : "expected a uniform scale, [x, y] or [x, y, z]";
   if (!v.is_array() || v.size() < 2 || v.size() > 3) return want;
   for (const auto& e : v) {
-    if (!read_number(e, n).empty()) return want;
-    key.numbers.push_back(float(n));
+    if (!e.is_number()) return want;
+    if (auto err = read_float(e, n); !err.empty()) return err;
+    key.numbers.push_back(n);
   }
   channels = v.size() == 2 ? std::vector<int>{0, 1} : std::vector<int>{0, 1, 2};
   return "";
@@ -135,9 +142,9 @@ std::string read_transform_vector(const nlohmann::json& v, CurveProperty p, Anim
 std::string read_field_numbers(const nlohmann::json& v, const std::string& type, LoadContext& ctx, AnimKey& key) {
   std::string err;
   if (type == "number") {
-    double n = 0;
-    err = read_number(v, n);
-    key.numbers = {float(n)};
+    float n = 0;
+    err = read_float(v, n);
+    key.numbers = {n};
   } else if (type == "vector2") {
     Vec2 p;
     err = FieldCodec<Vec2>::read(v, p, ctx);
@@ -192,9 +199,9 @@ class KeyReader {
         return "";
       }
       case ValueForm::Channel: {
-        double n = 0;
-        auto err = read_number(v, n);
-        key.numbers = {float(n)};
+        float n = 0;
+        auto err = read_float(v, n);
+        key.numbers = {n};
         return err;
       }
       case ValueForm::Active:
@@ -264,7 +271,9 @@ std::string parse_event(const nlohmann::json& j, double length, AnimEvent& e) {
     if (auto err = read_int(a, v); !err.empty()) return "arg: " + err;
     e.arg = v;
   } else if (a.is_number_float()) {
-    e.arg = a.get<float>();
+    float v = 0;
+    if (auto err = read_float(a, v); !err.empty()) return "arg: " + err;
+    e.arg = v;
   } else if (a.is_string()) {
     e.arg = a.get<std::string>();
   } else {

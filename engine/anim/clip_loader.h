@@ -2,7 +2,7 @@
 // curves (target, property, keys) and events. Part of controller_loader; not used on its own.
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 #include "engine/anim/controller.h"

@@ -1,5 +1,7 @@
 #include "engine/anim/clip_pose.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/object.h"
@@ -72,11 +74,14 @@ std::vector<float> sample_numbers(const AnimCurve& c, double t) {
   const auto& keys = c.keys;
   if (c.stepped || keys.size() == 1 || t <= keys.front().time) return keys[c.stepped ? stepped_key(c, t) : 0].numbers;
   if (t >= keys.back().time) return keys.back().numbers;
+  // Within the slack below a key that key is already in force; below the last one there is no
+  // next key to blend towards.
   size_t k = stepped_key(c, t);
+  if (k + 1 >= keys.size()) return keys.back().numbers;
   const AnimKey& a = keys[k];
   const AnimKey& b = keys[k + 1];
   double span = b.time - a.time;
-  float u = span > 0 ? static_cast<float>((t - a.time) / span) : 1.0f;
+  float u = span > 0 ? static_cast<float>(std::clamp((t - a.time) / span, 0.0, 1.0)) : 1.0f;
   std::vector<float> out(a.numbers.size());
   for (size_t i = 0; i < out.size(); ++i) out[i] = lerp(a.numbers[i], b.numbers[i], u);
   return out;

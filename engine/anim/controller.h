@@ -4,7 +4,8 @@
 // controller_loader.h. Times are seconds of clip time; names are compared exactly.
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -51,10 +52,28 @@ struct AnimState {
 
 enum class CurveProperty { Position, Rotation, Scale, Active, Field };
 
+/// A stepped key's value as the data wrote it, kept whole for the field's own reader. Held by
+/// pointer, so that this header (and the Animator's, which scripts include) needs only the JSON
+/// library's declarations.
+class KeyValue {
+ public:
+  KeyValue& operator=(const nlohmann::json& v);
+  /// The value; only for keys that were given one.
+  operator const nlohmann::json&() const { return *value_; }
+  // J keeps the call dependent, so it compiles where the JSON type is complete.
+  template <class T, class J = nlohmann::json>
+  T get() const {
+    return static_cast<const J&>(*value_).template get<T>();
+  }
+
+ private:
+  std::shared_ptr<const nlohmann::json> value_;
+};
+
 struct AnimKey {
   double time = 0;
   std::vector<float> numbers;  // interpolated curves
-  nlohmann::json value;        // stepped curves
+  KeyValue value;              // stepped curves
 };
 
 /// What one curve animates on the animated object or on one of its descendants.

@@ -1,5 +1,8 @@
 #include "engine/anim/controller_library.h"
 
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
 #include "engine/core/runtime.h"
 
 namespace tf {
@@ -14,11 +17,24 @@ ControllerLoad ControllerLibrary::get(std::string_view path) {
   std::string file = file_of(path);
   if (auto it = cache_.find(file); it != cache_.end()) return {it->second, ""};
   if (path.empty() || !AssetFiles::is_safe(file)) return {nullptr, file + ": not a valid asset path"};
+  // A clip may set an Animator's controller; one that names a controller still being read
+  // (itself, or one that names it) would be read again without end.
+  if (auto at = std::find(loading_.begin(), loading_.end(), file); at != loading_.end()) {
+    std::string chain;
+    for (auto it = at; it != loading_.end(); ++it) chain += *it + " -> ";
+    return {nullptr, file + ": the controller names itself (" + chain + file + ")"};
+  }
   auto text = files_.read(file);
   if (!text) return {nullptr, file + ": cannot read the file"};
-  ControllerLoad load = parse_controller(*text, file, rt_);
+  loading_.push_back(file);
+  ControllerLoad load = parse_controller(*text, file, rt_);  // never throws
+  loading_.pop_back();
   if (load.controller) cache_.emplace(file, load.controller);
   return load;
+}
+
+nlohmann::json FieldCodec<ControllerRef>::write(const ControllerRef& v) {
+  return v.path.empty() ? nlohmann::json() : nlohmann::json(v.path);
 }
 
 std::string FieldCodec<ControllerRef>::read(const nlohmann::json& j, ControllerRef& out, LoadContext& ctx) {

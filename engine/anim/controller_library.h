@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/anim/controller_loader.h"
 #include "engine/data/asset_files.h"
@@ -34,6 +35,7 @@ class ControllerLibrary {
   const AssetFiles& files_;
   Runtime& rt_;
   std::map<std::string, std::shared_ptr<const AnimController>, std::less<>> cache_;
+  std::vector<std::string> loading_;  // files being parsed, outermost first
 };
 
 /// A designer-set reference to a controller: its asset path and the loaded controller.
@@ -48,7 +50,7 @@ template <>
 struct FieldCodec<ControllerRef> {
   static constexpr const char* kType = "animation controller";
   static std::string read(const nlohmann::json& j, ControllerRef& out, LoadContext& ctx);
-  static nlohmann::json write(const ControllerRef& v) { return v.path.empty() ? nlohmann::json() : nlohmann::json(v.path); }
+  static nlohmann::json write(const ControllerRef& v);
 };
 
 }  // namespace tf

@@ -3,11 +3,11 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/anim/clip_loader.h"
-#include "engine/anim/json_read.h"
+#include "engine/data/json_read.h"
 
 namespace tf {
 namespace {
-using namespace anim_json;
+using namespace json_read;
 
 constexpr const char* kAny = "Any";
 
@@ -246,15 +246,16 @@ const AnimClip* AnimController::clip_of(int state) const {
 
 ControllerLoad parse_controller(std::string_view text, const std::string& file, Runtime& rt) {
   ControllerLoad out;
-  nlohmann::json j;
-  try {
-    j = nlohmann::json::parse(text, nullptr, true, /*ignore_comments=*/true);
-  } catch (const nlohmann::json::parse_error& e) {
-    out.error = file + ": malformed JSON: " + e.what();
-    return out;
-  }
+  auto j = json_read::parse(text, file, out.error);
+  if (!j) return out;
   ControllerParser parser(file, rt);
-  if (auto err = parser.parse(j); !err.empty()) {
+  std::string err;
+  try {
+    err = parser.parse(*j);
+  } catch (const std::exception& e) {  // a field reader's fault must not end the game
+    err = std::string("cannot be loaded: ") + e.what();
+  }
+  if (!err.empty()) {
     out.error = file + ": " + err;
     return out;
   }

@@ -1,5 +1,7 @@
 #include "engine/audio/audio_clip.h"
 
+#include <nlohmann/json.hpp>
+
 namespace tf {
 
 std::optional<AudioClipRef> find_clip(const AssetFiles& files, std::string_view name) {

@@ -4,7 +4,6 @@
 // service, so a missing clip stops the load instead of failing silently when it is played.
 #pragma once
 
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>

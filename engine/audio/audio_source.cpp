@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/audio/audio_system.h"
+#include "engine/data/class_builder.h"
 #include "engine/core/object.h"
 #include "engine/core/runtime.h"
 

@@ -10,12 +10,13 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/core/component.h"
-#include "engine/data/class_builder.h"
 #include "engine/platform/platform.h"
 
 namespace tf {
 
 class AudioSystem;
+template <class T>
+class ClassBuilder;
 
 class AudioSource : public Component {
  public:

@@ -43,15 +43,23 @@ class Component {
   /// Writes a line to the runtime's log at Info level.
   void log(std::string line) const;
 
+  /// True when this component's update and late update would change nothing in the coming frames
+  /// unless something else happens first (input, a delayed call, a routine, an animation event, a
+  /// change made by another script): a window whose screen is still may then sleep until the next
+  /// timed change (Runtime::next_change). A component without an update or late update of its own
+  /// is quiet (the runtime learns so the first time it calls them); one with its own is not, unless
+  /// its class overrides this with the condition under which it has nothing to do.
+  virtual bool quiet() const { return !own_update_ && !own_late_update_; }
+
  protected:
   /// Once, when the object first becomes active in the hierarchy (or when added to an awake object).
   virtual void awake() {}
   /// Once, in the frame's start step, before the first update; only while active and enabled.
   virtual void start() {}
   /// Every frame while active and enabled.
-  virtual void update() {}
+  virtual void update() { own_update_ = false; }
   /// Every frame after all updates, routines and animators.
-  virtual void late_update() {}
+  virtual void late_update() { own_late_update_ = false; }
   /// When the component becomes active and enabled (after awake on first activation).
   virtual void on_enable() {}
   /// When it stops being active and enabled, including just before destruction.
@@ -69,6 +77,9 @@ class Component {
   bool awoken_ = false;
   bool started_ = false;
   bool live_ = false;  // between on_enable and on_disable
+  // Until the base update (late update) has run, the class is taken to have one of its own.
+  bool own_update_ = true;
+  bool own_late_update_ = true;
 };
 
 }  // namespace tf

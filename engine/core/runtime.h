@@ -23,6 +23,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -54,6 +55,13 @@ class FrameSystem {
   virtual void scene_loaded(Runtime& rt) {}
   /// Called last in every frame, after the destroys and a requested scene load (saves commit here).
   virtual void frame_ended(Runtime& rt) {}
+  /// Seconds of game time until this system may change something by itself, with no input and no
+  /// script acting: 0 when its next step may (a body in motion, an animation under way); infinity
+  /// when it only answers others. See Runtime::next_change.
+  virtual double next_change(const Runtime& rt) const { return std::numeric_limits<double>::infinity(); }
+  /// Game time moved on by `seconds` without a frame (Runtime::skip_time): a system that keeps
+  /// its own clock moves it on too.
+  virtual void skip_time(Runtime& rt, double seconds) {}
 };
 
 /// Where scenes and templates come from (engine/data implements it on the asset files).
@@ -112,6 +120,20 @@ class Runtime {
   /// Game time since the runtime started, seconds.
   double time() const { return time_; }
   uint64_t frame_count() const { return frame_count_; }
+
+  // ---- a still screen ----
+  // A window that shows the same picture frame after frame need not run them: nothing changes
+  // until input comes or something timed falls due. The loop asks next_change() after a frame,
+  // sleeps (waking at once for input), then calls skip_time() with the time it slept and runs the
+  // next frame as usual, so that everything due runs at its time, exactly as without the sleep.
+  /// Seconds of game time from now until the next frame that may change something with no input:
+  /// 0 when the next frame may (a component that is not quiet(), a Start, destroy or scene load
+  /// pending, a routine waiting for a frame, a frame system in motion); else the time until the
+  /// first delayed call, routine wait or system change falls due; infinity when nothing is timed.
+  double next_change() const;
+  /// Moves game time on by `seconds` (at most next_change()) without running a frame; each frame
+  /// system's skip_time() follows (animators move their clocks). The frame count stays.
+  void skip_time(double seconds);
 
   Random& random() { return random_; }
   Log& log() { return log_; }

@@ -1,6 +1,7 @@
 #include "engine/core/timers.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/core/runtime.h"
 
@@ -40,6 +41,13 @@ bool Timers::pending(const Component& owner, const std::string& op) const {
     if (!e.cancelled && e.object == owner.object().ref() && e.serial == owner.serial() && (op.empty() || e.op == op))
       return true;
   return false;
+}
+
+double Timers::next_due() const {
+  double next = std::numeric_limits<double>::infinity();
+  for (const auto& e : entries_)
+    if (!e.cancelled) next = std::min(next, e.due);
+  return next;
 }
 
 void Timers::run_due(Runtime& rt, double now) {

@@ -34,6 +34,9 @@ class Timers {
   /// True while `owner` has an entry that will call `op` (any entry when op is empty).
   bool pending(const Component& owner, const std::string& op = "") const;
 
+  /// The earliest due time of a pending entry, seconds of game time; infinity when there is none.
+  double next_due() const;
+
   /// The timer step of the frame: runs what is due at `now` (seconds).
   void run_due(Runtime& rt, double now);
 

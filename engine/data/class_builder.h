@@ -11,6 +11,7 @@
 //   register_class<Player>("Player");   // at start-up, e.g. from register_game_classes()
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -19,6 +20,43 @@
 #include "engine/data/field_codec.h"
 
 namespace tf {
+
+// The codecs of lists and component references, declared in field_codec.h; they are templates
+// that need the whole JSON library, and only a class description instantiates them.
+
+template <class T>
+std::string FieldCodec<Ref<T>>::read(const nlohmann::json& j, Ref<T>& out, LoadContext& ctx) {
+  ObjectRef obj;
+  if (auto err = FieldCodec<ObjectRef>::read(j, obj, ctx); !err.empty()) return err;
+  out = {};
+  if (!obj) return "";
+  T* c = obj.get()->template get_component<T>();
+  if (!c) return "object " + j.template get<std::string>() + " has no component of the referenced type";
+  out = Ref<T>{obj, dynamic_cast<Component*>(c)->serial()};
+  return "";
+}
+
+template <class T>
+nlohmann::json FieldCodec<Ref<T>>::write(const Ref<T>& v) {
+  return FieldCodec<ObjectRef>::write(v.object);
+}
+
+template <class T>
+std::string FieldCodec<std::vector<T>>::read(const nlohmann::json& j, std::vector<T>& out, LoadContext& ctx) {
+  if (!j.is_array()) return "expected a list";
+  std::vector<T> items(j.size());
+  for (size_t i = 0; i < j.size(); ++i)
+    if (auto err = FieldCodec<T>::read(j[i], items[i], ctx); !err.empty()) return "item " + std::to_string(i) + ": " + err;
+  out = std::move(items);
+  return "";
+}
+
+template <class T>
+nlohmann::json FieldCodec<std::vector<T>>::write(const std::vector<T>& v) {
+  nlohmann::json a = nlohmann::json::array();
+  for (const auto& item : v) a.push_back(FieldCodec<T>::write(item));
+  return a;
+}
 
 template <class T>
 class ClassBuilder {

@@ -1,7 +1,8 @@
 #include "engine/data/field_codec.h"
 
-#include <cmath>
-#include <limits>
+#include <nlohmann/json.hpp>
+
+#include "engine/data/json_read.h"
 
 namespace tf {
 namespace {
@@ -11,7 +12,7 @@ std::string read_floats(const nlohmann::json& j, float* out, size_t min_n, size_
            " numbers";
   for (size_t i = 0; i < j.size(); ++i) {
     if (!j[i].is_number()) return "expected a list of numbers";
-    out[i] = j[i].get<float>();
+    if (auto err = json_read::read_float(j[i], out[i]); !err.empty()) return "item " + std::to_string(i) + ": " + err;
   }
   return "";
 }
@@ -29,36 +30,30 @@ int hex_pair(const std::string& s, size_t at) {
 }  // namespace
 
 std::string FieldCodec<int>::read(const nlohmann::json& j, int& out, LoadContext&) {
-  if (!j.is_number_integer()) {
-    if (j.is_number_float() && std::floor(j.get<double>()) == j.get<double>()) {
-      out = static_cast<int>(j.get<double>());
-      return "";
-    }
-    return "expected an integer";
-  }
-  auto v = j.get<int64_t>();
-  if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max())
-    return "integer out of the 32-bit range";
-  out = static_cast<int>(v);
-  return "";
+  return json_read::read_int(j, out);
 }
 
 std::string FieldCodec<float>::read(const nlohmann::json& j, float& out, LoadContext&) {
-  if (!j.is_number()) return "expected a number";
-  out = j.get<float>();
-  return "";
+  return json_read::read_float(j, out);
 }
 
 std::string FieldCodec<bool>::read(const nlohmann::json& j, bool& out, LoadContext&) {
-  if (!j.is_boolean()) return "expected true or false";
-  out = j.get<bool>();
-  return "";
+  return json_read::read_bool(j, out);
 }
 
 std::string FieldCodec<std::string>::read(const nlohmann::json& j, std::string& out, LoadContext&) {
-  if (!j.is_string()) return "expected a text";
-  out = j.get<std::string>();
-  return "";
+  return json_read::read_text(j, out);
+}
+
+nlohmann::json FieldCodec<int>::write(const int& v) { return v; }
+nlohmann::json FieldCodec<float>::write(const float& v) { return v; }
+nlohmann::json FieldCodec<bool>::write(const bool& v) { return v; }
+nlohmann::json FieldCodec<std::string>::write(const std::string& v) { return v; }
+nlohmann::json FieldCodec<Vec2>::write(const Vec2& v) { return {v.x, v.y}; }
+nlohmann::json FieldCodec<Vec3>::write(const Vec3& v) { return {v.x, v.y, v.z}; }
+nlohmann::json FieldCodec<Color>::write(const Color& v) { return {v.r, v.g, v.b, v.a}; }
+nlohmann::json FieldCodec<TemplateRef>::write(const TemplateRef& v) {
+  return v.path.empty() ? nlohmann::json() : nlohmann::json(v.path);
 }
 
 std::string FieldCodec<Vec2>::read(const nlohmann::json& j, Vec2& out, LoadContext&) {

@@ -1,7 +1,9 @@
 #include "engine/data/scene_library.h"
 
 #include "engine/data/field_codec.h"
+#include "engine/data/json_read.h"
 
+#include <algorithm>
 #include <functional>
 #include <set>
 
@@ -29,19 +31,22 @@ class FileBuilder : public LoadContext {
     return nullptr;
   }
 
-  // Builds one object tree; on error returns nullptr with error_ set (what was built is discarded).
-  Object* build(const nlohmann::json& j, const std::string& parent_path) {
+  // Builds one object tree at nesting `depth` (templates count from where they are nested); on
+  // error returns nullptr with error_ set (what was built is discarded).
+  Object* build(const nlohmann::json& j, const std::string& parent_path, int depth) {
     if (!j.is_object()) return fail(parent_path, "", "expected an object");
     std::string own = j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : "";
     std::string here = parent_path.empty() ? own : parent_path + "/" + own;
     for (auto it = j.begin(); it != j.end(); ++it)
       if (!kObjectKeys.count(it.key())) return fail(here, "", "unknown key \"" + it.key() + "\"");
+    if (depth >= SceneLibrary::kMaxDepth)
+      return fail(here, "", "objects nest deeper than " + std::to_string(SceneLibrary::kMaxDepth) + " levels");
 
     Object* o = nullptr;
     if (j.contains("template")) {
       if (!j["template"].is_string()) return fail(parent_path, "", "template: expected a template path");
       std::string err;
-      o = lib_.build_template(j["template"].get<std::string>(), rt_, err);
+      o = lib_.build_nested_template(j["template"].get<std::string>(), rt_, depth, err);
       if (!o) return fail(parent_path, "", err);
     } else {
       if (!j.contains("name") || !j["name"].is_string()) return fail(parent_path, "", "every object needs a name");
@@ -85,7 +90,7 @@ class FileBuilder : public LoadContext {
     if (j.contains("children")) {
       if (!j["children"].is_array()) return fail(path, "", "children: expected a list");
       for (const auto& ch : j["children"]) {
-        Object* child = build(ch, path);
+        Object* child = build(ch, path, depth + 1);
         if (!child) return nullptr;
         child->set_parent(o, false);
       }
@@ -93,8 +98,8 @@ class FileBuilder : public LoadContext {
     return o;
   }
 
-  bool add_root(const nlohmann::json& j) {
-    Object* o = build(j, "");
+  bool add_root(const nlohmann::json& j, int depth) {
+    Object* o = build(j, "", depth);
     if (!o) return false;
     roots_.push_back(o);
     return true;
@@ -144,6 +149,18 @@ class FileBuilder : public LoadContext {
     roots_.clear();
   }
 
+  // Runs `fn` (the building of the file); an exception from a field reader becomes the file's
+  // error instead of ending the game.
+  template <class Fn>
+  bool guarded(Fn fn) {
+    try {
+      return fn();
+    } catch (const std::exception& e) {
+      fail("", "", std::string("cannot be loaded: ") + e.what());
+      return false;
+    }
+  }
+
   const std::string& error() const { return error_; }
   std::vector<Object*>& roots() { return roots_; }
 
@@ -191,14 +208,9 @@ const nlohmann::json* SceneLibrary::parsed(const std::string& file, std::string&
     error = file + ": cannot read the file";
     return nullptr;
   }
-  nlohmann::json j;
-  try {
-    j = nlohmann::json::parse(*text, nullptr, true, /*ignore_comments=*/true);
-  } catch (const nlohmann::json::parse_error& e) {
-    error = file + ": malformed JSON: " + e.what();
-    return nullptr;
-  }
-  return &cache_.emplace(file, std::move(j)).first->second;
+  auto j = json_read::parse(*text, file, error);
+  if (!j) return nullptr;
+  return &cache_.emplace(file, std::move(*j)).first->second;
 }
 
 bool SceneLibrary::has_scene(std::string_view name) const {
@@ -223,10 +235,11 @@ std::optional<std::string> SceneLibrary::build_scene(std::string_view name, Runt
     return file + ": expected {\"objects\": [...]}";
   for (auto it = j->begin(); it != j->end(); ++it)
     if (it.key() != "objects") return file + ": unknown key \"" + it.key() + "\"";
-  bool ok = true;
-  for (const auto& oj : (*j)["objects"])
-    if (!(ok = b.add_root(oj))) break;
-  if (ok) ok = b.apply_fields();
+  bool ok = b.guarded([&] {
+    for (const auto& oj : (*j)["objects"])
+      if (!b.add_root(oj, 0)) return false;
+    return b.apply_fields();
+  });
   if (!ok) {
     b.discard_all();
     return b.error();
@@ -236,11 +249,28 @@ std::optional<std::string> SceneLibrary::build_scene(std::string_view name, Runt
 }
 
 Object* SceneLibrary::build_template(std::string_view path, Runtime& rt, std::string& error) {
+  return build_nested_template(path, rt, 0, error);
+}
+
+Object* SceneLibrary::build_nested_template(std::string_view path, Runtime& rt, int depth, std::string& error) {
   std::string file = template_file(path);
+  // A template that nests itself, directly or through others, would never end.
+  if (std::find(building_.begin(), building_.end(), path) != building_.end()) {
+    std::string chain;
+    for (auto it = std::find(building_.begin(), building_.end(), path); it != building_.end(); ++it)
+      chain += *it + " -> ";
+    error = file + ": template " + std::string(path) + " contains itself (" + chain + std::string(path) + ")";
+    return nullptr;
+  }
   const nlohmann::json* j = parsed(file, error);
   if (!j) return nullptr;
+  building_.emplace_back(path);
+  struct Pop {
+    std::vector<std::string>& stack;
+    ~Pop() { stack.pop_back(); }
+  } pop{building_};
   FileBuilder b(rt, *this, file);
-  if (!b.add_root(*j) || !b.apply_fields()) {
+  if (!b.guarded([&] { return b.add_root(*j, depth) && b.apply_fields(); })) {
     error = b.error();
     b.discard_all();
     return nullptr;

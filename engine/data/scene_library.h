@@ -7,9 +7,11 @@
 //           "children": [OBJECT, ...]}
 //   or {"template": "Prefabs/Star", ...} to nest a copy of a template, whose name, tag, active flag
 //   and placement the other keys may override.
-// Loading checks everything (unknown key, component or field, wrong type, a reference that
-// resolves to nothing, a failed data check, malformed JSON) and stops at the first problem with
-// one message "<file>: <object path>: <Class>.<field>: <what>"; nothing of the file is left behind.
+// Loading checks everything (unknown key, component or field, wrong type, a number out of its
+// field's range, a reference that resolves to nothing, a failed data check, malformed JSON, a
+// template that contains itself, objects nested deeper than kMaxDepth) and stops at the first
+// problem with one message "<file>: <object path>: <Class>.<field>: <what>"; nothing of the file
+// is left behind.
 // Object references in fields are paths from the file's roots, resolved after all objects exist.
 #pragma once
 
@@ -27,6 +29,9 @@ namespace tf {
 
 class SceneLibrary : public SceneSource {
  public:
+  /// Objects nest at most this deep, counting through nested templates.
+  static constexpr int kMaxDepth = 64;
+
   explicit SceneLibrary(const AssetFiles& files) : files_(files) {}
 
   bool has_scene(std::string_view name) const override;
@@ -37,11 +42,14 @@ class SceneLibrary : public SceneSource {
   std::vector<std::string> scene_names() const;
   /// Forgets parsed files, so that edited files are read again.
   void clear_cache() { cache_.clear(); }
+  /// build_template for a template nested at object depth `depth` of the file being built.
+  Object* build_nested_template(std::string_view path, Runtime& rt, int depth, std::string& error);
 
  private:
   const nlohmann::json* parsed(const std::string& file, std::string& error);
   const AssetFiles& files_;
   std::map<std::string, nlohmann::json, std::less<>> cache_;
+  std::vector<std::string> building_;  // the templates being built, outermost first
 };
 
 }  // namespace tf

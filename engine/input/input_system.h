@@ -16,6 +16,8 @@ class InputSystem : public FrameSystem {
   InputSystem(Runtime& rt, Platform& platform) : input_(rt, &platform) {}
 
   void run_step(FrameStep step, Runtime& rt) override;
+  /// 0 while the pointer is held (drags are heard every frame) or events wait; else infinity.
+  double next_change(const Runtime& rt) const override;
 
   /// The pointer and keys as scripts read them (also the service `rt.service<Input>()`).
   Input& input() { return input_; }

@@ -1,6 +1,7 @@
 #include "engine/physics/physics_system.h"
 
 #include <algorithm>
+#include <limits>
 #include <unordered_map>
 
 #include "engine/core/object.h"
@@ -104,6 +105,17 @@ PhysicsSystem::~PhysicsSystem() = default;
 
 void PhysicsSystem::run_step(FrameStep step_kind, Runtime& rt) {
   if (step_kind == FrameStep::Physics) step(rt.delta_time());
+}
+
+double PhysicsSystem::next_change(const Runtime&) const {
+  const b2World& world = impl_->world.world();
+  const bool gravity = world.GetGravity().LengthSquared() > 0;
+  for (const b2Body* b = world.GetBodyList(); b; b = b->GetNext()) {
+    if (b->GetType() == b2_staticBody) continue;
+    if (b->GetLinearVelocity().LengthSquared() > 0 || b->GetAngularVelocity() != 0) return 0;
+    if (b->GetType() == b2_dynamicBody && gravity && b->GetGravityScale() != 0) return 0;
+  }
+  return std::numeric_limits<double>::infinity();
 }
 
 void PhysicsSystem::step(float dt) {

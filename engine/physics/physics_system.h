@@ -60,6 +60,9 @@ class PhysicsSystem : public FrameSystem {
   ~PhysicsSystem() override;
 
   void run_step(FrameStep step, Runtime& rt) override;
+  /// 0 while a body moves or may start to (a dynamic body under gravity, any velocity); else
+  /// infinity: bodies moved by their transforms are the moving scripts' business.
+  double next_change(const Runtime& rt) const override;
 
   /// Advances the simulation by `dt` seconds and reports new contacts; run_step calls it with the
   /// frame's delta time. A `dt` of 0 moves nothing but still finds and reports contacts.

@@ -68,8 +68,11 @@ std::vector<uint32_t> PhysicsWorld::follow_scene(Runtime& rt) {
     for (const BoxCollider2D* box : colliders) follow_collider(body, *box);
     // Box2D gives a dynamic body without fixtures no mass, so gravity would not move it.
     if (body.kind == BodyKind::Dynamic && !body.body->GetFixtureList() && body.body->GetMass() == 0) {
-      b2MassData mass{};
+      // b2Vec2's constructor leaves it unset: every field is written here.
+      b2MassData mass;
       mass.mass = kBareBodyMass;
+      mass.center.SetZero();
+      mass.I = 0;
       body.body->SetMassData(&mass);
     }
   }

@@ -60,7 +60,7 @@ class PhysicsWorld {
   };
   struct FixtureRecord {
     b2Fixture* fixture = nullptr;  // none while the box has no area
-    std::array<b2Vec2, 4> local{};  // corners in the body's frame, as the fixture was made
+    std::array<b2Vec2, 4> local{b2Vec2(0, 0), b2Vec2(0, 0), b2Vec2(0, 0), b2Vec2(0, 0)};  // corners in the body's frame, as the fixture was made
     bool seen = false;
   };
 

@@ -25,6 +25,8 @@ std::string FieldCodec<BodyType>::read(const nlohmann::json& j, BodyType& out, L
   return std::string(kExpected) + ", not \"" + text + "\"";
 }
 
+nlohmann::json FieldCodec<BodyType>::write(const BodyType& v) { return body_type_name(v); }
+
 void Rigidbody2D::describe(ClassBuilder<Rigidbody2D>& c) {
   c.field("bodyType", &Rigidbody2D::body_type).field("gravityScale", &Rigidbody2D::gravity_scale);
 }

@@ -40,7 +40,7 @@ template <>
 struct FieldCodec<BodyType> {
   static constexpr const char* kType = "text";
   static std::string read(const nlohmann::json& j, BodyType& out, LoadContext&);
-  static nlohmann::json write(const BodyType& v) { return body_type_name(v); }
+  static nlohmann::json write(const BodyType& v);
 };
 
 }  // namespace tf

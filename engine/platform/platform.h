@@ -67,6 +67,11 @@ class Platform {
   virtual double now() = 0;
   /// Waits until the next frame is due (no-op headless; browsers return at once).
   virtual void wait_for_next_frame() {}
+  /// True when an input or window event waits to be polled.
+  virtual bool input_waiting() { return false; }
+  /// Sleeps until an event arrives or `seconds` have passed, whichever is first (no-op headless;
+  /// browsers return at once: they call each frame).
+  virtual void wait_for_input(double seconds) {}
 };
 
 }  // namespace tf

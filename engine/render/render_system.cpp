@@ -1,6 +1,8 @@
 #include "engine/render/render_system.h"
 
 #include <algorithm>
+#include <limits>
+#include <utility>
 
 #include "engine/render/camera.h"
 #include "engine/render/draw_context.h"
@@ -20,7 +22,14 @@ void RenderSystem::run_step(FrameStep step, Runtime& rt) {
   if (step != FrameStep::Render) return;
   if (!build_every_frame_ && !requested_) return;
   requested_ = false;
+  std::swap(list_, previous_);
   build_draw_list(rt);
+  unchanged_lists_ = list_ == previous_ ? unchanged_lists_ + 1 : 0;
+}
+
+double RenderSystem::next_change(const Runtime&) const {
+  if (!build_every_frame_ || unchanged_lists_ >= 2) return std::numeric_limits<double>::infinity();
+  return 0;
 }
 
 const DrawList& RenderSystem::build_draw_list(Runtime& rt) {

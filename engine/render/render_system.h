@@ -24,6 +24,9 @@ class RenderSystem : public FrameSystem {
   RenderSystem(Runtime& rt, const AssetFiles& files);
 
   void run_step(FrameStep step, Runtime& rt) override;
+  /// 0 until the lists built every frame have come out equal twice in a row (a picture that just
+  /// changed may go on changing, or start a script's reaction); then infinity.
+  double next_change(const Runtime& rt) const override;
 
   SpriteLibrary& sprites() { return sprites_; }
   Screen& screen() { return screen_; }
@@ -45,6 +48,8 @@ class RenderSystem : public FrameSystem {
   SpriteLibrary sprites_;
   Screen screen_;
   DrawList list_;
+  DrawList previous_;       // the list of the frame before, to see whether the picture changed
+  int unchanged_lists_ = 0;  // lists in a row equal to the one before
   bool build_every_frame_ = true;
   bool requested_ = false;
   bool warned_no_camera_ = false;

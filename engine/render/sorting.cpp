@@ -9,10 +9,22 @@
 
 namespace tf {
 
+namespace {
+
+// Depths are compared in steps of this many world units. A child at its parent's place, turned
+// with it, lands a few millionths nearer or farther by rounding alone; that must not put it under
+// its parent. Rounding to steps (rather than a tolerance between two depths) keeps the order
+// transitive, as sorting needs.
+constexpr double kDepthStep = 1e-4;
+
+double depth_step(float depth) { return std::round(static_cast<double>(depth) / kDepthStep); }
+
+}  // namespace
+
 bool drawn_before(const SortKey& a, const SortKey& b) {
   if (a.layer != b.layer) return a.layer < b.layer;
   if (a.order != b.order) return a.order < b.order;
-  return a.depth > b.depth;
+  return depth_step(a.depth) > depth_step(b.depth);
 }
 
 SortKey sort_key_of(const Drawable& drawable, const Component& component, float camera_z) {

@@ -18,8 +18,9 @@ struct SortKey {
   float depth = 0;
 };
 
-/// True when `a` draws before (under) `b`: lower layer, else lower order, else farther. Keys that
-/// compare equal either way keep scene order (the later one draws on top).
+/// True when `a` draws before (under) `b`: lower layer, else lower order, else farther. Depths are
+/// compared to a ten-thousandth of a world unit, so float noise never reorders things at one
+/// depth. Keys that compare equal either way keep scene order (the later one draws on top).
 bool drawn_before(const SortKey& a, const SortKey& b);
 
 /// The key of the object's first active, enabled Drawable (hidden ones included: a hidden sprite

@@ -1,9 +1,9 @@
 #include "engine/render/sprite_library.h"
 
-#include <cmath>
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "engine/data/json_read.h"
 #include "engine/render/picture_size.h"
 #include "engine/render/sprite_ref.h"
 
@@ -16,21 +16,25 @@ bool ends_with(std::string_view s, std::string_view tail) {
   return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
 }
 
-// Reads a sidecar into `sprite`; "" or what is wrong with it.
-std::string read_sidecar(std::string_view text, Sprite& sprite) {
-  nlohmann::json j = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false, /*ignore_comments=*/true);
-  if (j.is_discarded() || !j.is_object()) return "malformed JSON, expected {\"pivot\": [x, y], \"ppu\": n}";
-  for (auto it = j.begin(); it != j.end(); ++it) {
+// Reads the sidecar `file` into `sprite`; "" or what is wrong with it.
+std::string read_sidecar(std::string_view text, const std::string& file, Sprite& sprite) {
+  std::string error;
+  auto j = json_read::parse(text, file, error);
+  if (!j) return error.substr(file.size() + 2);
+  if (!j->is_object()) return "expected {\"pivot\": [x, y], \"ppu\": n}";
+  for (auto it = j->begin(); it != j->end(); ++it) {
     if (it.key() == "pivot") {
       const auto& p = *it;
       if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number())
         return "pivot: expected [x, y] (0..1 from the bottom-left)";
-      sprite.pivot = {p[0].get<float>(), p[1].get<float>()};
-      if (!std::isfinite(sprite.pivot.x) || !std::isfinite(sprite.pivot.y)) return "pivot: not a finite number";
+      for (int i = 0; i < 2; ++i)
+        if (auto err = json_read::read_float(p[i], i == 0 ? sprite.pivot.x : sprite.pivot.y); !err.empty())
+          return "pivot: " + err;
     } else if (it.key() == "ppu") {
-      if (!it->is_number() || !(it->get<float>() > 0) || !std::isfinite(it->get<float>()))
+      float ppu = 0;
+      if (!json_read::read_float(*it, ppu).empty() || !(ppu > 0))
         return "ppu: expected a positive number of pixels per world unit";
-      sprite.pixels_per_unit = it->get<float>();
+      sprite.pixels_per_unit = ppu;
     } else {
       return "unknown key \"" + it.key() + "\"";
     }
@@ -87,7 +91,7 @@ void SpriteLibrary::add(const AssetFiles& files, const std::string& path, const 
     std::string sidecar = std::string(kFolder) + "/" + path + std::string(kSidecar);
     auto text = files.read(sidecar);
     if (!text) return reject(path, sidecar, "cannot read the file");
-    if (auto err = read_sidecar(*text, *sprite); !err.empty()) return reject(path, sidecar, err);
+    if (auto err = read_sidecar(*text, sidecar, *sprite); !err.empty()) return reject(path, sidecar, err);
   }
   sprites_.emplace(path, std::move(sprite));
 }
@@ -121,6 +125,8 @@ std::string SpriteLibrary::problem(std::string_view path) const {
   auto it = rejected_.find(path);
   return it == rejected_.end() ? std::string() : it->second;
 }
+
+nlohmann::json FieldCodec<SpriteRef>::write(const SpriteRef& v) { return v ? nlohmann::json(v->path) : nlohmann::json(); }
 
 std::string FieldCodec<SpriteRef>::read(const nlohmann::json& j, SpriteRef& out, LoadContext& ctx) {
   if (j.is_null()) {

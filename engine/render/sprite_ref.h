@@ -3,7 +3,6 @@
 // load ("no sprite UI/star"). Looked up in the runtime's SpriteLibrary service.
 #pragma once
 
-#include <nlohmann/json.hpp>
 #include <string>
 
 #include "engine/data/field_codec.h"
@@ -27,7 +26,7 @@ struct FieldCodec<SpriteRef> {
   /// Reads a sprite path or null; "" or the reason the path cannot be used.
   static std::string read(const nlohmann::json& j, SpriteRef& out, LoadContext& ctx);
   /// The sprite's path, or null.
-  static nlohmann::json write(const SpriteRef& v) { return v ? nlohmann::json(v->path) : nlohmann::json(); }
+  static nlohmann::json write(const SpriteRef& v);
 };
 
 }  // namespace tf

@@ -11,7 +11,6 @@
 #pragma once
 
 #include <functional>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -42,6 +41,8 @@ struct FieldCodec<ButtonColors> {
 
 class Button : public Component {
  public:
+  /// Its tint in the late update only follows the press and the interactable flag.
+  bool quiet() const override { return true; }
   static void describe(ClassBuilder<Button>& c);
 
   bool interactable() const { return interactable_; }

@@ -28,6 +28,8 @@ class ClassBuilder;
 
 class Canvas : public Component, public ScreenSizeListener {
  public:
+  /// Its layout in the late update only follows changes made in the same frame.
+  bool quiet() const override { return true; }
   static void describe(ClassBuilder<Canvas>& c);
 
   /// The reference resolution, canvas units (> 0 each).

@@ -5,6 +5,7 @@
 
 #include "engine/core/object.h"
 #include "engine/core/runtime.h"
+#include "engine/data/json_read.h"
 
 namespace tf {
 namespace {
@@ -25,12 +26,23 @@ Object* survivor_at(Runtime& rt, const std::string& path) {
 }
 
 std::string read_arg(const nlohmann::json& j, OpArg& out) {
-  if (j.is_null()) out = std::monostate{};
-  else if (j.is_boolean()) out = j.get<bool>() ? 1 : 0;
-  else if (j.is_number_integer()) out = j.get<int>();
-  else if (j.is_number()) out = j.get<float>();
-  else if (j.is_string()) out = j.get<std::string>();
-  else return "arg: expected an integer, a number, a text or true/false";
+  if (j.is_null()) {
+    out = std::monostate{};
+  } else if (j.is_boolean()) {
+    out = j.get<bool>() ? 1 : 0;
+  } else if (j.is_number_integer()) {
+    int v = 0;
+    if (auto err = json_read::read_int(j, v); !err.empty()) return "arg: " + err;
+    out = v;
+  } else if (j.is_number()) {
+    float v = 0;
+    if (auto err = json_read::read_float(j, v); !err.empty()) return "arg: " + err;
+    out = v;
+  } else if (j.is_string()) {
+    out = j.get<std::string>();
+  } else {
+    return "arg: expected an integer, a number, a text or true/false";
+  }
   return "";
 }
 

@@ -6,13 +6,14 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
-#include "engine/data/class_builder.h"
 #include "engine/render/drawable.h"
 #include "engine/render/rect.h"
 
 namespace tf {
 
 class Canvas;
+template <class T>
+class ClassBuilder;
 
 class Graphic : public Component, public Drawable {
  public:

@@ -2,6 +2,8 @@
 
 #include "engine/core/object.h"
 #include "engine/core/runtime.h"
+#include "engine/data/class_builder.h"
+#include "engine/data/json_read.h"
 #include "engine/render/draw_context.h"
 #include "engine/render/sprite_library.h"
 #include "engine/ui/rect_transform.h"
@@ -9,10 +11,13 @@
 namespace tf {
 
 std::string FieldCodec<UnitFraction>::read(const nlohmann::json& j, UnitFraction& out, LoadContext&) {
-  if (!j.is_number()) return "expected a number";
-  out.value = UnitFraction::clamp(j.get<float>());
+  float v = 0;
+  if (auto err = json_read::read_float(j, v); !err.empty()) return err;
+  out.value = UnitFraction::clamp(v);
   return "";
 }
+
+nlohmann::json FieldCodec<UnitFraction>::write(const UnitFraction& v) { return v.value; }
 
 void Image::describe(ClassBuilder<Image>& c) {
   describe_graphic(c);

@@ -7,7 +7,6 @@
 // takes no pointer.
 #pragma once
 
-#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 
@@ -28,7 +27,7 @@ template <>
 struct FieldCodec<UnitFraction> {
   static constexpr const char* kType = "number 0..1";
   static std::string read(const nlohmann::json& j, UnitFraction& out, LoadContext&);
-  static nlohmann::json write(const UnitFraction& v) { return v.value; }
+  static nlohmann::json write(const UnitFraction& v);
 };
 
 class Image : public Graphic {

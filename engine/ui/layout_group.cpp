@@ -4,6 +4,7 @@
 
 #include "engine/core/object.h"
 #include "engine/data/class_builder.h"
+#include "engine/data/json_read.h"
 #include "engine/ui/rect_transform.h"
 
 namespace tf {
@@ -16,11 +17,16 @@ const char* const kAlignmentNames[] = {"UpperLeft",  "UpperCenter", "UpperRight"
 
 std::string FieldCodec<Padding>::read(const nlohmann::json& j, Padding& out, LoadContext&) {
   if (!j.is_array() || j.size() != 4) return "expected [left, right, top, bottom]";
-  for (const auto& v : j)
-    if (!v.is_number()) return "expected [left, right, top, bottom] numbers";
-  out = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j[3].get<float>()};
+  float v[4];
+  for (size_t i = 0; i < 4; ++i) {
+    if (!j[i].is_number()) return "expected [left, right, top, bottom] numbers";
+    if (auto err = json_read::read_float(j[i], v[i]); !err.empty()) return "item " + std::to_string(i) + ": " + err;
+  }
+  out = {v[0], v[1], v[2], v[3]};
   return "";
 }
+
+nlohmann::json FieldCodec<Padding>::write(const Padding& v) { return {v.left, v.right, v.top, v.bottom}; }
 
 std::string FieldCodec<ChildAlignment>::read(const nlohmann::json& j, ChildAlignment& out, LoadContext&) {
   if (j.is_string())

@@ -15,7 +15,6 @@
 #pragma once
 
 #include <map>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -44,7 +43,7 @@ template <>
 struct FieldCodec<Padding> {
   static constexpr const char* kType = "padding";
   static std::string read(const nlohmann::json& j, Padding& out, LoadContext&);
-  static nlohmann::json write(const Padding& v) { return {v.left, v.right, v.top, v.bottom}; }
+  static nlohmann::json write(const Padding& v);
 };
 
 template <>

@@ -1,6 +1,7 @@
 #include "engine/ui/text.h"
 
 #include "engine/core/object.h"
+#include "engine/data/class_builder.h"
 #include "engine/render/draw_context.h"
 
 namespace tf {

@@ -5,7 +5,6 @@
 // under them).
 #pragma once
 
-#include <nlohmann/json.hpp>
 #include <string>
 
 #include "engine/data/field_codec.h"

@@ -29,9 +29,13 @@ void CongratsScript::describe(ClassBuilder<CongratsScript>& c) {
 }
 
 void CongratsScript::start() {
+  ShowAward();
+  SceneHandler::GetActiveScene();
+}
+
+void CongratsScript::ShowAward() {
   if (Object* featured = imgFeatured.get())
     if (auto* image = featured->get_component<Image>()) image->set_sprite(imgFeaturedSprite.get());
-  SceneHandler::GetActiveScene();
   gratz1Star.set_active(difficulty == 1);
   gratz2Star.set_active(difficulty == 2);
   gratz3Star.set_active(difficulty != 1 && difficulty != 2);
@@ -48,9 +52,8 @@ void CongratsScript::update() {
       startCountdownToHomeScreen = true;
     }
   }
+  ShowStarCount();
   Player* player = Player::Instance();
-  if (player)
-    if (Text* text = currencyText.get()) player->DisplayPlayerStars(*text);
   if (startCountdownToHomeScreen && !finished_) {
     countdownTimer -= runtime().delta_time();
     if (countdownTimer <= 0) {
@@ -63,8 +66,9 @@ void CongratsScript::update() {
 }
 
 void CongratsScript::late_update() {
-  // The game is closing during the award: every star owed goes to the profile before it saves.
-  if (finished_ || !runtime().quit_requested()) return;
+  // The game is closing, or its scene is being left (the back key), during the award: every star
+  // owed goes to the profile before it saves.
+  if (finished_ || !(runtime().quit_requested() || runtime().load_requested())) return;
   finished_ = true;
   runtime().timers().cancel_all(*this);
   cash_in_flying_stars();
@@ -83,6 +87,11 @@ void CongratsScript::InitializeStars() {
     runtime().timers().cancel_all(*this);
     startCountdownToHomeScreen = true;
   }
+}
+
+void CongratsScript::ShowStarCount() {
+  if (Player* player = Player::Instance())
+    if (Text* text = currencyText.get()) player->DisplayPlayerStars(*text);
 }
 
 void CongratsScript::cash_in_flying_stars() {

@@ -3,8 +3,8 @@
 // content is first seen shown, then every 0.5 s), shows the profile's star count every frame, and
 // 3.5 s after the last star was created saves the stars and returns to the main menu.
 // A star still under way when the countdown ends is cashed in before the save; so is every star
-// owed when the game is asked to quit during the award. A count of 0 or less awards nothing and
-// goes straight to the countdown.
+// owed when the game is asked to quit, or its scene to be left, during the award. A count of 0 or
+// less awards nothing and goes straight to the countdown.
 #pragma once
 
 #include "engine/core/component.h"
@@ -29,6 +29,11 @@ class CongratsScript : public Component {
   /// Stars still to be created.
   void SetDifficulty(int diff) { difficulty = diff; }
   void SetFeaturedImg(SpriteRef tmpSprite) { imgFeaturedSprite = tmpSprite; }
+  /// Puts the featured picture and the emblem of the stars to award in place. Start does it too;
+  /// whoever prepares the screen hidden calls it, so the frame that first shows it is right.
+  void ShowAward();
+  /// Shows the profile's star count on the counter (Update does so every frame).
+  void ShowStarCount();
   /// Creates one reward star under the content group; after the last, starts the countdown.
   void InitializeStars();
 

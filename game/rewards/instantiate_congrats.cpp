@@ -15,6 +15,14 @@ void InstantiateCongrats::describe(ClassBuilder<InstantiateCongrats>& c) {
       .op("ActivateCongrats", &InstantiateCongrats::ActivateCongrats);
 }
 
+void InstantiateCongrats::ActivateCongrats() {
+  Object* screen = CongratsScreen.get();
+  if (!screen || screen->active_self()) return;
+  // The screen's own Update, which keeps the counter, first runs in the next frame.
+  if (auto* congrats = screen->get_component<CongratsScript>()) congrats->ShowStarCount();
+  screen->set_active(true);
+}
+
 void InstantiateCongrats::start() {
   Object* screen = runtime().instantiate(cScreenPrefab, canvas.get());
   if (!screen) return;
@@ -22,6 +30,7 @@ void InstantiateCongrats::start() {
   if (auto* congrats = screen->get_component<CongratsScript>()) {
     congrats->SetFeaturedImg(completeSprite);
     congrats->SetDifficulty(diffi);
+    congrats->ShowAward();  // its own Start waits for the frame after it is shown
   }
   screen->set_active(false);
 }

@@ -22,8 +22,8 @@ class InstantiateCongrats : public Component {
 
   /// The number of stars to award; reaches the screen only when set before the first frame.
   void GetDifficulty(int d) { diffi = d; }
-  /// Shows the prepared screen.
-  void ActivateCongrats() { CongratsScreen.set_active(true); }
+  /// Shows the prepared screen, its star counter already up to date.
+  void ActivateCongrats();
 
   SpriteRef completeSprite;
   TemplateRef cScreenPrefab;

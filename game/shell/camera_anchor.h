@@ -4,7 +4,6 @@
 // Data: "anchorType" (a name such as "TopLeft", or its number 0..9), "anchorOffset" ([x, y, z]).
 #pragma once
 
-#include <nlohmann/json.hpp>
 #include <string>
 
 #include "engine/core/component.h"

@@ -12,7 +12,6 @@ namespace tf {
 
 void MainSceneScript::describe(ClassBuilder<MainSceneScript>& c) {
   c.field("BtnList", &MainSceneScript::BtnList)
-      .field("quitButton", &MainSceneScript::quitButton)
       .op("PlayBtnSound", &MainSceneScript::PlayBtnSound)
       .op("LoadScene", &MainSceneScript::LoadScene)
       .op("QuitGame", &MainSceneScript::QuitGame);
@@ -31,10 +30,6 @@ void MainSceneScript::start() {
       if (auto* me = self.get()) me->load_clicked();
     });
   }
-  if (Button* quit = quitButton.get())
-    quit->add_listener([self] {
-      if (auto* me = self.get()) me->QuitGame();
-    });
 }
 
 void MainSceneScript::load_clicked() {

@@ -1,5 +1,5 @@
 // game/shell/main_scene_script.h — the main menu: each listed picture button plays the click and
-// loads the scene that belongs to its name; the quit button ends the game.
+// loads the scene that belongs to its name. Quitting is held, not tapped (hold_to_quit.h).
 #pragma once
 
 #include <string>
@@ -27,7 +27,6 @@ class MainSceneScript : public Component {
   void QuitGame();
 
   std::vector<ObjectRef> BtnList;
-  Ref<Button> quitButton;
 
  protected:
   void start() override;

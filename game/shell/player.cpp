@@ -9,13 +9,17 @@
 #include "engine/data/class_builder.h"
 #include "engine/input/input.h"
 #include "engine/save/save_stores.h"
+#include "engine/ui/button.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/text.h"
+#include "game/shell/scene_handler.h"
 
 namespace tf {
 namespace {
 
 constexpr const char* kStarsKey = "Stars";
 constexpr const char* kFirstTimeKey = "FirstTime";
+constexpr const char* kHomeButton = "HomeBtn";
 
 int32_t saturate(int64_t v) {
   constexpr int64_t lo = std::numeric_limits<int32_t>::min();
@@ -68,11 +72,30 @@ void Player::update() {
   if (duplicate_) return;
   const Input* input = runtime().service<Input>();
   if (input && input->back_pressed()) {
-    // Stars added since the last save would be lost with the app.
+    // Stars added since the last save would be lost if the app ends, now or later.
     SaveScore();
-    saved_on_quit_ = true;
-    runtime().quit();
+    StepBack();
   }
+}
+
+void Player::StepBack() {
+  Runtime& rt = runtime();
+  if (rt.scene_name() == SceneHandler::kTitleScene) {
+    saved_on_quit_ = true;
+    rt.quit();
+    return;
+  }
+  // Every game, chooser and the farm has a home button: the key is that button, with its click,
+  // its music and whatever its scene does on the way out.
+  if (Object* home = rt.find(kHomeButton)) {
+    Button* button = home->get_component<Button>();
+    auto* events = rt.service<EventSystem>();
+    if (button && events && events->click(*button)) return;
+    log("back: the home button cannot be pressed now");
+    return;
+  }
+  if (rt.scene_name() == SceneHandler::kMainScene) rt.load_scene(SceneHandler::kTitleScene);
+  else SceneHandler::LoadHomeScene();
 }
 
 void Player::late_update() {

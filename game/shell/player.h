@@ -2,7 +2,10 @@
 // farm's first-time flag and the main camera's aspect ratio. One profile lives for the whole run
 // (the first one created; later copies remove themselves) and is reached through Player::instance.
 // Stars and the first-time flag come from the save store before the profile's first frame and
-// are written only by SaveScore and SetFirstTimeStatus. The back key quits in every scene.
+// are written only by SaveScore and SetFirstTimeStatus.
+// The back key saves the stars and steps back one level: in a scene with an active "HomeBtn" (every
+// game, chooser and the farm) it presses that button, at the main menu it opens the title, and
+// only at the title it quits.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +22,8 @@ class SaveStore;
 
 class Player : public Component {
  public:
+  /// Acts only on the back key, a quit request or the app going into the background.
+  bool quiet() const override { return true; }
   static void describe(ClassBuilder<Player>& c);
 
   /// The live profile, or nullptr. Valid until the end of the frame.
@@ -43,6 +48,8 @@ class Player : public Component {
   /// Stores the camera's aspect ratio (width / height) and logs it.
   void GetAspectRatio(float aspectRatio);
   float ReturnAspectRatio() const { return AspectRatio; }
+  /// What the back key does after saving (see above); the load waits for the end of the frame.
+  void StepBack();
 
   // Designer-set fields, in the order the data describes them.
   int32_t PlayerStars = 0;

@@ -21,6 +21,7 @@ class SceneHandler : public Component {
   static void describe(ClassBuilder<SceneHandler>& c);
 
   // The scene names the game moves between.
+  static constexpr const char* kTitleScene = "Title";
   static constexpr const char* kMainScene = "MainScene";
   static constexpr const char* kPairSceneD = "MemorySceneD";
   static constexpr const char* kPairScene = "MemoryScene";

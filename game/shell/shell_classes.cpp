@@ -9,6 +9,7 @@
 #include "game/shell/click_button_sound.h"
 #include "game/shell/click_play.h"
 #include "game/shell/difficulty_panel_script.h"
+#include "game/shell/hold_to_quit.h"
 #include "game/shell/main_scene_script.h"
 #include "game/shell/mute_sound_gfx.h"
 #include "game/shell/player.h"
@@ -29,6 +30,7 @@ void register_shell_classes() {
   register_class<AnimationComplete>("AnimationComplete");
   register_class<ClickPlay>("ClickPlay");
   register_class<MainSceneScript>("MainSceneScript");
+  register_class<HoldToQuit>("HoldToQuit");
   register_class<DifficultyPanelScript>("DifficultyPanelScript");
   register_class<SoundManager>("SoundManager");
   register_class<SoundManagerProxy>("SoundManagerProxy");  // after SoundManager: it mirrors its operations

@@ -19,6 +19,8 @@ class AudioSource;
 
 class SoundManager : public Component {
  public:
+  /// Busy only until it has started the scene's music.
+  bool quiet() const override { return duplicate_ || toggleBGMusic; }
   static void describe(ClassBuilder<SoundManager>& c);
 
   /// The live sound manager, or nullptr. Valid until the end of the frame.

@@ -34,6 +34,18 @@ void TitleScript::update() {
   else if (reported(report, Panda)) Fox.set_active(true);
 }
 
+bool TitleScript::quiet() const {
+  const std::string& report = animationClipComplete;
+  auto shown = [](const ObjectRef& ref) {
+    const Object* o = ref.get();
+    return !o || o->active_self();
+  };
+  if (reported(report, TitleText)) return shown(StartButton);
+  if (reported(report, StartButton)) return shown(Panda);
+  if (reported(report, Panda)) return shown(Fox);
+  return true;
+}
+
 void TitleScript::StartGame() { log("STart The Game"); }
 
 }  // namespace tf

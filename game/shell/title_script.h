@@ -15,6 +15,8 @@ class ClassBuilder;
 
 class TitleScript : public Component {
  public:
+  /// Nothing to do once the character that the last report asks for is shown.
+  bool quiet() const override;
   static void describe(ClassBuilder<TitleScript>& c);
 
   /// Records the name of the object whose animation ended last.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/anim/anim_module.h"
+#include "engine/anim/clip_pose.h"
 #include "engine/core/runtime.h"
 #include "engine/data/class_builder.h"
 #include "engine/data/scene_library.h"
@@ -479,6 +480,48 @@ TEST_F(AnimTest, CurvesInterpolateNumbersVectorsAndColoursAndStepEverythingElse)
   EXPECT_NEAR(p->tint.b, 1.0f, 1e-6);
 }
 
+// The sampler read at, just before and just after every key, the key's own slack (a key counts as
+// reached a microsecond early) included. The last key is where a read past the end used to be.
+TEST(CurveSampling, AtAndAroundEveryKeyTheValueFollowsTheKeysAndStaysInRange) {
+  AnimCurve ramp;  // 0 → 10 → 4, starting late
+  for (auto [time, value] : {std::pair{0.25, 0.f}, {0.5, 10.f}, {1.0, 4.f}})
+    ramp.keys.push_back(AnimKey{time, {value, -value}, {}});
+  AnimCurve steps = ramp;
+  steps.stepped = true;
+  auto exact = [&](double t) {  // the piecewise line held outside the keys
+    const auto& k = ramp.keys;
+    if (t <= k.front().time) return k.front().numbers[0];
+    for (size_t i = 0; i + 1 < k.size(); ++i)
+      if (t <= k[i + 1].time)
+        return static_cast<float>(k[i].numbers[0] + (k[i + 1].numbers[0] - k[i].numbers[0]) * (t - k[i].time) /
+                                                        (k[i + 1].time - k[i].time));
+    return k.back().numbers[0];
+  };
+  struct Offset {
+    double by;
+    bool reached;  // the key is in force for a stepped curve
+  };
+  const Offset offsets[] = {{-1e-3, false}, {-2e-6, false}, {-1e-6, true}, {-5e-7, true}, {-1e-9, true},
+                            {0, true},      {1e-9, true},   {5e-7, true},  {2e-6, true},  {1e-3, true}};
+  for (size_t key = 0; key < ramp.keys.size(); ++key) {
+    for (const Offset& o : offsets) {
+      double t = ramp.keys[key].time + o.by;
+      SCOPED_TRACE("key " + std::to_string(key) + ", t = " + std::to_string(t));
+      std::vector<float> v = sample_numbers(ramp, t);
+      ASSERT_EQ(v.size(), 2u);
+      EXPECT_NEAR(v[0], exact(t), 1e-4);
+      EXPECT_EQ(v[1], -v[0]) << "every channel comes from the same pair of keys";
+      EXPECT_GE(v[0], 0.f);
+      EXPECT_LE(v[0], 10.f);
+      size_t in_force = o.reached ? key : (key == 0 ? 0 : key - 1);
+      EXPECT_EQ(stepped_key(steps, t), in_force);
+      EXPECT_EQ(sample_numbers(steps, t), ramp.keys[in_force].numbers);
+    }
+  }
+  EXPECT_EQ(sample_numbers(ramp, 0), ramp.keys.front().numbers);
+  EXPECT_EQ(sample_numbers(ramp, 1e9), ramp.keys.back().numbers);
+}
+
 TEST_F(AnimTest, AnimatorSetUpInCodeSkipsAMissingTargetWithOneLogLine) {
   write("animations/wing.json", R"({"entry": "S", "states": [{"name": "S", "clip": "c"}],
     "clips": {"c": {"length": 1, "curves": [
@@ -505,6 +548,7 @@ TEST_F(AnimTest, BadControllersAndMismatchedScenesStopTheLoadWithOneClearMessage
     std::string controller;
     std::string want;
     std::string objects = kThing;
+    std::string other = "";  // animations/d.json, when the case needs a second controller
   };
   auto pop = [](const std::string& clip) {
     return R"({"entry": "S", "states": [{"name": "S", "clip": "pop"}], "clips": {"pop": )" + clip + "}}";
@@ -540,10 +584,44 @@ TEST_F(AnimTest, BadControllersAndMismatchedScenesStopTheLoadWithOneClearMessage
        R"(curve 0 (Wing/Right position): no child Wing/Right)"},
       {"event that no component offers", pop(R"({"length": 1, "events": [{"time": 1, "call": "AnimationDone"}]})"),
        R"(event AnimationDone: no component of the object has this operation)"},
+      // Numbers outside what their field holds.
+      {"int default beyond 32 bits",
+       R"({"parameters": [{"name": "N", "kind": "int", "default": 3e9}], "entry": "S", "states": [{"name": "S"}]})",
+       R"(animations/c.json: parameter "N": default: number 3000000000.0 out of range)"},
+      {"int default that wraps to -1",
+       R"({"parameters": [{"name": "N", "kind": "int", "default": 18446744073709551615}], "entry": "S",
+           "states": [{"name": "S"}]})",
+       R"(parameter "N": default: number 18446744073709551615 out of range)"},
+      {"comparison beyond 32 bits",
+       R"({"parameters": [{"name": "N", "kind": "int"}], "entry": "S", "states": [{"name": "S"}],
+           "transitions": [{"from": "Any", "to": "S", "conditions": [{"param": "N", "greater": 1e10}]}]})",
+       R"(transition 0 (Any -> S): condition 0: greater: number 10000000000.0 out of range)"},
+      {"key beyond a float", pop(R"({"length": 1, "curves": [{"property": "AnimProbe.fill", "keys": [[0, 1e300]]}]})"),
+       R"(clip "pop": curve 0 (AnimProbe.fill): key 0: number 1e+300 out of range)"},
+      {"position key beyond a float",
+       pop(R"({"length": 1, "curves": [{"property": "position", "keys": [[0, [0, 1e39]]]}]})"),
+       R"(clip "pop": curve 0 (position): key 0: number 1e+39 out of range)"},
+      {"event argument beyond 32 bits",
+       pop(R"({"length": 1, "events": [{"time": 1, "call": "Mark", "arg": 3000000000}]})"),
+       R"(clip "pop": event 0 (Mark): arg: number 3000000000 out of range)"},
+      {"number beyond a double", pop(R"({"length": 1e999})"), "animations/c.json: malformed JSON: number overflow"},
+      {"nested without end", pop(std::string(100000, '[') + std::string(100000, ']')),
+       "animations/c.json: nested deeper than 256 levels"},
+      // Controllers that name themselves through an Animator's controller field.
+      {"animates its own controller with itself",
+       pop(R"({"length": 1, "curves": [{"property": "Animator.controller", "keys": [[0, "animations/c"]]}]})"),
+       R"(clip "pop": curve 0 (Animator.controller): key 0: animations/c.json: the controller names itself)"
+       R"( (animations/c.json -> animations/c.json))"},
+      {"two that name each other",
+       pop(R"({"length": 1, "curves": [{"property": "Animator.controller", "keys": [[0, "animations/d"]]}]})"),
+       "animations/c.json: the controller names itself (animations/c.json -> animations/d.json -> animations/c.json)",
+       kThing,
+       pop(R"({"length": 1, "curves": [{"property": "Animator.controller", "keys": [[0, "animations/c"]]}]})")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     fresh_world();
+    if (!c.other.empty()) write("animations/d.json", c.other);
     std::string err = load(c.controller, c.objects);
     EXPECT_NE(err.find(c.want), std::string::npos) << err;
     EXPECT_EQ(err.find('\n'), std::string::npos) << "one line";

@@ -227,6 +227,35 @@ TEST_F(RenderTest, BrokenSpritesAreNamedInTheLog) {
   EXPECT_TRUE(fresh.log().contains("sprites/UI/dup.png: ignored"));
 }
 
+TEST_F(RenderTest, ABadSidecarRefusesItsSpriteWithTheReason) {
+  struct Case {
+    const char* sidecar;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {R"({"ppu": 0})", "ppu: expected a positive number"},
+      {R"({"ppu": 1e39})", "ppu: expected a positive number"},
+      {R"({"ppu": 1e999})", "malformed JSON: number overflow parsing '1e999'"},
+      {R"({"pivot": [0.5, 1e300]})", "pivot: number 1e+300 out of range"},
+      {R"({"pivot": "middle"})", "pivot: expected [x, y]"},
+      {R"({"pivot": [0, 0], "size": 3})", "unknown key \"size\""},
+      {R"([1, 2])", "expected {\"pivot\": [x, y], \"ppu\": n}"},
+      {R"({"ppu": )", "malformed JSON"},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    tree.put("sprites/Side/s" + std::to_string(i) + ".svg", svg(10, 10));
+    tree.put("sprites/Side/s" + std::to_string(i) + ".sprite.json", cases[i].sidecar);
+  }
+  SpriteLibrary lib(files);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].sidecar);
+    std::string path = "Side/s" + std::to_string(i);
+    EXPECT_EQ(lib.find(path), nullptr);
+    EXPECT_NE(lib.problem(path).find("sprites/" + path + ".sprite.json: " + cases[i].problem), std::string::npos)
+        << lib.problem(path);
+  }
+}
+
 // ---- sprite references in scene data ----
 
 TEST_F(RenderTest, SpriteFieldsLoadFromSceneData) {
@@ -489,11 +518,13 @@ TEST_F(RenderTest, DrawOrderIsLayerThenOrderThenFarthestFirstThenSceneOrder) {
   const Case cases[] = {
       {"a", 0, 0, 0, nullptr, ""},
       {"child-of-a", 0, 0, 0, "a", ""},  // same key as a: scene order puts it right after a
+      {"noisy-child-of-a", 0, 0, 3e-6f, "a", ""},  // rounding's few millionths: still the same depth
       {"b", 1, 0, 0, nullptr, ""},
       {"c", 0, 5, 0, nullptr, ""},
       {"far", 0, 0, 3, nullptr, ""},
       {"near", 0, 0, -3, nullptr, ""},
       {"e", 0, 0, 0, nullptr, ""},
+      {"slightly-near", 0, 0, -1e-3f, nullptr, ""},  // a thousandth is a real step
       {"low-layer", -1, 9, -5, nullptr, ""},
       {"hidden", 2, 0, 0, nullptr, "hidden"},
       {"disabled", 2, 0, 0, nullptr, "disabled"},
@@ -529,7 +560,8 @@ TEST_F(RenderTest, DrawOrderIsLayerThenOrderThenFarthestFirstThenSceneOrder) {
   rt.run_frame(1 / 60.f);
   std::vector<std::string> drawn;
   for (const DrawItem& item : render->last_draw_list().items) drawn.push_back(label_of(item));
-  EXPECT_EQ(drawn, (std::vector<std::string>{"low-layer", "far", "a", "child-of-a", "e", "near", "c", "caption", "b"}));
+  EXPECT_EQ(drawn, (std::vector<std::string>{"low-layer", "far", "a", "child-of-a", "noisy-child-of-a", "e",
+                                              "slightly-near", "near", "c", "caption", "b"}));
 
   // Hit testing reads the same keys: the topmost is the one drawn last.
   auto key = [&](const char* name) { return *sort_key_of(*rt.find(name)); };

@@ -52,6 +52,20 @@ class SceneDataTest : public ::testing::Test {
     rt.set_scene_source(&library);
     assets.write("templates/Prefabs/Star.json", R"({"name": "Star", "position": [1, 2, 0],
         "components": [{"type": "Holder", "count": 7}]})");
+    // Templates that contain themselves, directly or through another.
+    assets.write("templates/Loops/Self.json", R"({"name": "Self", "children": [{"template": "Loops/Self"}]})");
+    assets.write("templates/Loops/Ping.json", R"({"name": "Ping", "children": [{"template": "Loops/Pong"}]})");
+    assets.write("templates/Loops/Pong.json", R"({"template": "Loops/Ping", "name": "Pong"})");
+    assets.write("templates/Tall/Forty.json", nested_objects(40, ""));
+  }
+  // `levels` objects each the only child of the one before, the innermost being `innermost`
+  // (another object's keys) or a plain leaf.
+  static std::string nested_objects(int levels, const std::string& innermost) {
+    std::string s;
+    for (int i = 0; i < levels; ++i) s += R"({"name": "L)" + std::to_string(i) + R"(", "children": [)";
+    s += innermost.empty() ? R"({"name": "Leaf"})" : innermost;
+    for (int i = 0; i < levels; ++i) s += "]}";
+    return s;
   }
   void scene(const std::string& name, const std::string& objects) {
     assets.write("scenes/" + name + ".json", "{\"objects\": [" + objects + "]}");
@@ -94,12 +108,14 @@ TEST_F(SceneDataTest, LoadsFieldsReferencesAndDefaults) {
 
 TEST_F(SceneDataTest, EveryBadFileGivesOneMessageAndLoadsNothing) {
   struct Case {
-    const char* objects;
+    std::string objects;
     const char* message;
   } cases[] = {
       {R"({"name": "A", "components": [{"type": "Nope"}]})", "scenes/Bad.json: A: unknown component Nope"},
       {R"({"name": "A", "components": [{"type": "Holder", "nope": 1}]})", "scenes/Bad.json: A: Holder.nope: unknown field"},
       {R"({"name": "A", "components": [{"type": "Holder", "count": "three"}]})",
+       "scenes/Bad.json: A: Holder.count: expected an integer"},
+      {R"({"name": "A", "components": [{"type": "Holder", "count": 2.5}]})",
        "scenes/Bad.json: A: Holder.count: expected an integer"},
       {R"({"name": "A", "children": [{"name": "B", "components": [{"type": "Holder", "target": "A/Z"}]}]})",
        "scenes/Bad.json: A/B: Holder.target: no object at path A/Z"},
@@ -114,21 +130,59 @@ TEST_F(SceneDataTest, EveryBadFileGivesOneMessageAndLoadsNothing) {
       {R"({"name": "A", "position": [1]})", "scenes/Bad.json: A: position: expected a list of 2 to 3 numbers"},
       {R"({"name": "A", "components": [{"type": "Holder", "items": ["A", 3]}]})",
        "scenes/Bad.json: A: Holder.items: item 1: expected an object path or null"},
+      {R"({"name": "A", "components": [{"type": "Holder", "flag": 1}]})",
+       "scenes/Bad.json: A: Holder.flag: expected true or false"},
+      // Numbers outside their field's range, in every form JSON writes them.
+      {R"({"name": "A", "components": [{"type": "Holder", "count": 3e9}]})",
+       "scenes/Bad.json: A: Holder.count: number 3000000000.0 out of range"},
+      {R"({"name": "A", "components": [{"type": "Holder", "count": 1e10}]})",
+       "scenes/Bad.json: A: Holder.count: number 10000000000.0 out of range"},
+      {R"({"name": "A", "components": [{"type": "Holder", "count": 3000000000}]})",
+       "scenes/Bad.json: A: Holder.count: number 3000000000 out of range"},
+      {R"({"name": "A", "components": [{"type": "Holder", "count": 18446744073709551615}]})",
+       "scenes/Bad.json: A: Holder.count: number 18446744073709551615 out of range"},
+      {R"({"name": "A", "components": [{"type": "Holder", "count": -9223372036854775808}]})",
+       "scenes/Bad.json: A: Holder.count: number -9223372036854775808 out of range"},
+      {R"({"name": "A", "components": [{"type": "Holder", "speed": 1e300}]})",
+       "scenes/Bad.json: A: Holder.speed: number 1e+300 out of range: beyond a 32-bit float"},
+      {R"({"name": "A", "components": [{"type": "Holder", "where": [0, 1e39]}]})",
+       "scenes/Bad.json: A: Holder.where: item 1: number 1e+39 out of range"},
+      {R"({"name": "A", "scale": [1, 1e300, 1]})", "scenes/Bad.json: A: scale: item 1: number 1e+300 out of range"},
+      {R"({"name": "A", "components": [{"type": "Holder", "speed": 1e999}]})",
+       "scenes/Bad.json: malformed JSON: number overflow parsing '1e999'"},
+      // Templates that never end, and objects nested beyond reason.
+      {R"({"name": "A", "children": [{"template": "Loops/Self"}]})",
+       "templates/Loops/Self.json: template Loops/Self contains itself (Loops/Self -> Loops/Self)"},
+      {R"({"template": "Loops/Ping"})",
+       "templates/Loops/Ping.json: template Loops/Ping contains itself (Loops/Ping -> Loops/Pong -> Loops/Ping)"},
+      {nested_objects(100000, ""), "scenes/Bad.json: nested deeper than 256 levels"},
+      {nested_objects(70, ""), "L62/L63/L64: objects nest deeper than 64 levels"},
+      {nested_objects(30, R"({"template": "Tall/Forty"})"), "objects nest deeper than 64 levels"},
   };
   scene("Good", R"({"name": "Keep"})");
   ASSERT_EQ(rt.load_scene_now("Good"), std::nullopt);
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.objects);
+    SCOPED_TRACE(c.objects.substr(0, 200));
     library.clear_cache();
     scene("Bad", c.objects);
     auto err = rt.load_scene_now("Bad");
     ASSERT_TRUE(err.has_value());
     EXPECT_NE(err->find(c.message), std::string::npos) << *err;
+    EXPECT_EQ(err->find('\n'), std::string::npos) << "one line";
     EXPECT_EQ(rt.scene_name(), "Good");
     EXPECT_NE(rt.find("Keep"), nullptr);
     EXPECT_EQ(rt.find("A"), nullptr);
     EXPECT_EQ(rt.scene_order(false).size(), 1u);
   }
+}
+
+TEST_F(SceneDataTest, ObjectsNestToTheDepthLimitAndTemplatesCountFromWhereTheyAreNested) {
+  scene("Deep", nested_objects(SceneLibrary::kMaxDepth - 1, ""));
+  ASSERT_EQ(rt.load_scene_now("Deep"), std::nullopt);
+  EXPECT_NE(rt.find("Leaf"), nullptr);
+  EXPECT_NE(rt.instantiate({"Tall/Forty"}), nullptr);
+  EXPECT_EQ(rt.instantiate({"Loops/Ping"}), nullptr);
+  EXPECT_TRUE(rt.log().contains("contains itself")) << "a template that cannot be built says why";
 }
 
 TEST_F(SceneDataTest, MalformedJsonNamesTheFile) {

@@ -7,6 +7,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/platform/sdl/damage.h"
 #include "engine/platform/sdl/picture_cache.h"
 #include "engine/platform/sdl/sdl_audio_device.h"
 #include "engine/platform/sdl/sdl_events.h"
@@ -808,6 +810,102 @@ TEST(SdlWindowStart, FontMissingFromTheAssetsFallsBackToTheSystemFontAndSaysSo) 
   if (!platform && error.find("renderer") != std::string::npos) GTEST_SKIP() << error;
   ASSERT_TRUE(platform) << error;
   EXPECT_TRUE(log.contains(std::string("fonts/") + sdl::kRegularFontFile)) << "the log names the missing font";
+}
+
+
+// ---- drawing in software, only what changed ----
+
+// Whatever the frames before, the window shows what a full drawing of the last frame shows, and a
+// small change presents a small area.
+TEST(SdlWindowSoftware, PresentsOnlyChangedAreasAndShowsWhatAFullDrawingShows) {
+  use_windowless_drivers();
+  BackendAssets assets;
+  Log log;
+  std::string error;
+  SdlOptions options{"software drawing test", 320, 200};
+  options.draw = SdlOptions::Draw::Software;
+  std::unique_ptr<Platform> made = create_sdl_platform(options, assets.files(), log, error);
+  if (!made && error.find("window") != std::string::npos) GTEST_SKIP() << error;
+  ASSERT_TRUE(made) << error;
+  auto& window = static_cast<SdlWindowPlatform&>(*made);
+  ASSERT_TRUE(window.draws_in_software());
+  window.poll_events();
+
+  struct Step {
+    const char* what;
+    void (*change)(DrawList&);
+    bool small;  // presents well under a tenth of the window
+  };
+  const Step steps[] = {
+      {"the first frame", [](DrawList&) {}, false},
+      {"a bar moved", [](DrawList& l) { l.items[1].quad.corners[0].x += 7, l.items[1].quad.corners[1].x += 7,
+                                         l.items[1].quad.corners[2].x += 7, l.items[1].quad.corners[3].x += 7; },
+       true},
+      {"a label's text", [](DrawList& l) { l.items.back().text.text = "Hi"; }, true},
+      {"a picture tinted", [](DrawList& l) { l.items[6].quad.color = {0, 0.5f, 1, 1}; }, true},
+      {"an item gone from the middle", [](DrawList& l) { l.items.erase(l.items.begin() + 2); }, true},
+      {"an item added on top", [](DrawList& l) { l.items.push_back(box("", 5, 5, 30, 30, {0, 0, 1, 1})); }, true},
+      {"the clear colour", [](DrawList& l) { l.clear = {0.1f, 0.3f, 0.1f, 1}; }, false},
+  };
+  DrawList list = sample_list();
+  const std::string shown = assets.root() + "/window.png", full = assets.root() + "/full.png";
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change(list);
+    uint64_t before = window.pixels_presented();
+    window.present(list);
+    uint64_t presented = window.pixels_presented() - before;
+    if (step.small) EXPECT_LT(presented, 320u * 200u / 10);
+    ASSERT_EQ(IMG_SavePNG(SDL_GetWindowSurface(window.window()), shown.c_str()), 0) << SDL_GetError();
+    ASSERT_TRUE(render_draw_list_to_png(list, assets.files(), full, error)) << error;
+    Picture a(shown), b(full);
+    ASSERT_TRUE(a.ok() && b.ok());
+    int differing = 0;
+    for (int y = 0; y < 200; ++y)
+      for (int x = 0; x < 320; ++x) differing += near(a.at(x, y), b.at(x, y), 2) ? 0 : 1;
+    EXPECT_EQ(differing, 0);
+  }
+}
+
+
+TEST(SdlDamage, ChangedItemsDamageTheirOldAndNewBoxesAndLittleElse) {
+  auto bounds = [](const DrawItem& item) {
+    const Vec2* c = item.quad.corners;
+    return SDL_FRect{std::min(c[0].x, c[2].x), std::min(c[0].y, c[2].y), std::fabs(c[2].x - c[0].x),
+                     std::fabs(c[2].y - c[0].y)};
+  };
+  auto two_boxes = [] {
+    DrawList l;
+    l.width = 400, l.height = 300;
+    l.items = {box("", 10, 10, 30, 30), box("", 300, 200, 340, 240), box("", 100, 100, 120, 120)};
+    return l;
+  };
+  struct Case {
+    const char* what;
+    void (*change)(DrawList&);
+    std::vector<SDL_Rect> want;
+  };
+  const Case cases[] = {
+      {"nothing changed", [](DrawList&) {}, {}},
+      {"one item recoloured", [](DrawList& l) { l.items[1].quad.color = {1, 0, 0, 1}; }, {{298, 198, 44, 44}}},
+      {"two far apart, two areas",
+       [](DrawList& l) { l.items[0].quad.color = {1, 0, 0, 1}, l.items[1].quad.color = {1, 0, 0, 1}; },
+       {{8, 8, 24, 24}, {298, 198, 44, 44}}},
+      {"moved a little: old and new box as one",
+       [](DrawList& l) { l.items[2] = box("", 104, 100, 124, 120); }, {{98, 98, 28, 24}}},
+      {"one gone: the box it left", [](DrawList& l) { l.items.erase(l.items.begin() + 1); }, {{298, 198, 44, 44}}},
+      {"a new size: the whole window", [](DrawList& l) { l.width = 500; }, {{0, 0, 500, 300}}},
+  };
+  for (const Case& c : cases) {
+    DrawList after = two_boxes();
+    c.change(after);
+    std::vector<SDL_Rect> got = sdl::damaged_areas(two_boxes(), after, bounds);
+    ASSERT_EQ(got.size(), c.want.size()) << c.what;
+    for (size_t i = 0; i < got.size(); ++i) {
+      EXPECT_TRUE(SDL_RectEquals(&got[i], &c.want[i]))
+          << c.what << ": " << got[i].x << "," << got[i].y << " " << got[i].w << "x" << got[i].h;
+    }
+  }
 }
 
 }  // namespace

@@ -407,6 +407,10 @@ TEST_F(UiTest, ABadClickBindingStopsTheLoadWithItsMessage) {
       {R"({"target": "Scripts", "component": "MenuScript"})", "op: expected a text"},
       {R"({"target": "Scripts", "component": "MenuScript", "op": "Note", "when": 1})", "unknown key \"when\""},
       {R"({"target": "Scripts", "component": "MenuScript", "op": "Note", "arg": [1]})", "arg: expected"},
+      {R"({"target": "Scripts", "component": "MenuScript", "op": "Note", "arg": 3000000000})",
+       "Button.onClick: item 0: arg: number 3000000000 out of range"},
+      {R"({"target": "Scripts", "component": "MenuScript", "op": "Note", "arg": 1e39})",
+       "Button.onClick: item 0: arg: number 1e+39 out of range"},
   };
   scene("Good", R"({"name": "Kept"})");
   ASSERT_EQ(rt.load_scene_now("Good"), std::nullopt);

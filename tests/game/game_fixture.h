@@ -62,6 +62,14 @@ class GameTest : public ::testing::Test {
     return reply.substr(start, reply.find(' ', start) - start);
   }
 
+  /// "X Y": the screen pixel (bottom-left origin) at the centre of an active object, as `find`
+  /// gives it, ready for `down` and `move`; "" when there is none.
+  std::string screen_of(const std::string& name) {
+    std::string at = field(run("find " + name), "screen");
+    auto comma = at.find(',');
+    return comma == std::string::npos ? "" : at.substr(0, comma) + " " + at.substr(comma + 1);
+  }
+
   Runtime& rt() { return host_->runtime(); }
   GameHost& host() { return *host_; }
 

@@ -115,6 +115,29 @@ TEST_F(PairBoardTest, EachDifficultyShowsItsBoardDealtAsAPermutationThatASecondD
   }
 }
 
+TEST_F(PairBoardTest, StartedWithoutAChosenDifficultyItPlaysTheSmallBoardAndSaysSoOnce) {
+  start("MemoryScene");
+  ok("frames 2");
+  EXPECT_EQ(game().difficulty, 1);
+  EXPECT_NE(rt().find("Board4"), nullptr);
+  EXPECT_EQ(rt().find("Board8"), nullptr);
+  EXPECT_EQ(rt().find("Board12"), nullptr);
+  std::map<std::string, std::vector<Object*>> pairs;  // by pair key
+  for (Object* tile : board(4)) {
+    ASSERT_TRUE(tile && tile->active_in_hierarchy());
+    pairs[sprite_name(*tile).substr(0, 1)].push_back(tile);
+  }
+  EXPECT_EQ(pairs.size(), 2u) << "two pairs dealt";
+  size_t said = 0;
+  for (const std::string& line : rt().log().lines()) said += line.find("no difficulty chosen") != std::string::npos;
+  EXPECT_EQ(said, 1u);
+  // It plays: a pair found scores.
+  ok("tap " + pairs.begin()->second[0]->name());
+  ok("tap " + pairs.begin()->second[1]->name());
+  ok("wait 4.6");
+  EXPECT_EQ(game().score, 1);
+}
+
 TEST(PairDeal, EveryOrderOfTheSmallBoardIsAboutEquallyLikely) {
   // 24 orders of 4 tiles, 2400 deals: each order about 100 times.
   Runtime rt{7};

@@ -107,6 +107,27 @@ TEST_F(PairPlayTest, EachDifficultyPlayedToTheEndPaysItsStarsAndReturnsToTheMain
   }
 }
 
+TEST_F(PairPlayTest, LeavingByTheHomeButtonOrTheBackKeyClicksAndBringsBackTheMainTune) {
+  struct Case {
+    const char* how;
+    const char* saved;  // the back key saves the stars first
+  } const cases[] = {{"tap HomeBtn", "error absent"}, {"back", "ok 0"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    open_pair_game(2);
+    ok("frames 2");
+    ASSERT_EQ(tune(), "sounds/music_pair");
+    size_t clicks = rt().service<AudioSystem>()->plays_of("sounds/click");
+    ok(c.how);
+    EXPECT_EQ(run("scene"), "ok MainScene");
+    EXPECT_FALSE(rt().quit_requested());
+    EXPECT_EQ(rt().service<AudioSystem>()->plays_of("sounds/click"), clicks + 1);
+    ok("frames 2");
+    EXPECT_EQ(tune(), "sounds/music_main");
+    EXPECT_EQ(run("save Stars"), c.saved) << "nothing was won";
+  }
+}
+
 TEST_F(PairPlayTest, ASeededGamePlayedTwiceGivesTheSameTranscriptAndLog) {
   // The whole game from the main menu: the deal read from the board, a wrong pair, every pair,
   // the congratulations and the way back; every reply, every sound and every log line recorded.
@@ -142,17 +163,23 @@ TEST_F(PairPlayTest, ASeededGamePlayedTwiceGivesTheSameTranscriptAndLog) {
   EXPECT_EQ(play(21), first);
 }
 
-TEST_F(PairPlayTest, LeavingByTheHomeButtonClicksAndBringsBackTheMainTune) {
+TEST_F(PairPlayTest, BackKeyDuringTheCongratulationsGoesHomeWithEveryStarOwed) {
   open_pair_game(2);
   ok("frames 2");
-  ASSERT_EQ(tune(), "sounds/music_pair");
-  size_t clicks = rt().service<AudioSystem>()->plays_of("sounds/click");
-  ok("tap HomeBtn");
+  for (const auto& [key, tiles] : pairs_on_board()) {
+    ok("tap " + tiles[0]);
+    ok("tap " + tiles[1]);
+    ok("wait 4.6");
+  }
+  for (int i = 0; i < 400 && run("find CongratsScreen").rfind("ok", 0) != 0; ++i) ok("frames 1");
+  ok("wait 1.2");  // the first star is on its way, the second not yet made
+  ASSERT_EQ(rt().scene_name(), "MemoryScene");
+  ok("back");
   EXPECT_EQ(run("scene"), "ok MainScene");
-  EXPECT_EQ(rt().service<AudioSystem>()->plays_of("sounds/click"), clicks + 1);
-  ok("frames 2");
-  EXPECT_EQ(tune(), "sounds/music_main");
-  EXPECT_EQ(run("save Stars"), "error absent") << "nothing was won";
+  EXPECT_FALSE(rt().quit_requested());
+  EXPECT_EQ(run("save Stars"), "ok 2");
+  ok("wait 6");
+  EXPECT_EQ(run("save Stars"), "ok 2") << "paid once";
 }
 
 }  // namespace

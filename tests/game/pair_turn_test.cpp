@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "app/object_probe.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/object.h"
 #include "engine/core/runtime.h"
+#include "engine/platform/draw_list.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -97,6 +99,77 @@ class PairTurnTest : public GameTest {
  private:
   std::vector<std::string> names_;
 };
+
+// What the child sees of one card while it turns, read from each frame's draw list: its back,
+// reading the right way round, over the picture for the first quarter turn; then the picture alone,
+// never mirrored, for the second.
+TEST_F(PairTurnTest, ATurningCardShowsItsBackThenThePictureTheRightWayRound) {
+  struct Case {
+    int width, height, difficulty, tile;
+  } const cases[] = {{1280, 720, 2, 1}, {1024, 768, 2, 8}, {1560, 720, 1, 4}, {768, 1024, 3, 12}, {1280, 720, 3, 5}};
+  const std::string back = "sprites/UI/tile_back.svg";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + ", " + std::to_string(4 * c.difficulty) +
+                 " tiles, tile " + std::to_string(c.tile));
+    start("MemorySceneD", c.width, c.height);
+    ok("tap Diff" + std::to_string(c.difficulty) + "Btn");
+    ok("frames 2");
+    const MemoryGameScript& g = game();
+    Object* card = (c.difficulty == 1 ? g.pair4BtnList : c.difficulty == 2 ? g.pair8BtnList : g.pair12BtnList)
+                       .at(c.tile - 1)
+                       .get();
+    ASSERT_TRUE(card);
+    const std::string picture = card->get_component<Image>()->sprite()->picture;
+    struct Seen {
+      int picture = -1, back = -1;  // draw list positions; -1: not drawn
+      bool picture_mirrored = false, back_mirrored = false;
+    };
+    auto seen = [&] {
+      Seen s;
+      const DrawList& list = host().draw_list();
+      // Only this card's quads (centred on it): the board shows other backs too.
+      const Vec2 centre = object_screen_centre(*card).value_or(Vec2{});
+      const Vec2 at{centre.x, static_cast<float>(list.height) - centre.y};
+      for (size_t i = 0; i < list.items.size(); ++i) {
+        const DrawQuad& q = list.items[i].quad;
+        if (list.items[i].kind != DrawItem::Kind::Quad || ((q.corners[0] + q.corners[2]) * 0.5f - at).length() > 5)
+          continue;
+        // Corners come bottom-left, bottom-right, ... of the picture: a mirrored one runs leftwards.
+        bool mirrored = q.corners[1].x < q.corners[0].x;
+        if (q.picture == picture) s.picture = static_cast<int>(i), s.picture_mirrored = mirrored;
+        if (q.picture == back) s.back = static_cast<int>(i), s.back_mirrored = mirrored;
+      }
+      return s;
+    };
+    Seen rest = seen();
+    ASSERT_GE(rest.back, 0);
+    EXPECT_FALSE(rest.back_mirrored);
+    EXPECT_LT(rest.picture, rest.back) << "at rest the back covers the picture";
+
+    ok("tap " + card->name());
+    int frames_back = 0, frames_picture = 0;
+    for (int frame = 0; frame < 80; ++frame) {
+      float y = card->euler().y;
+      SCOPED_TRACE("y = " + std::to_string(y));
+      Seen s = seen();
+      if (y < 90) {
+        ++frames_back;
+        ASSERT_GE(s.back, 0) << "the back shows while it turns away";
+        EXPECT_FALSE(s.back_mirrored);
+        EXPECT_LT(s.picture, s.back) << "the back is drawn over the picture";
+      } else {
+        ++frames_picture;
+        EXPECT_EQ(s.back, -1) << "the back has turned away";
+        ASSERT_GE(s.picture, 0);
+        EXPECT_FALSE(s.picture_mirrored);
+      }
+      host().frame();
+    }
+    EXPECT_GT(frames_back, 30);
+    EXPECT_GT(frames_picture, 30);
+    EXPECT_NEAR(card->euler().y, 180, 1e-3) << "at rest, turned";
+  }
+}
 
 TEST_F(PairTurnTest, APairScoresLeavesTheBoardAndFillsOneSixthOnTheTimetable) {
   // The "b" member first: the panel still shows the "t" member in slot 0.

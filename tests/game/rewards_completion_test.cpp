@@ -2,6 +2,7 @@
 // menu: the emblem, one reward star per star earned at 1.0 s, 1.5 s, 2.0 s, the counter rising
 // one by one, the save and the return to the main menu 3.5 s after the last star; and the stars
 // that must not be lost (still under way at the end, the app closing during the award).
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -10,6 +11,8 @@
 #include "engine/audio/audio_system.h"
 #include "engine/core/object.h"
 #include "engine/core/runtime.h"
+#include "engine/platform/draw_list.h"
+#include "engine/platform/headless/headless_platform.h"
 #include "engine/render/sprite_library.h"
 #include "engine/ui/text.h"
 #include "game_fixture.h"
@@ -25,23 +28,30 @@ namespace {
 class WinController : public Component {
  public:
   int stars = 1;
+  bool win_in_next_update = false;  // shows the screen from inside a frame, as a game does
   void awake() override {
     if (auto* congrats = object().get_component<InstantiateCongrats>()) congrats->GetDifficulty(stars);
+  }
+  void update() override {
+    if (!win_in_next_update) return;
+    win_in_next_update = false;
+    object().get_component<InstantiateCongrats>()->ActivateCongrats();
   }
 };
 
 class CompletionTest : public GameTest {
  protected:
   // A game object with the controller and the completion component, in the running main menu.
-  void start_game(int stars, int width = 1280, int height = 720) {
+  void start_game(int stars, int width = 1280, int height = 720, const char* featured = "Congrats/featured") {
     start("MainScene", width, height);
     ok("frames 1");
     Object* o = rt().create_object("Game");
-    o->add_component<WinController>()->stars = stars;
+    controller_ = o->add_component<WinController>();
+    controller_->stars = stars;
     congrats_ = o->add_component<InstantiateCongrats>();
     congrats_->cScreenPrefab = {"Prefabs/Congrats"};
     congrats_->canvas = rt().find("Canvas")->ref();
-    congrats_->completeSprite = SpriteRef{rt().service<SpriteLibrary>()->find("Congrats/featured")};
+    congrats_->completeSprite = SpriteRef{rt().service<SpriteLibrary>()->find(featured)};
     rt().attach(*o);
     rt().awaken(*o);
     game_ = o->ref();
@@ -49,6 +59,7 @@ class CompletionTest : public GameTest {
   }
 
   InstantiateCongrats& completion() { return *congrats_; }
+  WinController& controller() { return *controller_; }
   bool game_running() const { return static_cast<bool>(game_); }
   Player& player() { return *Player::Instance(); }
   CongratsScript* screen() {
@@ -95,6 +106,7 @@ class CompletionTest : public GameTest {
 
  private:
   InstantiateCongrats* congrats_ = nullptr;
+  WinController* controller_ = nullptr;
   ObjectRef game_;
 };
 
@@ -131,6 +143,30 @@ TEST_F(CompletionTest, EachStarEarnedFliesToTheCounterAndTheMenuFollows) {
     ASSERT_EQ(created.size(), size_t(c.stars));
     for (int i = 0; i < c.stars; ++i) EXPECT_NEAR(created[i] - r.shown_at, 1.0 + 0.5 * i, 0.04) << "star " << i;
     EXPECT_EQ(plays_of("sounds/level_complete").size(), 1u);
+  }
+}
+
+// The frame in which a game shows the screen is drawn with the game's picture and the one emblem
+// of the stars earned, never the template's placeholder or all three emblems.
+TEST_F(CompletionTest, TheFirstFrameDrawnShowsTheGamesPictureAndOneEmblem) {
+  const char* featured = "UI/btn_home";  // drawn nowhere else on the main menu
+  for (int stars : {1, 2, 3}) {
+    SCOPED_TRACE(std::to_string(stars) + " stars");
+    start_game(stars, 1280, 720, featured);
+    player().PlusStars(7 - player().StarAmount());
+    controller().win_in_next_update = true;
+    ok("frames 1");
+    ASSERT_NE(rt().find("CongratsScreen"), nullptr) << "shown in this frame";
+    std::vector<std::string> pictures, texts;
+    for (const DrawItem& item : host().draw_list().items)
+      if (item.kind == DrawItem::Kind::Quad) pictures.push_back(item.quad.picture);
+      else texts.push_back(item.text.text);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "7"), texts.end()) << "the profile's stars on the counter";
+    auto drawn = [&](const std::string& p) { return std::count(pictures.begin(), pictures.end(), p); };
+    EXPECT_EQ(drawn("sprites/UI/btn_home.svg"), 1) << "the game's picture";
+    EXPECT_EQ(drawn("sprites/Congrats/featured.svg"), 0) << "the placeholder";
+    for (int e = 1; e <= 3; ++e)
+      EXPECT_EQ(drawn("sprites/Congrats/emblem" + std::to_string(e) + ".svg"), e == stars ? 1 : 0) << "emblem " << e;
   }
 }
 
@@ -226,26 +262,38 @@ TEST_F(CompletionTest, ActivatingInEveryFrameShowsTheScreenAndAwardsOnce) {
   EXPECT_EQ(run("save Stars"), "ok 2");
 }
 
-TEST_F(CompletionTest, ClosingTheAppDuringTheAwardKeepsEveryStarOwed) {
-  start_game(3);
-  bool closed = false;
-  hook = [&] {
-    if (!closed && player().StarAmount() == 1) {  // one star in, two to come
-      ok("back");
-      closed = true;
-    }
-  };
-  win(3);
-  ASSERT_TRUE(closed);
-  EXPECT_TRUE(rt().quit_requested());
-  EXPECT_EQ(run("save Stars"), "ok 3");
+TEST_F(CompletionTest, ClosingTheAppOrLeavingTheSceneDuringTheAwardKeepsEveryStarOwed) {
+  struct Case {
+    const char* how;
+    bool quits;
+  } const cases[] = {{"the app closed", true}, {"the back key", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    start_game(3);  // on the save of the case before
+    const int before = player().StarAmount();
+    bool left = false;
+    hook = [&] {
+      if (!left && player().StarAmount() == before + 1) {  // one star in, two to come
+        if (c.quits) host().headless()->push_event(QuitRequested{});
+        else ok("back");  // this controller sits on the main menu: back to the title
+        left = true;
+      }
+    };
+    win(3);
+    ASSERT_TRUE(left);
+    EXPECT_EQ(rt().quit_requested(), c.quits);
+    EXPECT_EQ(run("save Stars"), "ok " + std::to_string(before + 3));
+    EXPECT_EQ(player().StarAmount(), before + 3);
+  }
 }
 
 TEST_F(CompletionTest, NothingBehindTheScreenCanBeTouchedDuringTheAward) {
   start_game(1);
   completion().ActivateCongrats();
   ok("wait 0.5");
-  ok("tap QuitBtn");
+  ok("down " + screen_of("QuitBtn"));
+  ok("wait 2.5");
+  ok("up");
   EXPECT_FALSE(rt().quit_requested());
   ok("tap PairGameBtn");
   EXPECT_EQ(rt().scene_name(), "MainScene");

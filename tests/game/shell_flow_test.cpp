@@ -1,6 +1,6 @@
 // The scene flow as a child plays it: the title unfolding and its start button, every button of
 // the main menu and of the three difficulty choosers, the home buttons of the games and the farm,
-// and the back key and the quit button ending the game.
+// and the back key (shell_quit_test.cpp: the quit control).
 #include <memory>
 #include <string>
 #include <vector>
@@ -208,36 +208,52 @@ TEST_F(FlowTest, EveryHomeButtonReturnsToTheMainMenuTheFarmsWithoutAClick) {
   }
 }
 
-TEST_F(FlowTest, BackKeyQuitsInEveryScene) {
-  for (const char* scene : {"Title", "MainScene", "MemorySceneD", "PollinateSceneD", "GrocerySceneD", "MemoryScene",
-                            "PollinateScene", "GroceryScene", "GrowScene", "MyFarm"}) {
-    SCOPED_TRACE(scene);
-    start(scene);
+TEST_F(FlowTest, BackKeyStepsBackOneLevelInEverySceneAndSavesTheStars) {
+  struct Case {
+    const char* scene;
+    const char* then;  // the scene after the key; "" = the game quits
+    size_t clicks;     // as its home button clicks
+  } const cases[] = {{"Title", "", 0},          {"MainScene", "Title", 0},      {"MemorySceneD", "MainScene", 1},
+                     {"PollinateSceneD", "MainScene", 1}, {"GrocerySceneD", "MainScene", 1},
+                     {"MemoryScene", "MainScene", 1},     {"PollinateScene", "MainScene", 1},
+                     {"GroceryScene", "MainScene", 1},    {"GrowScene", "MainScene", 1},
+                     {"MyFarm", "MainScene", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scene);
+    start(c.scene);
     ok("frames 2");
-    EXPECT_FALSE(rt().quit_requested());
+    player().SetDifficulty(2);
+    player().PlusStars(4);
+    const int stars = player().StarAmount();
+    size_t before = clicks();
     ok("back");
-    EXPECT_TRUE(rt().quit_requested());
+    EXPECT_EQ(rt().quit_requested(), std::string(c.then).empty());
+    EXPECT_EQ(rt().scene_name(), *c.then ? c.then : c.scene);
+    EXPECT_EQ(clicks(), before + c.clicks);
+    EXPECT_EQ(run("save Stars"), "ok " + std::to_string(stars)) << "the key saves first";
+    EXPECT_EQ(player().StarAmount(), stars) << "nothing paid";
+    EXPECT_EQ(player().GetDifficulty(), 2) << "stores nothing";
   }
 }
 
-TEST_F(FlowTest, BackKeyQuitsInAGameReachedFromTheTitle) {
+TEST_F(FlowTest, BackKeyWalksFromAGameToTheTitleAndOnlyThereQuits) {
   // The profile that survives from the first scene is the one that hears the key.
   start("Title");
   ok("wait 1.5");
   ok("tap StartButton");
   ok("frames 1");
-  ok("tap GrowGameBtn");
+  ok("tap PairGameBtn");
+  ok("tap Diff1Btn");
   ok("frames 2");
+  ASSERT_EQ(rt().scene_name(), "MemoryScene");
+  for (const char* then : {"MainScene", "Title"}) {
+    ok("back");
+    EXPECT_EQ(rt().scene_name(), then);
+    EXPECT_FALSE(rt().quit_requested());
+    ok("frames 1");
+  }
   ok("back");
   EXPECT_TRUE(rt().quit_requested());
-}
-
-TEST_F(FlowTest, QuitButtonEndsTheGame) {
-  start("MainScene");
-  ok("frames 1");
-  ok("tap QuitBtn");
-  EXPECT_TRUE(rt().quit_requested());
-  EXPECT_EQ(rt().scene_name(), "MainScene");
 }
 
 TEST_F(FlowTest, NamesThatScriptsRelyOnAreUniqueAmongTheActiveObjects) {

@@ -73,7 +73,10 @@ TEST_F(ProfileTest, StarsAddedSinceTheLastSaveSurviveTheWaysTheAppEnds) {
     player().PlusStars(5);
     std::string how = c.name;
     if (how == "back key") ok("back");
-    else if (how == "quit button") ok("tap QuitBtn");
+    else if (how == "quit button") {
+      ok("down " + screen_of("QuitBtn"));
+      ok("wait 2");
+    }
     else if (how == "app sent to the background") {
       host().headless()->push_event(AppBackgrounded{true});
       ok("frames 1");

@@ -350,6 +350,21 @@ std::vector<BadRecipe> bad_recipes() {
        with_sound(R"({"name": "tune", "tempo": 60, "tracks": [{"instrument": "bell", "repeat": 1000, "notes": "C4:4"}]})"),
        {"sound \"tune\": tracks: the sound would be", "at most 300 s"}},
       {"NoSounds", R"({"instruments": {}})", {"recipes.json: sounds: missing field"}},
+      {"NumberBeyondADouble",
+       with_sound(R"({"name": "pop", "layers": [{"wave": "sine", "freq": 300, "duration": 1e999}]})"),
+       {"recipes.json: malformed JSON: number overflow parsing '1e999'"}},
+      {"WholeNumberThatWrapsToMinusOne",
+       with_sound(R"({"name": "tune", "tracks": [{"instrument": "bell", "transpose": 18446744073709551615,
+                      "notes": "C4:1"}]})"),
+       {"sound \"tune\": tracks[0].transpose: must be a whole number between -48 and 48, not 18446744073709551615"}},
+      {"WholeNumberBeyond32Bits",
+       with_sound(R"({"name": "pop", "channels": 4294967297, "layers": [{"wave": "sine", "freq": 300, "duration": 0.1}]})"),
+       {"sound \"pop\": channels: must be a whole number between 1 and 2, not 4294967297"}},
+      {"NestedWithoutEnd", std::string(100000, '[') + std::string(100000, ']'),
+       {"recipes.json: nested deeper than 256 levels"}},
+      {"ListNotPrintedWhole",
+       with_sound(R"({"name": "pop", "layers": [{"wave": "sine", "freq": 300, "duration": [[[[1]]]]}]})"),
+       {"sound \"pop\": layers[0].duration: must be a number between 0 and 600, not a list"}},
   };
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "engine/data/json_read.h"
 #include "notes.h"
 
 namespace tf::synth {
@@ -60,12 +61,12 @@ std::optional<double> FieldReader::maybe_number(const char* key, double lo, doub
     if (required) fail(key, "missing field (a number " + range_text(lo, hi) + ")");
     return std::nullopt;
   }
-  if (!v->is_number() || !std::isfinite(v->get<double>()) || v->get<double>() < lo ||
-      v->get<double>() > hi) {
-    fail(key, "must be a number " + range_text(lo, hi) + ", not " + v->dump());
+  double n = 0;
+  if (!json_read::read_number(*v, n).empty() || n < lo || n > hi) {
+    fail(key, "must be a number " + range_text(lo, hi) + ", not " + json_read::describe(*v));
     return std::nullopt;
   }
-  return v->get<double>();
+  return n;
 }
 
 std::optional<double> FieldReader::number(const char* key, double fallback, double lo, double hi) {
@@ -79,11 +80,12 @@ std::optional<double> FieldReader::number(const char* key, double fallback, doub
 std::optional<int> FieldReader::integer(const char* key, int fallback, int lo, int hi) {
   const nlohmann::json* v = get(key);
   if (!v) return fallback;
-  if (!v->is_number_integer() || v->get<long long>() < lo || v->get<long long>() > hi) {
-    fail(key, "must be a whole number " + range_text(lo, hi) + ", not " + v->dump());
+  int64_t n = 0;
+  if (!v->is_number_integer() || !json_read::read_integer(*v, lo, hi, n).empty()) {
+    fail(key, "must be a whole number " + range_text(lo, hi) + ", not " + json_read::describe(*v));
     return std::nullopt;
   }
-  return static_cast<int>(v->get<long long>());
+  return static_cast<int>(n);
 }
 
 std::optional<std::string> FieldReader::text(const char* key, bool required, const std::string& fallback) {
@@ -93,7 +95,7 @@ std::optional<std::string> FieldReader::text(const char* key, bool required, con
     return required ? std::nullopt : std::optional<std::string>(fallback);
   }
   if (!v->is_string()) {
-    fail(key, "must be a string, not " + v->dump());
+    fail(key, "must be a string, not " + json_read::describe(*v));
     return std::nullopt;
   }
   return v->get<std::string>();
@@ -109,7 +111,7 @@ std::optional<double> FieldReader::frequency(const char* key, bool required) {
   if (v->is_number()) hz = v->get<double>();
   if (v->is_string()) hz = note_frequency(v->get<std::string>());
   if (!hz || !std::isfinite(*hz) || *hz < 20.0 || *hz > 20000.0) {
-    fail(key, "must be a frequency in Hz (20 to 20000) or a note name like \"A4\", not " + v->dump());
+    fail(key, "must be a frequency in Hz (20 to 20000) or a note name like \"A4\", not " + json_read::describe(*v));
     return std::nullopt;
   }
   return hz;

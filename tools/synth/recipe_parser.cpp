@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/data/json_read.h"
 #include "field_reader.h"
 #include "notes.h"
 #include "render.h"
@@ -363,12 +364,6 @@ std::optional<Sound> read_sound(const json& value, size_t index, const Instrumen
   return s;
 }
 
-// nlohmann's messages start with "[json.exception.parse_error.101] parse error at line ..."
-std::string plain_parse_message(const std::string& what) {
-  size_t close = what.find("] ");
-  return close == std::string::npos ? what : what.substr(close + 2);
-}
-
 }  // namespace
 
 const Sound* RecipeBook::find(const std::string& name) const {
@@ -378,18 +373,17 @@ const Sound* RecipeBook::find(const std::string& name) const {
   return nullptr;
 }
 
-ParseResult parse_recipes(std::string_view text, const std::string& source) {
+namespace {
+ParseResult parse_checked(std::string_view text, const std::string& source) {
   ParseResult result;
   RecipeErrors errors(source);
-  json root;
-  try {
-    root = json::parse(text.begin(), text.end());
-  } catch (const json::parse_error& e) {
-    errors.add("", "", "malformed JSON: " + plain_parse_message(e.what()));
-    result.errors = errors.messages();
+  std::string problem;
+  auto root = json_read::parse(text, source, problem, /*comments=*/false);
+  if (!root) {
+    result.errors = {problem};
     return result;
   }
-  FieldReader top(root, "", "", errors);
+  FieldReader top(*root, "", "", errors);
   top.text("about", false);
   Instruments instruments = read_instruments(top.get("instruments"), errors);
   RecipeBook book;
@@ -411,6 +405,17 @@ ParseResult parse_recipes(std::string_view text, const std::string& source) {
   result.errors = errors.messages();
   if (result.ok()) result.book = std::move(book);
   return result;
+}
+}  // namespace
+
+ParseResult parse_recipes(std::string_view text, const std::string& source) {
+  try {
+    return parse_checked(text, source);
+  } catch (const std::exception& e) {  // a reader's fault is a message, not the tool's end
+    ParseResult result;
+    result.errors = {source + ": cannot be read: " + e.what()};
+    return result;
+  }
 }
 
 }  // namespace tf::synth

@@ -23,17 +23,56 @@ void SdlCanvas::draw(const DrawList& list) {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
   SDL_RenderClear(renderer_);
+  draw_items(list, nullptr);
+  pictures_.end_frame();
+  texts_.end_frame();
+}
+
+void SdlCanvas::draw(const DrawList& list, const std::vector<SDL_Rect>& areas) {
+  SDL_Color clear = to_sdl(list.clear);
+  for (const SDL_Rect& area : areas) {
+    SDL_RenderSetClipRect(renderer_, &area);
+    // A clear ignores the clip rectangle: the area is filled instead.
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+    SDL_RenderFillRect(renderer_, &area);
+    draw_items(list, &area);
+  }
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  pictures_.end_frame();
+  texts_.end_frame();
+}
+
+void SdlCanvas::draw_items(const DrawList& list, const SDL_Rect* area) {
   // Flat quads blend like pictures do.
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  const SDL_FRect clip = area ? SDL_FRect{static_cast<float>(area->x), static_cast<float>(area->y),
+                                          static_cast<float>(area->w), static_cast<float>(area->h)}
+                              : SDL_FRect{};
   for (const DrawItem& item : list.items) {
+    if (area) {
+      // What lies wholly outside the area costs nothing.
+      SDL_FRect b = bounds(item);
+      if (!SDL_HasIntersectionF(&b, &clip)) continue;
+    }
     if (item.kind == DrawItem::Kind::Quad) {
       draw_quad(item.quad);
     } else {
       draw_text(item.text);
     }
   }
-  pictures_.end_frame();
-  texts_.end_frame();
+}
+
+SDL_FRect SdlCanvas::bounds(const DrawItem& item) {
+  if (item.kind == DrawItem::Kind::Text) {
+    auto placed = place_text(item.text);
+    if (!placed) return {item.text.box_min.x, item.text.box_min.y, item.text.box_size.x, item.text.box_size.y};
+    return placed->second;
+  }
+  const Vec2* c = item.quad.corners;
+  float x0 = std::min({c[0].x, c[1].x, c[2].x, c[3].x}), x1 = std::max({c[0].x, c[1].x, c[2].x, c[3].x});
+  float y0 = std::min({c[0].y, c[1].y, c[2].y, c[3].y}), y1 = std::max({c[0].y, c[1].y, c[2].y, c[3].y});
+  return {x0, y0, x1 - x0, y1 - y0};
 }
 
 void SdlCanvas::draw_quad(const DrawQuad& quad) {
@@ -98,8 +137,15 @@ bool SdlCanvas::draw_upright(const DrawQuad& quad, SDL_Texture* texture, SDL_Col
 
 void SdlCanvas::draw_text(const DrawText& text) {
   if (text.color.a <= 0) return;
+  auto placed = place_text(text);
+  if (!placed) return;
+  SDL_SetTextureAlphaMod(placed->first.texture, channel(text.color.a));
+  SDL_RenderCopyF(renderer_, placed->first.texture, nullptr, &placed->second);
+}
+
+std::optional<std::pair<LabelTexture, SDL_FRect>> SdlCanvas::place_text(const DrawText& text) {
   std::optional<LabelTexture> label = texts_.get(text);
-  if (!label) return;
+  if (!label) return std::nullopt;
   // Align the letters (not their outline) in the box; the outline spills over its edges.
   int inner_w = label->width - 2 * label->outline;
   int inner_h = label->height - 2 * label->outline;
@@ -112,8 +158,7 @@ void SdlCanvas::draw_text(const DrawText& text) {
   // Whole pixels keep the letters crisp.
   SDL_FRect at{std::round(x) - label->outline, std::round(y) - label->outline, static_cast<float>(label->width),
                static_cast<float>(label->height)};
-  SDL_SetTextureAlphaMod(label->texture, channel(text.color.a));
-  SDL_RenderCopyF(renderer_, label->texture, nullptr, &at);
+  return std::make_pair(*label, at);
 }
 
 void SdlCanvas::clear_textures() {

@@ -7,7 +7,10 @@
 
 #include <SDL.h>
 
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/data/asset_files.h"
 #include "engine/platform/draw_list.h"
@@ -26,6 +29,12 @@ class SdlCanvas {
   bool open_fonts(std::string& error) { return texts_.open_fonts(error); }
   /// Clears the target to the list's clear colour and draws its items in order. Does not present.
   void draw(const DrawList& list);
+  /// Draws the list only inside `areas` (target pixels): each is filled with the clear colour and
+  /// gets the items that reach into it, clipped to it; pixels outside keep what they showed. Does
+  /// not present. The same picture as draw() inside the areas.
+  void draw(const DrawList& list, const std::vector<SDL_Rect>& areas);
+  /// The target pixels an item may touch (its corners' box; a label where its letters land).
+  SDL_FRect bounds(const DrawItem& item);
   /// Forgets every texture (the render device was lost); they are made again when drawn.
   void clear_textures();
 
@@ -36,7 +45,10 @@ class SdlCanvas {
   void draw_quad(const DrawQuad& quad);
   /// Draws an upright or mirrored rectangle as a copy; false when the quad needs triangles.
   bool draw_upright(const DrawQuad& quad, SDL_Texture* texture, SDL_Color color);
+  void draw_items(const DrawList& list, const SDL_Rect* area);
   void draw_text(const DrawText& text);
+  /// Where a label's texture is drawn, or nothing when it has no texture.
+  std::optional<std::pair<LabelTexture, SDL_FRect>> place_text(const DrawText& text);
 
   SDL_Renderer* renderer_;
   PictureCache pictures_;

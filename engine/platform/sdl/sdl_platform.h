@@ -27,6 +27,10 @@ struct SdlOptions {
   bool fullscreen = false;
   /// Presents in step with the display's refresh.
   bool vsync = true;
+  /// How frames are drawn: Auto draws in software on the window surface, presenting only what
+  /// changed, when the GPU renderer turns out to be a software rasteriser (no graphics card) and on
+  /// the GPU otherwise; Gpu and Software force one way.
+  enum class Draw { Auto, Gpu, Software } draw = Draw::Auto;
 };
 
 /// Opens the window, the renderer, the font and the sound device. Returns nullptr with `error`

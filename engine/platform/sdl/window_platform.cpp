@@ -1,9 +1,12 @@
 #include "engine/platform/sdl/window_platform.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 
 #include "engine/core/log.h"
+#include "engine/platform/sdl/damage.h"
 
 namespace tf::sdl {
 
@@ -36,6 +39,30 @@ void set_hints() {
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
+}
+
+/// True when the renderer's GL driver rasterises on the CPU (Mesa's llvmpipe or softpipe, a
+/// software fallback): there is no graphics card to speak of.
+bool rasterises_in_software(SDL_Renderer* renderer, std::string& gl_name) {
+#ifdef __EMSCRIPTEN__
+  return false;
+#else
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0) return false;
+  if (std::strcmp(info.name, "software") == 0) return true;
+  if (std::strncmp(info.name, "opengl", 6) != 0) return false;  // "opengl", "opengles2"
+  using GetString = const unsigned char* (*)(unsigned);
+  auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  constexpr unsigned kGlRenderer = 0x1F01;
+  const unsigned char* name = get_string ? get_string(kGlRenderer) : nullptr;
+  if (!name) return false;
+  gl_name = reinterpret_cast<const char*>(name);
+  std::string lower = gl_name;
+  for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  for (const char* soft : {"llvmpipe", "softpipe", "software", "swrast", "swiftshader"})
+    if (lower.find(soft) != std::string::npos) return true;
+  return false;
+#endif
 }
 
 }  // namespace
@@ -90,13 +117,40 @@ bool SdlWindowPlatform::open(const SdlOptions& options, std::string& error) {
               ((info.flags & SDL_RENDERER_PRESENTVSYNC) ? ", vsync" : ""));
   }
 
-  canvas_ = std::make_unique<SdlCanvas>(renderer_.get(), assets_, [this](const std::string& line) { log_.warning(line); });
-  if (!canvas_->open_fonts(error)) return false;
+  std::string gl_name;
+  const bool software = options.draw == SdlOptions::Draw::Software ||
+                        (options.draw == SdlOptions::Draw::Auto && rasterises_in_software(renderer_.get(), gl_name));
+  if (software) {
+    std::string why = options.draw == SdlOptions::Draw::Software ? "as asked" : "the GPU renderer is " + gl_name;
+    if (!use_window_surface(error)) return false;
+    log_.info("video: drawing in software on the window surface, only what changed (" + why + ")");
+  } else {
+    canvas_ = std::make_unique<SdlCanvas>(renderer_.get(), assets_, [this](const std::string& line) { log_.warning(line); });
+    if (!canvas_->open_fonts(error)) return false;
+  }
 
   refresh_sizes();
   audio_ = std::make_unique<SdlAudioDevice>(assets_, log_);
   frame_start_ = clock_.real();
   return true;
+}
+
+bool SdlWindowPlatform::use_window_surface(std::string& error) {
+  // The old canvas's textures belong to the old renderer: both go, textures first.
+  canvas_.reset();
+  renderer_.reset();
+  // Else SDL backs the window surface with a GPU texture: the rasteriser this avoids.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
+  if (surface) renderer_.reset(SDL_CreateSoftwareRenderer(surface));
+  if (!renderer_) {
+    error = "cannot draw on the window's surface (" + last_error() + "); " + kUseHeadless;
+    return false;
+  }
+  software_ = true;
+  redraw_ = true;
+  canvas_ = std::make_unique<SdlCanvas>(renderer_.get(), assets_, [this](const std::string& line) { log_.warning(line); });
+  return canvas_->open_fonts(error);
 }
 
 SdlWindowPlatform::~SdlWindowPlatform() {
@@ -155,6 +209,11 @@ void SdlWindowPlatform::handle_window_event(const SDL_WindowEvent& event, std::v
     default:
       break;
   }
+  // A window surface is made for one size: a new size needs a new surface and renderer.
+  if (software_ && event.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+    std::string error;
+    if (!use_window_surface(error)) log_.error("video: " + error);
+  }
   // A resize, a move to a screen of another density or a restore may change the drawable.
   if (refresh_sizes()) {
     redraw_ = true;
@@ -195,11 +254,30 @@ void SdlWindowPlatform::present(const DrawList& list) {
   // A window in the background may have lost its surface: nothing is drawn until it returns.
   if (background_) return;
   if (!redraw_ && list == last_) return;
-  canvas_->draw(list);
-  SDL_RenderPresent(renderer_.get());
+  if (software_) {
+    present_changes(list);
+  } else {
+    canvas_->draw(list);
+    SDL_RenderPresent(renderer_.get());
+    pixels_presented_ += static_cast<uint64_t>(drawable_w_) * static_cast<uint64_t>(drawable_h_);
+  }
   last_ = list;
   redraw_ = false;
   ++frames_drawn_;
+}
+
+void SdlWindowPlatform::present_changes(const DrawList& list) {
+  std::vector<SDL_Rect> areas;
+  if (redraw_ || list.width != drawable_w_ || list.height != drawable_h_) {
+    areas.push_back({0, 0, drawable_w_, drawable_h_});
+  } else {
+    areas = damaged_areas(last_, list, [this](const DrawItem& item) { return canvas_->bounds(item); });
+  }
+  if (areas.empty()) return;
+  canvas_->draw(list, areas);
+  SDL_RenderFlush(renderer_.get());
+  SDL_UpdateWindowSurfaceRects(window_.get(), areas.data(), static_cast<int>(areas.size()));
+  for (const SDL_Rect& r : areas) pixels_presented_ += static_cast<uint64_t>(r.w) * static_cast<uint64_t>(r.h);
 }
 
 bool SdlWindowPlatform::screenshot(const DrawList& list, const std::string& file) {
@@ -224,6 +302,21 @@ void SdlWindowPlatform::wait_for_next_frame() {
   }
   // Keep the beat when on time; start afresh after a slow frame instead of rushing to catch up.
   frame_start_ = now - due < kFrameSeconds ? due : now;
+#endif
+}
+
+bool SdlWindowPlatform::input_waiting() {
+  SDL_PumpEvents();
+  return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
+}
+
+void SdlWindowPlatform::wait_for_input(double seconds) {
+#ifdef __EMSCRIPTEN__
+  (void)seconds;  // the browser calls each frame; the host asks again then
+#else
+  // Whole milliseconds, rounded down: waking a little early only costs one more look.
+  const double ms = std::clamp(std::floor(seconds * 1000), 1.0, 60000.0);
+  SDL_WaitEventTimeout(nullptr, static_cast<int>(ms));  // leaves the event in the queue
 #endif
 }
 

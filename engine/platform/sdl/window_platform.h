@@ -1,7 +1,12 @@
 // engine/platform/sdl/window_platform.h — the Platform of a real window: the SDL window and its
 // renderer, the canvas that draws frames, the sound device, input events and the clock.
 // A frame equal to the last one shown is neither drawn nor presented again, and
-// wait_for_next_frame() sleeps to the next 1/60 s, so a still screen costs next to nothing.
+// wait_for_next_frame() sleeps to the next 1/60 s; wait_for_input() sleeps in SDL until an event
+// comes, for a host whose screen is still.
+// Without a graphics card (the GPU renderer is a software rasteriser such as llvmpipe) filling
+// every pixel of every frame is most of the cost; the window then draws with SDL's software
+// renderer on its own surface, redraws only the areas that changed (damage.h) and presents just
+// those (SDL_UpdateWindowSurfaceRects): a hopping button costs its own area, not the window's.
 // Created through create_sdl_platform() (sdl_platform.h); this header is for tests and tools that
 // need the window itself.
 #pragma once
@@ -45,6 +50,8 @@ class SdlWindowPlatform : public Platform {
   double now() override { return clock_.now(); }
   /// Sleeps until kFrameSeconds after the previous frame began (at once when that has passed).
   void wait_for_next_frame() override;
+  bool input_waiting() override;
+  void wait_for_input(double seconds) override;
 
   // ---- for tests and tools ----
   SDL_Window* window() const { return window_.get(); }
@@ -52,6 +59,10 @@ class SdlWindowPlatform : public Platform {
   SdlAudioDevice& sdl_audio() { return *audio_; }
   /// Frames actually drawn and presented so far.
   uint64_t frames_drawn() const { return frames_drawn_; }
+  /// True when frames are drawn in software on the window surface, only where they changed.
+  bool draws_in_software() const { return software_; }
+  /// Window pixels presented so far (a whole frame counts its whole window).
+  uint64_t pixels_presented() const { return pixels_presented_; }
   bool in_background() const { return background_; }
 
  private:
@@ -61,6 +72,9 @@ class SdlWindowPlatform : public Platform {
   void set_background(bool background, std::vector<InputEvent>& out);
   /// Reads the window and drawable sizes; true when the drawable size changed.
   bool refresh_sizes();
+  /// (Re)makes the software renderer on the window's surface and a canvas for it.
+  bool use_window_surface(std::string& error);
+  void present_changes(const DrawList& list);
 
   const AssetFiles& assets_;
   Log& log_;
@@ -75,6 +89,8 @@ class SdlWindowPlatform : public Platform {
   bool background_ = false;
   DrawList last_;
   bool redraw_ = true;  // the next present draws even an unchanged list
+  bool software_ = false;
+  uint64_t pixels_presented_ = 0;
   uint64_t frames_drawn_ = 0;
   double frame_start_ = 0;  // real seconds at which the current frame began
 };

@@ -14,6 +14,8 @@ class ClassBuilder;
 
 class Flip : public Component {
  public:
+  /// Busy while turning.
+  bool quiet() const override { return !isflipping; }
   static void describe(ClassBuilder<Flip>& c);
 
   /// Starts a turn.

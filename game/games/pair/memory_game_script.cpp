@@ -91,6 +91,11 @@ void MemoryGameScript::describe(ClassBuilder<MemoryGameScript>& c) {
 
 void MemoryGameScript::awake() {
   if (Player* player = Player::Instance()) difficulty = player->GetDifficulty();
+  if (difficulty < 1 || difficulty > 3) {
+    // Started without its chooser (a scene opened directly): the smallest board, not an empty one.
+    log("no difficulty chosen (" + std::to_string(difficulty) + "): playing at difficulty 1");
+    difficulty = 1;
+  }
   if (auto* congrats = object().get_component<InstantiateCongrats>()) congrats->GetDifficulty(difficulty);
   game12Panel.set_active(false);
   game8Panel.set_active(false);
@@ -111,7 +116,7 @@ void MemoryGameScript::awake() {
       game4Panel.set_active(true);
       break;
     default:
-      break;  // no board; the designer-set count stays
+      break;
   }
   ClickShuffleSprites();
 }
@@ -285,6 +290,14 @@ void MemoryGameScript::DisableHightlightedTile() {
 }
 
 // ---- the turn ----
+
+bool MemoryGameScript::quiet() const {
+  const bool both_chosen = spriteName1 != kNoName && spriteName2 != kNoName;
+  if (both_chosen != isSpriteNameFilled || (both_chosen && updating)) return false;
+  const Object* bar = progressBar.get();
+  const Image* fill = bar ? bar->get_component<Image>() : nullptr;
+  return !(fill && fill->fill_amount() == 1.0f);
+}
 
 void MemoryGameScript::update() {
   CheckSpriteStrings();

@@ -1,8 +1,8 @@
 // game/games/pair/memory_game_script.h — the Pair game's controller, on the scene's game object
 // beside InstantiateCongrats.
 //
-// Set-up: on creation it reads the difficulty from the profile, hands it to the congratulations
-// screen, shows the 4-, 8- or 12-tile board and deals the first N sprites of "GFX/PairGame" onto
+// Set-up: on creation it reads the difficulty from the profile (none chosen, or one outside 1..3,
+// plays at 1 with a log line), hands it to the congratulations screen, shows the 4-, 8- or 12-tile board and deals the first N sprites of "GFX/PairGame" onto
 // its tiles in a random order; before the first frame it wires the home button and the tiles and
 // switches the music to the Pair tune. When the scene ends it selects the main tune again.
 //
@@ -34,6 +34,8 @@ struct Sprite;
 
 class MemoryGameScript : public Component {
  public:
+  /// Nothing to do while no second tile waits to be shown and the bar is not full.
+  bool quiet() const override;
   /// The resource path the tile pictures are loaded from.
   static constexpr const char* kSpritePath = "GFX/PairGame";
   /// The value of a sprite name that is not chosen.

@@ -1,0 +1,52 @@
+# The modules' include boundaries, read from their link lines and checked by a test.
+#   tinyfarm_module_boundaries(<test name> <folder> <target> [<folder> <target> ...])
+# Each module is a folder and the library built from it. A module may include the headers of
+# itself, of the modules it links, and of what those export in turn (their PUBLIC links), just as
+# the compiler would see them with one include root per module. The table goes to the build tree
+# and tools/modules/check-includes.cmake compares every #include with it.
+function(tinyfarm_module_boundaries test_name)
+  set(pairs ${ARGN})
+  set(folders "")
+  set(targets "")
+  while(pairs)
+    list(POP_FRONT pairs folder target)
+    if(TARGET ${target})
+      list(APPEND folders ${folder})
+      list(APPEND targets ${target})
+    endif()
+  endwhile()
+
+  set(table "# <module folder>: the folders whose headers it may include (written by CMake)\n")
+  foreach(folder target IN ZIP_LISTS folders targets)
+    get_target_property(direct ${target} LINK_LIBRARIES)
+    if(NOT direct)
+      set(direct "")
+    endif()
+    set(seen ${target})
+    set(todo ${direct})
+    while(todo)
+      list(POP_FRONT todo dep)
+      if(dep IN_LIST seen OR NOT dep IN_LIST targets)
+        continue()  # not a module (a third-party library, a $<LINK_ONLY:...> private link)
+      endif()
+      list(APPEND seen ${dep})
+      get_target_property(exported ${dep} INTERFACE_LINK_LIBRARIES)
+      if(exported)
+        list(APPEND todo ${exported})
+      endif()
+    endwhile()
+    set(line "${folder}:")
+    foreach(t IN LISTS seen)
+      list(FIND targets ${t} i)
+      list(GET folders ${i} f)
+      string(APPEND line " ${f}")
+    endforeach()
+    string(APPEND table "${line}\n")
+  endforeach()
+
+  set(table_file ${CMAKE_BINARY_DIR}/module_boundaries.txt)
+  file(WRITE ${table_file} "${table}")
+  add_test(NAME ${test_name}
+           COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -DTABLE=${table_file}
+                   -P ${PROJECT_SOURCE_DIR}/tools/modules/check-includes.cmake)
+endfunction()

@@ -1,0 +1,3 @@
+#pragma once
+#include "engine/high/high.h"
+#include "engine/data/class_builder.h"

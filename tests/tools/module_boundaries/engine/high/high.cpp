@@ -1,0 +1,3 @@
+#include "engine/high/high.h"
+#include "engine/middle/middle.h"
+int high() { return 1; }

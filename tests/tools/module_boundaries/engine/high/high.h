@@ -1,0 +1,3 @@
+#pragma once
+#include "engine/low/low.h"
+int high();
