@@ -285,6 +285,28 @@ TEST_F(AnimTest, BigFrameStepFiresEverySkippedEventInTimeOrderAndPlayFiresThemAg
                                              "Thing:Mark 3@6", "Thing:Mark 4@7"}));
 }
 
+// Every script of the animated object that offers the operation hears the event with its int, in
+// component order; scripts without it, and those of its children, do not.
+class EventHearer : public Component {
+ public:
+  static void describe(ClassBuilder<EventHearer>& c) { c.op("Mark", &EventHearer::Mark); }
+  void Mark(int n) {
+    if (g_calls) g_calls->push_back("hearer:Mark " + std::to_string(n));
+  }
+};
+
+TEST_F(AnimTest, AnEventCallsItsOperationWithItsIntOnEveryScriptOfItsObjectThatHasIt) {
+  register_class<EventHearer>("AnimEventHearer");
+  std::string err = load(R"({"entry": "S", "states": [{"name": "S", "clip": "c"}],
+      "clips": {"c": {"length": 1, "events": [{"time": 0.5, "call": "Mark", "arg": 3}]}}})",
+                         R"({"name": "Thing", "components": [{"type": "Animator", "controller": "animations/c"},
+                              {"type": "AnimProbe"}, {"type": "AnimEventHearer"}, {"type": "AnimProbe"}],
+                            "children": [{"name": "Child", "components": [{"type": "AnimEventHearer"}]}]})");
+  ASSERT_EQ(err, "");
+  frames(7, 0.1f);
+  EXPECT_EQ(calls, (std::vector<std::string>{"Thing:Mark 3@6", "hearer:Mark 3", "Thing:Mark 3@6"}));
+}
+
 TEST_F(AnimTest, LoopingClipFiresItsEventsOncePerPass) {
   thing(R"({
     "entry": "Spin", "states": [{"name": "Spin", "clip": "spin"}],

@@ -60,6 +60,21 @@ TEST_F(FrameTest, AwakeOfAllBeforeAnyStartThenUpdateThenLate) {
   EXPECT_EQ(calls, want);
 }
 
+TEST_F(FrameTest, OneObjectsComponentsWakeStartAndUpdateInTheOrderTheyWereAdded) {
+  Object* o = rt.create_object("o");
+  for (const char* label : {"third", "first", "second"}) o->add_component<Recorder>()->label = label;
+  rt.attach(*o);
+  rt.awaken(*o);
+  rt.run_frame(1 / 60.f);
+  std::vector<std::string> want;
+  for (const char* hook : {"awake", "start", "update", "late"})
+    for (const char* label : {"third", "first", "second"}) {
+      want.push_back(std::string(label) + "." + hook);
+      if (std::string(hook) == "awake") want.push_back(std::string(label) + ".enable");
+    }
+  EXPECT_EQ(calls, want);
+}
+
 // Every step of one frame, in order: the system steps (a system installed at each of them), the
 // component hooks, the delayed calls and routines, and the end of the frame (a destroy, a scene
 // load with its Awake, then the systems' end of frame).
@@ -442,6 +457,7 @@ TEST(RandomTest, RangesAndDegenerateBounds) {
 
 TEST(FrameTimeTest, ClampedToMaximum) {
   Runtime rt;
+  EXPECT_FLOAT_EQ(rt.max_frame_time(), 0.1f) << "the documented default";
   rt.run_frame(5.0f);
   EXPECT_FLOAT_EQ(rt.delta_time(), rt.max_frame_time());
   rt.run_frame(-1.0f);
