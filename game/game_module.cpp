@@ -1,6 +1,10 @@
 #include "game/game_module.h"
 
+#include "game/behaviours/animation_event_classes.h"
+#include "game/behaviours/drag_classes.h"
 #include "game/behaviours/movers_classes.h"
+#include "game/games/grocery/grocery_classes.h"
+#include "game/games/grow/grow_classes.h"
 #include "game/games/pair/pair_classes.h"
 #include "game/games/pollinate/pollinate_classes.h"
 #include "game/rewards/rewards_classes.h"
@@ -14,6 +18,10 @@ void register_game_classes() {
   register_pair_classes();
   register_mover_classes();
   register_pollinate_classes();
+  register_drag_classes();
+  register_grocery_classes();
+  register_animation_event_classes();
+  register_grow_classes();
 }
 
 }  // namespace tf

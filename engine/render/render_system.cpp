@@ -33,6 +33,7 @@ double RenderSystem::next_change(const Runtime&) const {
 }
 
 const DrawList& RenderSystem::build_draw_list(Runtime& rt) {
+  for (const auto& fn : before_draw_) fn(rt);
   built_frame_ = rt.frame_count();
   list_.width = screen_.width();
   list_.height = screen_.height();

@@ -8,7 +8,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "engine/core/runtime.h"
 #include "engine/data/asset_files.h"
@@ -36,6 +38,10 @@ class RenderSystem : public FrameSystem {
   bool build_every_frame() const { return build_every_frame_; }
   /// Builds a list at the next Render step even when build_every_frame is off (once).
   void request_draw_list() { requested_ = true; }
+  /// Work that must see the scene just before any list is built: each call runs, in the order
+  /// added, at the start of every build_draw_list (the ui module lays out its canvases there, so
+  /// rects added, moved or destroyed after the canvases' late update are drawn where they belong).
+  void add_before_draw(std::function<void(Runtime&)> fn) { before_draw_.push_back(std::move(fn)); }
   /// Builds the list from the scene as it is now and returns it (also kept as last_draw_list()).
   const DrawList& build_draw_list(Runtime& rt);
   /// The list built last (empty before the first). Valid until the next build.
@@ -50,6 +56,7 @@ class RenderSystem : public FrameSystem {
   DrawList list_;
   DrawList previous_;       // the list of the frame before, to see whether the picture changed
   int unchanged_lists_ = 0;  // lists in a row equal to the one before
+  std::vector<std::function<void(Runtime&)>> before_draw_;
   bool build_every_frame_ = true;
   bool requested_ = false;
   bool warned_no_camera_ = false;
