@@ -34,6 +34,7 @@ import time
 SHAPES = [(1280, 720), (1024, 768), (1560, 720), (768, 1024)]
 SANITIZER_WORDS = ("Sanitizer", "runtime error:", "==ERROR", "SUMMARY:")
 LOCKED_WORDS = "is in use by another copy of the game"
+LEAVING = ("Home", "Quit", "Back")  # buttons that leave a game, kept out of a "playing" tap pair
 
 
 class Failure(Exception):
@@ -186,6 +187,7 @@ class Monkey:
         self.max_stars = 0
         self.session = None
         self.names = []
+        self.answered = {}  # scene → names whose tap answered ok
 
     # ---- checks ----
 
@@ -263,8 +265,20 @@ class Monkey:
         if roll < 0.34:
             if not self.names or r.random() < 0.2:
                 self.refresh_names()
-            if self.names:
-                s.send("tap " + r.choice(self.names))
+            answered = sorted(self.answered.get(self.last_scene, ()))
+            if len(answered) >= 2 and r.random() < 0.4:
+                # Playing: two things that took a tap before (two cards, a crate and an animal),
+                # then a look at what happens; leaving by the home or quit button is left to chance.
+                staying = [n for n in answered if not any(w in n for w in LEAVING)]
+                for name in r.sample(staying if len(staying) >= 2 else answered, 2):
+                    if s.send("tap " + name) is None:
+                        return
+                s.send("wait %.2f" % r.uniform(0.3, 5))
+            elif self.names:
+                name = r.choice(self.names)
+                reply = s.send("tap " + name)
+                if reply and reply[0] == "ok":
+                    self.answered.setdefault(self.last_scene, set()).add(name)
         elif roll < 0.52:
             x, y = self.point()
             s.send("down %.1f %.1f" % (x, y)) and s.send("frames %d" % r.randint(0, 3)) and s.send("up")
