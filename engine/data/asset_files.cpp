@@ -69,13 +69,15 @@ std::vector<std::string> AssetFiles::list(std::string_view folder) const {
   };
   first_visit(base_path);
   const std::string prefix = folder.empty() ? "" : std::string(folder) + "/";
-  for (auto it = fs::recursive_directory_iterator(base_path, fs::directory_options::follow_directory_symlink, ec);
+  for (auto it = fs::recursive_directory_iterator(
+           base_path, fs::directory_options::follow_directory_symlink | fs::directory_options::skip_permission_denied, ec);
        !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-    if (it->is_directory(ec)) {
+    std::error_code entry_ec;  // a broken link or an unreadable entry is skipped, not the end of the walk
+    if (it->is_directory(entry_ec)) {
       if (!first_visit(it->path())) it.disable_recursion_pending();
       continue;
     }
-    if (!it->is_regular_file(ec)) continue;
+    if (!it->is_regular_file(entry_ec)) continue;
     std::string rel = prefix + it->path().lexically_relative(base_path).generic_string();
     if (is_safe(rel)) out.push_back(rel);
   }

@@ -29,6 +29,8 @@ class LinkedTreeTest : public ::testing::Test {
     fs::create_directory_symlink(base_ / "outside/art", base_ / "tree/sprites");  // absolute link
     fs::create_directory_symlink("../..", base_ / "tree/templates/Prefabs/loop");   // back to tree/
     fs::create_symlink(base_ / "outside/secret.txt", base_ / "tree/sprites-note.txt");
+    fs::create_symlink(base_ / "outside/gone", base_ / "tree/scenes-gone");  // a broken link
+    fs::create_directory_symlink(base_ / "outside/gone-folder", base_ / "tree/templates/Gone");
   }
   ~LinkedTreeTest() override {
     std::error_code ec;
@@ -47,7 +49,7 @@ TEST_F(LinkedTreeTest, LinkedFoldersListUnderTheTreesOwnNamesAndReadBack) {
   AssetFiles files(tree());
   const std::vector<std::string> all = {"scenes/Main.json", "sprites-note.txt", "sprites/UI/star.svg",
                                         "templates/Prefabs/Star.json"};
-  EXPECT_EQ(files.list(""), all) << "each file once; the loop back to the tree is not walked again";
+  EXPECT_EQ(files.list(""), all) << "each file once; the loop back to the tree is not walked again, broken links are passed over";
   EXPECT_EQ(files.list("scenes"), std::vector<std::string>{"scenes/Main.json"});
   EXPECT_EQ(files.list("sprites/UI"), std::vector<std::string>{"sprites/UI/star.svg"});
   for (const std::string& name : all) {
