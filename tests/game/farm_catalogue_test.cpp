@@ -86,6 +86,24 @@ TEST_F(CatalogueTest, EveryShippedEntryResolvesFollowsTheNamingRulesAndHasAFairP
   for (const ShopEntity& e : shop().Backgrounds) EXPECT_EQ(run("list " + e.Name), "ok " + e.Name);
 }
 
+TEST_F(CatalogueTest, NamesThatTestersRelyOnAreUniqueAmongTheActiveObjects) {
+  seed(R"("Stars": {"int": 3})", true);
+  open_farm();
+  ok("tap ShopBtn");  // the instructions and the shop open together: every name below is active
+  ok("frames 1");
+  for (const char* name : {"HomeBtn", "SoundBtn", "ShopBtn", "StarCount", "ShopWrapper", "ShopBGPanel", "ShopBGTab",
+                           "ShopGRTab", "addBUbtn1", "addBUbtn2", "SP0", "SP1", "SP2", "FarmSky", "FarmGround",
+                           "InstructionsMenu", "InstructionsCloseBtn", "bg_day", "bg_sunset", "bg_night",
+                           "bg_rainbow"}) {
+    size_t n = 0;
+    for (Object* o : rt().scene_order(true)) n += o->name() == name;
+    EXPECT_EQ(n, 1u) << name;
+  }
+  EXPECT_EQ(run("get bg_sunset ShopEntityPScript Price"), "ok 2");
+  EXPECT_EQ(field(run("find FarmSky"), "tag"), "MyFarm_BGSprite");
+  EXPECT_EQ(field(run("find FarmGround"), "tag"), "MyFarm_GRSprite");
+}
+
 // Reads a record as the scene loader does, in a game whose sprites are loaded.
 class RecordContext : public LoadContext {
  public:
