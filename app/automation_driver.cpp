@@ -197,7 +197,8 @@ AutomationDriver::Reply AutomationDriver::get(const Words& w) {
   std::string class_name = w[2];
   long long nth = 0;
   if (auto hash = class_name.find('#'); hash != std::string::npos) {
-    if (!parse_count(class_name.substr(hash + 1), nth)) return one("error " + w[2] + ": the n of Class#n is a whole number");
+    if (!parse_count(class_name.substr(hash + 1), nth))
+      return one("error " + w[2] + ": the n of Class#n is a whole number");
     class_name.resize(hash);
   }
   for (const auto& c : o->components()) {

@@ -610,15 +610,16 @@ TEST(NativeFileSystemTest, WhateverIsAtTheTemporaryNameIsReplacedNeverWrittenThr
   const std::string folder = dir.path() + "/data";
   fs::create_directories(folder);
   write_raw(outside, "precious");
+  using Plant = std::function<void(const std::string& temp, const std::string& target)>;
   struct Case {
     const char* what;
-    std::function<void(const std::string& temp, const std::string& target)> plant;
+    Plant plant;
   };
   const Case cases[] = {
-      {"a link at the temporary name", [&](const std::string& temp, const std::string&) { fs::create_symlink(outside, temp); }},
-      {"a dangling link", [&](const std::string& temp, const std::string&) { fs::create_symlink(dir.path() + "/nowhere", temp); }},
-      {"a stale temporary file", [](const std::string& temp, const std::string&) { write_raw(temp, "half a wr"); }},
-      {"the target itself a link", [&](const std::string&, const std::string& target) { fs::create_symlink(outside, target); }},
+      {"a link at the temporary name", [&](const std::string& temp, auto&) { fs::create_symlink(outside, temp); }},
+      {"a dangling link", [&](const std::string& temp, auto&) { fs::create_symlink(dir.path() + "/nowhere", temp); }},
+      {"a stale temporary file", [](const std::string& temp, auto&) { write_raw(temp, "half a wr"); }},
+      {"the target itself a link", [&](auto&, const std::string& target) { fs::create_symlink(outside, target); }},
   };
   NativeFileSystem files;
   for (const Case& c : cases) {

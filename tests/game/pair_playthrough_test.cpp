@@ -118,7 +118,8 @@ TEST_F(PairPlayTest, ASeededGamePlayedTwiceGivesTheSameTranscriptAndLog) {
       transcript += "> " + command + "\n";
       for (const std::string& line : replies(command)) transcript += line + "\n";
     };
-    for (const char* c : {"frames 2", "tap PairGameBtn", "frames 2", "tap Diff2Btn", "frames 2", "heard", "log"}) say(c);
+    for (const char* c : {"frames 2", "tap PairGameBtn", "frames 2", "tap Diff2Btn", "frames 2", "heard", "log"})
+      say(c);
     auto pairs = pairs_on_board();
     for (const auto& [key, tiles] : pairs) say("find " + tiles[0]), say("find " + tiles[1]);
     say("tap " + pairs.begin()->second[0]);
