@@ -108,13 +108,13 @@ TEST_F(ShopTest, EntriesAreCheckedAgainstTheBalanceWhenAPanelOpensAndAfterASale)
   EXPECT_FALSE(interactable("ground_flowers"));
 }
 
-TEST_F(ShopTest, TheShopButtonIsOnWhileTheShopIsOpenAndOffAfterASaleHoweverItOpened) {
+TEST_F(ShopTest, TheShopButtonIsOnWhileTheShopIsOpenAndOffOnceItClosesHoweverItOpened) {
   struct Case {
     const char* opener;
-    const char* entry;
-  } const cases[] = {{"ShopBtn", "bg_day"}, {"addBUbtn1", "bu_house"}};
+    const char* closer;  // an entry bought, or the shop's close button
+  } const cases[] = {{"ShopBtn", "bg_day"}, {"addBUbtn1", "bu_house"}, {"addBUbtn1", "ShopCloseBtn"}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.opener);
+    SCOPED_TRACE(std::string(c.opener) + ", then " + c.closer);
     TearDown();
     seed(R"("Stars": {"int": 9})");
     open_farm();
@@ -123,7 +123,7 @@ TEST_F(ShopTest, TheShopButtonIsOnWhileTheShopIsOpenAndOffAfterASaleHoweverItOpe
     EXPECT_TRUE(shown("ShopWrapper"));
     EXPECT_TRUE(shop_button().IsToggled);
     EXPECT_EQ(shop_button_picture(), "btn_shop_on");
-    ok(std::string("tap ") + c.entry);
+    ok(std::string("tap ") + c.closer);
     EXPECT_FALSE(shown("ShopWrapper"));
     EXPECT_FALSE(shop_button().IsToggled);
     EXPECT_EQ(shop_button_picture(), "btn_shop");
