@@ -82,8 +82,8 @@ void MyFarmLogisticsScript::start() {
   if (!live) instance = ref<MyFarmLogisticsScript>();
   else if (live != this) object().destroy();
 
-  shopItems = object().get_component<ShopItems>() ? object().get_component<ShopItems>()->ref<ShopItems>()
-                                                  : Ref<ShopItems>{};
+  auto* catalogue = object().get_component<ShopItems>();
+  shopItems = catalogue ? catalogue->ref<ShopItems>() : Ref<ShopItems>{};
   SceneBGSprites.clear();
   SceneGRSprites.clear();
   for (Object* o : runtime().find_all_with_tag("MyFarm_BGSprite")) SceneBGSprites.push_back(o->ref());
@@ -91,17 +91,7 @@ void MyFarmLogisticsScript::start() {
   LoadEnvironments(kBGKey, SceneBGSprites);
   LoadEnvironments(kGRKey, SceneGRSprites);
 
-  SaveStore* s = store();
-  std::optional<SaveMap> saved = s ? s->get_map(kPlacementKey) : std::nullopt;
-  if (!saved && s && s->has_key(kPlacementKey))
-    runtime().log().warning(std::string("MyFarm: the saved ") + kPlacementKey +
-                            " is not a map of names; the farm starts with empty spawn positions");
-  if (saved) {
-    savedBuSpawnPos = std::move(*saved);
-    DisplaySavedBu();
-  } else {
-    savedBuSpawnPos = {{spot_key(0), kEmptySpot}, {spot_key(1), kEmptySpot}, {spot_key(2), kEmptySpot}};
-  }
+  LoadPlacement();
 
   if (Object* home = HomeBtn.get())
     if (auto* button = home->get_component<Button>()) {
@@ -114,6 +104,21 @@ void MyFarmLogisticsScript::start() {
   if (Player* player = Player::Instance(); player && player->GetFirstTimeStatus()) {
     InstructionsMenu.set_active(true);
     player->SetFirstTimeStatus();
+  }
+}
+
+void MyFarmLogisticsScript::LoadPlacement() {
+  SaveStore* s = store();
+  std::optional<SaveMap> saved = s ? s->get_map(kPlacementKey) : std::nullopt;
+  if (!saved && s && s->has_key(kPlacementKey))
+    runtime().log().warning(std::string("MyFarm: the saved ") + kPlacementKey +
+                            " is not a map of names; the farm starts with empty spawn positions");
+  if (saved) {
+    savedBuSpawnPos = std::move(*saved);
+    DisplaySavedBu();
+  } else {
+    // Saved with the first placement, not before.
+    savedBuSpawnPos = {{spot_key(0), kEmptySpot}, {spot_key(1), kEmptySpot}, {spot_key(2), kEmptySpot}};
   }
 }
 

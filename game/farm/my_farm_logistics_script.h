@@ -104,6 +104,8 @@ class MyFarmLogisticsScript : public Component {
   ShopItems* items() const;
   Object* spot(int index) const;
 
+  /// The placement map from the store (or the default one), and the buildings it names shown.
+  void LoadPlacement();
   void LoadEnvironments(const std::string& esKey, const std::vector<ObjectRef>& sceneEnvSprites);
   void DisplaySavedBu();
   void OpenShopPanel(const Object& ht);
