@@ -15,6 +15,7 @@
 #include "game/farm/shop_items.h"
 #include "game/shell/player.h"
 #include "game/shell/scene_handler.h"
+#include "game/shell/sound_manager.h"
 
 namespace tf {
 namespace {
@@ -172,6 +173,9 @@ void MyFarmLogisticsScript::update() {
     mousePos2D = mousePos3D.xy();
     Object* under = world_object_under(runtime(), screen);
     hit = under ? under->ref() : ObjectRef{};
+    // The shop opens from a building button without a button's click: give the touch its sound.
+    if (input->pointer_pressed() && under && contains(under->name(), kBuildingButton))
+      if (SoundManager* sound = SoundManager::Instance()) sound->SNDBtnClick();
   }
   if (Object* touched = hit.get()) {
     OpenShopPanel(*touched);

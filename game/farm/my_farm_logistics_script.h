@@ -8,7 +8,8 @@
 // Every frame a held touch is hit-tested through the interface (world_object_under: an open shop
 // or the instructions cover the farm, so a touch there finds nothing and clears `hit`). While
 // `hit` holds a collider whose name contains "BUbtn" the shop is shown on its buildings panel,
-// and "addBUbtn1" / "addBUbtn2" select spawn position 0 / 1 for the next building.
+// and "addBUbtn1" / "addBUbtn2" select spawn position 0 / 1 for the next building; the press on
+// such a button clicks like a button.
 //
 // The shop reports an item it has charged with GetClickedObjectName and applies it at once with
 // ChangeToNewBoughtItem (so the stars and the item go to the store in the same frame); the late

@@ -141,9 +141,11 @@ TEST_F(ShopTest, TheOpenShopAndTheInstructionsCoverTheFarm) {
   seed(R"("Stars": {"int": 9})", true);
   open_farm();
   ASSERT_TRUE(shown("InstructionsMenu"));
+  size_t clicks = rt().service<AudioSystem>()->plays_of("sounds/click");
   touch_where("addBUbtn1");
   ok("frames 2");
   EXPECT_FALSE(shown("ShopWrapper")) << "a touch on the instructions reaches no building button";
+  EXPECT_EQ(rt().service<AudioSystem>()->plays_of("sounds/click"), clicks) << "nor clicks";
   ok("tap InstructionsCloseBtn");
 
   ok("tap ShopBtn");
@@ -157,8 +159,10 @@ TEST_F(ShopTest, TheOpenShopAndTheInstructionsCoverTheFarm) {
   EXPECT_FALSE(farm().hit) << "the farm's hit is cleared, so nothing reopens later";
 
   ok("tap ShopBtn");  // closed: the same touch now reaches the button
+  clicks = rt().service<AudioSystem>()->plays_of("sounds/click");
   touch_where("addBUbtn2");
   EXPECT_TRUE(shown("ShopBUPanel"));
+  EXPECT_EQ(rt().service<AudioSystem>()->plays_of("sounds/click"), clicks + 1) << "one click for the press";
   EXPECT_EQ(farm().selectedBuSpawnPos, 1);
 }
 
