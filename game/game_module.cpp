@@ -3,6 +3,7 @@
 #include "game/behaviours/animation_event_classes.h"
 #include "game/behaviours/drag_classes.h"
 #include "game/behaviours/movers_classes.h"
+#include "game/farm/farm_classes.h"
 #include "game/games/grocery/grocery_classes.h"
 #include "game/games/grow/grow_classes.h"
 #include "game/games/pair/pair_classes.h"
@@ -22,6 +23,7 @@ void register_game_classes() {
   register_grocery_classes();
   register_animation_event_classes();
   register_grow_classes();
+  register_farm_classes();
 }
 
 }  // namespace tf
