@@ -1,5 +1,6 @@
 #include "game/game_module.h"
 
+#include "game/behaviours/movers_classes.h"
 #include "game/games/pair/pair_classes.h"
 #include "game/rewards/rewards_classes.h"
 #include "game/shell/shell_classes.h"
@@ -10,6 +11,7 @@ void register_game_classes() {
   register_shell_classes();
   register_rewards_classes();
   register_pair_classes();
+  register_mover_classes();
 }
 
 }  // namespace tf

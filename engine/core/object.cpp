@@ -79,6 +79,8 @@ void Object::set_position(Vec3 world) {
   local_position_ = p ? p->world_matrix().inverse_affine().transform_point(world) : world;
 }
 
+void Object::move_along_own_axes(Vec3 delta) { set_position(position() + rotation().rotate(delta)); }
+
 Quat Object::rotation() const {
   Quat q = Quat::from_euler(local_euler_);
   for (Object* p = parent(); p; p = p->parent()) q = Quat::from_euler(p->local_euler_) * q;

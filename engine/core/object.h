@@ -64,6 +64,11 @@ class Object {
   void set_euler(Vec3 world_degrees);
   /// The product of the scales up the chain (exact without rotations, as its name says otherwise).
   Vec3 lossy_scale() const;
+  /// Moves the object by `delta` world units along its own axes: the directions come from its
+  /// world rotation only, never from any scale, so a mirrored object (scale x −1) still moves
+  /// along its own −x when `delta.x` is negative, and a scale of 70 does not make the step 70 times
+  /// longer. Equals set_position(position() + rotation().rotate(delta)).
+  void move_along_own_axes(Vec3 delta);
   /// Local-to-world matrix.
   Mat4 world_matrix() const;
   Mat4 local_matrix() const;

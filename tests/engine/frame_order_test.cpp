@@ -165,6 +165,40 @@ TEST_F(FrameTest, EulerRoundTripsThroughWorldRotation) {
   EXPECT_EQ(tile->local_euler(), (Vec3{0, 180, 0}));
 }
 
+// A move along the object's own axes turns with its world rotation and ignores every scale:
+// a mirrored or scaled object steps exactly |delta| world units, in its rotated direction.
+TEST_F(FrameTest, MoveAlongOwnAxesTakesTheRotationNotTheScale) {
+  struct Case {
+    const char* what;
+    Vec3 parent_euler, parent_scale, euler, scale, delta, expected_step;
+  };
+  const Case cases[] = {
+      {"plain", {}, {1, 1, 1}, {}, {1, 1, 1}, {-0.5f, 0, 0}, {-0.5f, 0, 0}},
+      {"mirrored, scale x 70", {}, {1, 1, 1}, {}, {70, 70, 1}, {-0.5f, 0.25f, 0}, {-0.5f, 0.25f, 0}},
+      {"mirrored, scale x -70", {}, {1, 1, 1}, {}, {-70, 70, 1}, {-0.5f, 0.25f, 0}, {-0.5f, 0.25f, 0}},
+      {"turned 90 about z", {}, {1, 1, 1}, {0, 0, 90}, {1, 1, 1}, {1, 0, 0}, {0, 1, 0}},
+      {"under a scaled, turned parent", {0, 0, 180}, {3, 3, 1}, {}, {2, -2, 1}, {1, 0, 0}, {-1, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Object* parent = rt.spawn("p");
+    parent->set_local_position({5, -2, 0});
+    parent->set_local_euler(c.parent_euler);
+    parent->set_local_scale(c.parent_scale);
+    Object* o = rt.spawn("o", parent);
+    o->set_local_position({1, 1, 0});
+    o->set_local_euler(c.euler);
+    o->set_local_scale(c.scale);
+    const Vec3 before = o->position();
+    o->move_along_own_axes(c.delta);
+    const Vec3 step = o->position() - before;
+    EXPECT_NEAR(step.x, c.expected_step.x, 1e-4);
+    EXPECT_NEAR(step.y, c.expected_step.y, 1e-4);
+    EXPECT_NEAR(step.z, c.expected_step.z, 1e-4);
+    EXPECT_EQ(o->local_scale(), c.scale) << "the move leaves the scale alone";
+  }
+}
+
 TEST(RandomTest, RangesAndDegenerateBounds) {
   Random r(7);
   for (int i = 0; i < 1000; ++i) {
