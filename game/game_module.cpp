@@ -3,6 +3,7 @@
 #include "game/behaviours/click_relay_classes.h"
 #include "game/behaviours/movers_classes.h"
 #include "game/farm/farm_attraction_classes.h"
+#include "game/farm/farm_classes.h"
 #include "game/games/pair/pair_classes.h"
 #include "game/rewards/rewards_classes.h"
 #include "game/shell/shell_classes.h"
@@ -15,6 +16,7 @@ void register_game_classes() {
   register_pair_classes();
   register_mover_classes();
   register_click_relay_classes();
+  register_farm_classes();
   register_farm_attraction_classes();
 }
 

@@ -40,6 +40,12 @@ void Button::describe(ClassBuilder<Button>& c) {
       .field("transition", &Button::colors_);
 }
 
+void Button::add_listener(Ref<Component> target, std::string op, OpArg arg) {
+  listeners_.push_back([target, op = std::move(op), arg = std::move(arg)] {
+    if (Component* t = target.get()) t->runtime().call(*t, op, arg);
+  });
+}
+
 void Button::invoke() {
   Runtime& rt = runtime();
   auto bindings = bindings_;

@@ -51,6 +51,18 @@ class Button : public Component {
 
   /// Adds a code listener, run after the data bindings and the listeners added before it.
   void add_listener(std::function<void()> listener) { listeners_.push_back(std::move(listener)); }
+  /// Adds a listener that calls `op` on the component `target` names; once that component (or its
+  /// object) is gone the listener is skipped, so a button that outlives its script never calls into
+  /// freed memory. Prefer these to a lambda that holds a raw pointer.
+  template <class T>
+  void add_listener(Ref<T> target, void (T::*op)()) {
+    listeners_.push_back([target, op] {
+      if (T* t = target.get()) (t->*op)();
+    });
+  }
+  /// The same for an operation of the target's class by name, with an optional argument (as a data
+  /// binding calls it; an unknown operation logs).
+  void add_listener(Ref<Component> target, std::string op, OpArg arg = {});
   /// Removes every code listener; the data's bindings stay.
   void remove_all_listeners() { listeners_.clear(); }
   size_t listener_count() const { return listeners_.size(); }

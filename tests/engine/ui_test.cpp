@@ -256,6 +256,41 @@ TEST_F(UiTest, AClickRunsItsListenersInOrderWithTheElementJustClickedSet) {
   frame({PointerReleased{-1, window({5, 5})}});
 }
 
+TEST_F(UiTest, ListenersBoundToAHandleAreSkippedOnceTheirTargetIsGone) {
+  Canvas* canvas = make_canvas();
+  Button* a = make_button("A", &canvas->object(), {0, 0});  // its own two listeners first
+  Object* menu = rt.spawn("Menu");
+  auto* script = menu->add_component<MenuScript>();
+  auto* other = rt.spawn("Other")->add_component<MenuScript>();
+  struct Counting : public Component {
+    void Bump() { record("bump"); }
+  };
+  auto* counting = menu->add_component<Counting>();
+  a->add_listener(counting->ref<Counting>(), &Counting::Bump);
+  a->add_listener(script->ref<Component>(), "Note", std::string("menu"));
+  a->add_listener(other->ref<Component>(), "Count", 7);
+  frame();
+  Vec2 at = centre_of(&a->object());
+  tap(at, at);
+  EXPECT_EQ(calls, (std::vector<std::string>{"A 1 (just clicked: A)", "A 2", "bump", "note menu", "count 7"}));
+
+  // The menu object is destroyed; after the end of that frame its two listeners are skipped and
+  // the rest still run, in order.
+  menu->destroy();
+  frame();
+  calls.clear();
+  tap(at, at);
+  EXPECT_EQ(calls, (std::vector<std::string>{"A 1 (just clicked: A)", "A 2", "count 7"}));
+  // The same for a click from code; a new object in the freed slot is not the old target.
+  other->object().destroy();
+  frame();
+  rt.spawn("Newcomer")->add_component<MenuScript>();
+  frame();
+  calls.clear();
+  EXPECT_TRUE(events->click(*a));
+  EXPECT_EQ(calls, (std::vector<std::string>{"A 1 (just clicked: A)", "A 2"}));
+}
+
 TEST_F(UiTest, NoClickWhenReleasedElsewhereBlockedNotInteractableOrDisabled) {
   Canvas* canvas = make_canvas();
   Button* a = make_button("A", &canvas->object(), {-400, 0});
