@@ -84,7 +84,7 @@ const AutomationDriver::Command* AutomationDriver::command(const std::string& na
       {"pref", {1, 1, &D::stored}},   {"log", {0, 0, &D::log}},
       {"screenshot", {1, 1, &D::screenshot}}, {"size", {2, 2, &D::size}},
       {"back", {0, 0, &D::back}},     {"quit", {0, 0, &D::quit}},
-      {"heard", {0, 0, &D::heard}},
+      {"heard", {0, 0, &D::heard}},   {"background", {1, 1, &D::background}},
   };
   auto it = commands.find(name);
   return it == commands.end() ? nullptr : &it->second;
@@ -193,12 +193,20 @@ AutomationDriver::Reply AutomationDriver::list(const Words& w) {
 AutomationDriver::Reply AutomationDriver::get(const Words& w) {
   Object* o = host_.runtime().find(w[1]);
   if (!o) return one("error no active object " + w[1]);
+  // "Class" is the first component of the class, "Class#n" the n-th from 0.
+  std::string class_name = w[2];
+  long long nth = 0;
+  if (auto hash = class_name.find('#'); hash != std::string::npos) {
+    if (!parse_count(class_name.substr(hash + 1), nth))
+      return one("error " + w[2] + ": the n of Class#n is a whole number");
+    class_name.resize(hash);
+  }
   for (const auto& c : o->components()) {
     const ComponentClass* cls = c->component_class();
-    if (!cls || cls->name != w[2]) continue;
-    const FieldInfo* f = cls->field(w[3]);
-    if (!f) return one("error " + w[2] + " has no field " + w[3]);
-    return one("ok " + f->save(*c).dump());
+    if (!cls || cls->name != class_name || nth-- > 0) continue;
+    if (const FieldInfo* f = cls->field(w[3])) return one("ok " + f->save(*c).dump());
+    if (auto v = live_value(*c, w[3])) return one("ok " + v->dump());
+    return one("error " + w[2] + " has no field " + w[3]);
   }
   return one("error " + w[1] + " has no component " + w[2]);
 }
@@ -254,7 +262,22 @@ AutomationDriver::Reply AutomationDriver::back(const Words&) {
 }
 
 AutomationDriver::Reply AutomationDriver::quit(const Words&) {
+  // As the window's close button: the request arrives as an event, the quit frame runs (scripts
+  // see quit_requested() and save), and the host's shutdown writes what is left.
+  if (!host_.runtime().quit_requested()) {
+    if (headless()) headless()->push_event(QuitRequested{});
+    else host_.runtime().quit();
+    host_.frame();
+  }
   quit_ = true;
+  return one("ok");
+}
+
+AutomationDriver::Reply AutomationDriver::background(const Words& w) {
+  if (w[1] != "on" && w[1] != "off") return one("error background needs on or off");
+  if (!headless()) return one("error needs the headless backend");
+  headless()->push_event(AppBackgrounded{w[1] == "on"});
+  run_frames(1);
   return one("ok");
 }
 

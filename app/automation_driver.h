@@ -3,8 +3,8 @@
 // Screen positions are pixels with the origin at the bottom-left, y up; numbers print with at
 // most 3 decimals. Commands:
 //   scene | load NAME | frames N | wait SECONDS | tap NAME | down X Y | move X Y | up
-//   find NAME | list [TEXT] | get NAME Component field | save KEY | pref KEY | log
-//   heard | screenshot FILE | size W H | back | quit
+//   find NAME | list [TEXT] | get NAME Component[#n] field | save KEY | pref KEY | log
+//   heard | screenshot FILE | size W H | back | background on|off | quit
 // A malformed command gets `error ...` and changes nothing. Same seed + same commands = same
 // replies.
 #pragma once
@@ -58,6 +58,7 @@ class AutomationDriver {
   Reply size(const Words&);
   Reply back(const Words&);
   Reply quit(const Words&);
+  Reply background(const Words&);
 
   GameHost& host_;
   bool quit_ = false;

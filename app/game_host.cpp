@@ -12,6 +12,7 @@
 #include "engine/platform/headless/headless_platform.h"
 #include "engine/platform/sdl/sdl_platform.h"
 #include "engine/render/render_module.h"
+#include "engine/save/save_system.h"
 #include "engine/ui/ui_module.h"
 #include "game/game_module.h"
 
@@ -36,13 +37,20 @@ std::unique_ptr<GameHost> GameHost::create(const HostOptions& options, std::stri
 }
 
 GameHost::~GameHost() {
-  if (runtime_) {
-    runtime_->make_current();
-    // Whatever was not saved yet gets its chance before the stores close.
-    game_store_->flush();
-    preferences_->flush();
-  }
+  if (runtime_) shutdown();
+}
+
+std::string GameHost::shutdown() {
+  if (!runtime_) return shutdown_error_;
+  // Whatever was not saved yet gets its chance while the runtime (whose log the stores write to)
+  // still exists; then the runtime goes.
+  runtime_->make_current();
+  for (SaveStore* store : {game_store_.get(), preferences_.get()})
+    if (!store->flush() && !store->keeps_memory_only())
+      shutdown_error_ += (shutdown_error_.empty() ? "" : "; ") + std::string("could not save ") + store->path() +
+                         " (" + files_.last_error() + "): the progress of this session is lost";
   runtime_.reset();
+  return shutdown_error_;
 }
 
 namespace {
@@ -72,8 +80,20 @@ bool GameHost::build(const HostOptions& options, std::string& error) {
   rt.log().set_echo_level(options.verbose ? LogLevel::Debug : LogLevel::Warning);
 
   std::string save_dir = options.save_dir.empty() ? user_data_dir("tinyfarm") : options.save_dir;
+  // One copy of the game per save folder writes: a second copy plays with what was saved, keeps
+  // its own progress in memory only, and says so (merging two children's stars is not guessed at).
+  bool second_copy = false;
+  if (files_.create_directories(save_dir) && !files_.lock_folder(save_dir)) {
+    second_copy = true;
+    rt.log().warning("save folder " + save_dir + " is in use by another copy of the game (" + files_.last_error() +
+                     "): this copy plays, but saves nothing");
+  }
   game_store_ = std::make_unique<SaveStore>(files_, rt.log(), save_dir, "save.json");
   preferences_ = std::make_unique<SaveStore>(files_, rt.log(), save_dir, "preferences.json");
+  if (second_copy) {
+    game_store_->keep_in_memory_only("another copy of the game saves here");
+    preferences_->keep_in_memory_only("another copy of the game saves here");
+  }
   stores_ = std::make_unique<SaveStores>(SaveStores{*game_store_, *preferences_});
 
   if (options.headless) {
@@ -92,7 +112,7 @@ bool GameHost::build(const HostOptions& options, std::string& error) {
 
   register_all_classes();
   rt.set_service<AssetFiles>(assets_.get());
-  rt.set_service<SaveStores>(stores_.get());
+  install_saves(rt, *stores_);
   rt.set_service<Platform>(platform_.get());
   rt.set_scene_source(library_.get());
   // Render and physics first: input looks both up. Within a frame step, systems run in this order.

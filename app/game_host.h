@@ -32,6 +32,11 @@ class GameHost {
   void frame();
   /// Runs frames until the runtime asks to quit or `max_frames` (0: no limit) have run.
   void run(uint64_t max_frames);
+  /// Ends the game: both stores write what is left, then the runtime is torn down. Returns "" or
+  /// a message saying which save could not be written (the caller reports it and exits with an
+  /// error); a second copy of the game that keeps memory only is no error. Nothing but stores()
+  /// may be used afterwards; the destructor calls it when not done.
+  std::string shutdown();
 
   Runtime& runtime() { return *runtime_; }
   Platform& platform() { return *platform_; }
@@ -63,6 +68,7 @@ class GameHost {
   HeadlessPlatform* headless_ = nullptr;
   double last_time_ = 0;
   bool first_frame_ = true;
+  std::string shutdown_error_;
   // Declared last: destroyed first, while everything its components use still exists.
   std::unique_ptr<Runtime> runtime_;
 };

@@ -132,6 +132,14 @@ int run_automation(tf::GameHost& host) {
   return host.runtime().exit_code();
 }
 
+/// The exit status once the game has ended with `code`: the last save failing turns it into 3.
+int finish(tf::GameHost& host, int code) {
+  const std::string error = host.shutdown();
+  if (error.empty()) return code;
+  std::cerr << "tinyfarm: " << error << '\n';
+  return 3;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -165,13 +173,17 @@ int main(int argc, char** argv) {
     std::cerr << "tinyfarm: " << error << '\n';
     return 1;
   }
-  if (automate) return run_automation(*host);
+  if (automate) {
+    const int code = run_automation(*host);
+    return finish(*host, code);
+  }
   host->run(frames);
+  int code = host->runtime().exit_code();
   if (!screenshot.empty() && !host->screenshot(screenshot)) {
     std::cerr << "tinyfarm: could not write the screenshot " << screenshot << " (see the log above)\n";
-    return 1;
+    code = 1;
   }
-  return host->runtime().exit_code();
+  return finish(*host, code);
 }
 
 #endif  // __EMSCRIPTEN__

@@ -1,5 +1,8 @@
 #include "app/object_probe.h"
 
+#include "engine/anim/animator.h"
+#include "engine/anim/controller.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/runtime.h"
 #include "engine/physics/box_collider_2d.h"
 #include "engine/render/camera.h"
@@ -17,17 +20,48 @@ std::optional<Vec2> world_to_screen(Runtime& rt, Vec3 world) {
 }
 
 std::optional<Vec2> object_screen_centre(const Object& object) {
-  if (auto* rect = object.get_component<RectTransform>()) return rect->screen_rect().center();
   Runtime& rt = object.runtime();
-  if (auto* box = object.get_component<BoxCollider2D>()) {
+  for (auto* box : object.get_components<BoxCollider2D>()) {
+    if (!box->enabled()) continue;  // a disabled collider takes no touch
     auto c = box->world_corners();
     Vec2 mid = (c[0] + c[2]) * 0.5f;
     return world_to_screen(rt, {mid.x, mid.y, object.position().z});
   }
+  if (auto* rect = object.get_component<RectTransform>()) return rect->screen_rect().center();
   if (auto* sr = object.get_component<SpriteRenderer>()) {
     Vec2 mid = sr->world_bounds().center();
     return world_to_screen(rt, {mid.x, mid.y, object.position().z});
   }
+  return std::nullopt;
+}
+
+std::optional<nlohmann::ordered_json> live_value(const Component& component, const std::string& name) {
+  using Json = nlohmann::ordered_json;
+  if (const auto* source = dynamic_cast<const AudioSource*>(&component)) {
+    if (name == "playing") return Json(source->is_playing());
+    return std::nullopt;
+  }
+  const auto* animator = dynamic_cast<const Animator*>(&component);
+  if (!animator) return std::nullopt;
+  if (name == "state") return Json(animator->current_state());
+  if (name == "normalizedTime") return Json(animator->normalized_time());
+  const AnimController* controller = animator->controller();
+  if (!controller) return std::nullopt;
+  auto value_of = [&](const AnimParameter& p) -> Json {
+    switch (p.kind) {
+      case ParamKind::Trigger: return Json(animator->get_trigger(p.name));
+      case ParamKind::Bool: return Json(animator->get_bool(p.name));
+      case ParamKind::Int: return Json(animator->get_int(p.name));
+    }
+    return Json();
+  };
+  if (name == "parameters") {
+    Json all = Json::object();
+    for (const AnimParameter& p : controller->parameters) all[p.name] = value_of(p);
+    return all;
+  }
+  for (const AnimParameter& p : controller->parameters)
+    if (p.name == name) return value_of(p);
   return std::nullopt;
 }
 

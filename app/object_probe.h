@@ -2,6 +2,7 @@
 // which picture it shows. Used by the automation driver.
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 
@@ -9,14 +10,21 @@
 
 namespace tf {
 
+class Component;
 class Object;
 class Runtime;
 
-/// The centre of the object on the screen, in pixels from the bottom-left: its UI rect, else its
-/// collider, else its sprite's bounds; nothing when it has none of them.
+/// The centre of the object on the screen, in pixels from the bottom-left: its first enabled
+/// collider (a disabled one is skipped), else its UI rect, else its sprite's bounds; nothing when it
+/// has none of them.
 std::optional<Vec2> object_screen_centre(const Object& object);
 /// A world point on the screen through the main camera (pixels from the bottom-left).
 std::optional<Vec2> world_to_screen(Runtime& rt, Vec3 world);
+/// A value of a component that is not a data field but is worth reading from outside, as JSON:
+/// an Animator's "state" (the current state's name), "normalizedTime", "parameters" (an object of
+/// every parameter's value: triggers and bools true/false, ints numbers) and any parameter by its
+/// name; an AudioSource's "playing". Nothing for other names.
+std::optional<nlohmann::ordered_json> live_value(const Component& component, const std::string& name);
 /// The name of the sprite the object shows: its UI image's, else its sprite renderer's; "" if none.
 std::string object_sprite_name(const Object& object);
 

@@ -30,8 +30,9 @@ void Runtime::run_frame(float real_dt) {
   run_updates(true);
   // 10: the draw list.
   run_system_step(FrameStep::Render);
-  // 11: destroys, then a requested scene load.
+  // 11: destroys, then a requested scene load, then the systems' end of frame (saves).
   end_of_frame();
+  for (auto& s : systems_) s->frame_ended(*this);
 }
 
 void Runtime::run_system_step(FrameStep step) {

@@ -1,6 +1,8 @@
 // engine/core/handle.h — handles to scene objects and components.
-// A handle is {index, generation, runtime}: once its object is gone, or it came from another
-// runtime, it resolves to nothing, so a script that keeps a reference never touches freed memory.
+// A handle is {index, generation, runtime}: once its object is gone, or its runtime is, it resolves
+// to nothing, so a script that keeps a reference never touches freed memory. It resolves through
+// the runtime it names (its `runtime` id), whichever runtime is current: several runtimes may live
+// side by side (tests, the driver) and each one's handles and object links stay right.
 #pragma once
 
 #include <cstdint>
@@ -16,7 +18,7 @@ struct ObjectRef {
   uint32_t generation = 0;  // 0 means empty
   uint32_t runtime = 0;     // which runtime issued it
 
-  /// The object, or nullptr when it is destroyed, empty, or from another runtime.
+  /// The object, or nullptr when it is destroyed, empty, or its runtime is gone.
   /// Valid until the end of the current frame.
   Object* get() const;
   explicit operator bool() const { return get() != nullptr; }

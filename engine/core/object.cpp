@@ -7,9 +7,8 @@ namespace tf {
 
 Object* ObjectRef::get() const {
   if (generation == 0) return nullptr;
-  Runtime* rt = Runtime::current();
-  if (!rt || rt->id() != runtime) return nullptr;
-  return rt->resolve(*this);
+  Runtime* rt = Runtime::with_id(runtime);
+  return rt ? rt->resolve(*this) : nullptr;
 }
 
 void ObjectRef::set_active(bool active) const {
@@ -49,9 +48,9 @@ void Object::destroy() {
   runtime_->pending_destroys_.push_back(ref_);
 }
 
-Object* Object::parent() const { return parent_.get(); }
+Object* Object::parent() const { return runtime_->resolve(parent_); }
 
-Object* Object::child(size_t i) const { return i < children_.size() ? children_[i].get() : nullptr; }
+Object* Object::child(size_t i) const { return i < children_.size() ? runtime_->resolve(children_[i]) : nullptr; }
 
 Object* Object::root() {
   Object* o = this;

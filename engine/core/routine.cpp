@@ -18,7 +18,8 @@ Routine::~Routine() {
 }
 
 void WaitFor::await_suspend(Routine::Handle h) const noexcept {
-  Runtime* rt = Runtime::current();
+  // The routine's own runtime, whichever is current (several may run side by side).
+  Runtime* rt = h.promise().runtime;
   h.promise().wake_time = rt->time() + seconds;
   h.promise().wake_after = rt->frame_count();
 }

@@ -19,11 +19,14 @@
 
 namespace tf {
 
+class Runtime;
+
 class Routine {
  public:
   struct promise_type {
     double wake_time = 0;     // resume when the runtime's time reaches this
     uint64_t wake_after = 0;  // ... and the frame count has passed this
+    Runtime* runtime = nullptr;  // the runtime that runs it (set by Runtime::start_routine)
     Routine get_return_object() { return Routine(coro::coroutine_handle<promise_type>::from_promise(*this)); }
     coro::suspend_always initial_suspend() noexcept { return {}; }
     coro::suspend_always final_suspend() noexcept { return {}; }

@@ -7,12 +7,24 @@
 namespace tf {
 namespace {
 Runtime* g_current = nullptr;
+// Every live runtime by id (ids are never reused), so that a handle finds the runtime it names.
+std::vector<Runtime*>& registry() {
+  static std::vector<Runtime*> runtimes;
+  return runtimes;
+}
+}  // namespace
+
+Runtime* Runtime::with_id(uint32_t id) {
+  const auto& runtimes = registry();
+  return id < runtimes.size() ? runtimes[id] : nullptr;
 }
 
 uint32_t Runtime::next_runtime_id_ = 1;
 
 Runtime::Runtime(uint64_t seed) : id_(next_runtime_id_++), random_(seed) {
   slots_.emplace_back();  // index 0 is never used, so a zeroed handle stays empty
+  if (registry().size() <= id_) registry().resize(id_ + 1, nullptr);
+  registry()[id_] = this;
   g_current = this;
   timers_.now_ = 0;
 }
@@ -31,6 +43,7 @@ Runtime::~Runtime() {
   survivor_roots_.clear();
   slots_.clear();
   systems_.clear();
+  registry()[id_] = nullptr;
   g_current = previous == this ? nullptr : previous;
 }
 
@@ -334,6 +347,7 @@ bool Runtime::call(Component& target, std::string_view op, const OpArg& arg) {
 void Runtime::start_routine(const Component& owner, Routine routine) {
   Routine::Handle h = routine.release();
   if (!h) return;
+  h.promise().runtime = this;
   routines_.push_back({owner.object().ref(), owner.serial(), h});
   size_t index = routines_.size() - 1;
   // Runs synchronously up to its first wait.

@@ -15,7 +15,8 @@
 //  10. Render           build the draw list                              (system)
 //  11. end of frame     destroys take effect; then a requested scene load runs: the old scene's
 //                       objects (not the survivors) are destroyed, the new scene's are created and
-//                       Awake runs for all of them, in scene order, before any Start.
+//                       Awake runs for all of them, in scene order, before any Start. Last, the
+//                       systems' frame_ended (the save stores write the frame's changes at once).
 // Steps 5, 6 and 9 see the objects that existed when the step began; objects created during a
 // step start in a later frame.
 #pragma once
@@ -51,6 +52,8 @@ class FrameSystem {
   virtual void run_step(FrameStep step, Runtime& rt) = 0;
   /// Called after a scene load completed (new objects awake), for systems that cache per scene.
   virtual void scene_loaded(Runtime& rt) {}
+  /// Called last in every frame, after the destroys and a requested scene load (saves commit here).
+  virtual void frame_ended(Runtime& rt) {}
 };
 
 /// Where scenes and templates come from (engine/data implements it on the asset files).
@@ -81,9 +84,12 @@ class Runtime {
   Runtime(const Runtime&) = delete;
   Runtime& operator=(const Runtime&) = delete;
 
-  /// The runtime against which handles resolve: the last one constructed or made current.
+  /// The last runtime constructed or made current (run_frame makes its runtime current). Handles
+  /// and object links do NOT depend on it: each resolves through the runtime it names.
   static Runtime* current();
   void make_current();
+  /// The live runtime with this id, or nullptr (destroyed, or never made).
+  static Runtime* with_id(uint32_t id);
   uint32_t id() const { return id_; }
 
   // ---- frame ----

@@ -30,7 +30,9 @@ std::string AssetFiles::full_path(std::string_view relative_path) const {
 
 std::optional<std::string> AssetFiles::read(std::string_view relative_path) const {
   std::string path = full_path(relative_path);
-  if (path.empty()) return std::nullopt;
+  std::error_code ec;
+  // Only regular files: opening a FIFO or a device where an asset should be would hang or never end.
+  if (path.empty() || !fs::is_regular_file(path, ec)) return std::nullopt;
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
   std::ostringstream ss;

@@ -10,7 +10,9 @@
 //   InputSystem& input = install_input(rt, platform);   // after install_render and install_physics
 //   if (rt.service<Input>()->pointer_pressed()) ...      // from a script
 //   class Tile : public Component, public PointerHandler {
-//     void on_pointer_drag(const PointerEvent& e) override { object().set_position(object().position() + e.world_delta); }
+//     void on_pointer_drag(const PointerEvent& e) override {
+//       object().set_position(object().position() + e.world_delta);  // follows the finger
+//     }
 //   };
 #pragma once
 

@@ -1,6 +1,7 @@
 // engine/input/pointer_dispatch.h — the PointerHandlers step: finds the object under a press by
-// hit test (world_object_under, pointer_hit.h: the interface covers the world) and tells its PointerHandler components about the press, drag, release and tap, each
-// with the pointer's positions and movement (PointerEvent).
+// hit test (world_object_under, pointer_hit.h: the interface covers the world) and tells its
+// PointerHandler components about the press, drag, release and tap, each with the pointer's
+// positions and movement (PointerEvent).
 #pragma once
 
 #include "engine/core/handle.h"

@@ -1,5 +1,7 @@
+#include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -85,10 +87,27 @@ bool NativeFileSystem::fail(const std::string& what, const std::string& path, in
   return false;
 }
 
+NativeFileSystem::~NativeFileSystem() {
+  for (int fd : locks_) ::close(fd);
+}
+
 std::optional<std::string> NativeFileSystem::read_file(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Non-blocking open: a FIFO with no writer would otherwise wait forever here.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     fail("open", path, errno);
+    return std::nullopt;
+  }
+  struct stat info;
+  if (::fstat(fd, &info) != 0) {
+    const int error_number = errno;
+    ::close(fd);
+    fail("stat", path, error_number);
+    return std::nullopt;
+  }
+  if (!S_ISREG(info.st_mode)) {
+    ::close(fd);
+    last_error_ = "open " + path + ": not a regular file";
     return std::nullopt;
   }
   std::string contents;
@@ -110,10 +129,13 @@ std::optional<std::string> NativeFileSystem::read_file(const std::string& path) 
 
 bool NativeFileSystem::write_file_atomic(const std::string& path, std::string_view contents) {
   // One fixed temporary name per target: a crash mid-write leaves at most one stray file, which the
-  // next write truncates. This assumes one writer per target file at a time.
+  // next write removes. Whatever is at that name goes first (unlink removes a link, not its target),
+  // then the file is created exclusively and without following links: if something appears there
+  // in between, the write fails instead of writing through it. One writer per target at a time.
   const std::string temp = path + ".tmp";
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return fail("open", temp, errno);
+  if (::unlink(temp.c_str()) != 0 && errno != ENOENT) return fail("remove", temp, errno);
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd < 0) return fail("create", temp, errno);
 
   const char* step = "write";
   bool ok = write_all(fd, contents);
@@ -166,6 +188,38 @@ bool NativeFileSystem::create_directories(const std::string& path) {
   if (std::filesystem::is_directory(path, probe)) return true;
   last_error_ = "create folder " + path + ": " + (error ? error.message() : "not a folder");
   return false;
+}
+
+std::vector<std::string> NativeFileSystem::list_folder(const std::string& folder) {
+  std::vector<std::string> names;
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) {
+    fail("list", folder, errno);
+    return names;
+  }
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name != "." && name != "..") names.push_back(name);
+  }
+  ::closedir(dir);
+  return names;
+}
+
+bool NativeFileSystem::lock_folder(const std::string& folder) {
+  const std::string path = folder + "/.lock";
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0644);
+  if (fd < 0) return fail("open", path, errno);
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int error_number = errno;
+    ::close(fd);
+    if (error_number == EWOULDBLOCK) {
+      last_error_ = "lock " + path + ": held by another copy";
+      return false;
+    }
+    return fail("lock", path, error_number);
+  }
+  locks_.push_back(fd);
+  return true;
 }
 
 std::string user_data_dir(const std::string& app_name) {

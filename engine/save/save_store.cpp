@@ -1,5 +1,6 @@
 #include "engine/save/save_store.h"
 
+#include <algorithm>
 #include <limits>
 #include <nlohmann/json.hpp>
 
@@ -10,7 +11,7 @@ namespace {
 //   {"format": 1, "values": {"<key>": {"<type>": <value>}, ...}}
 // with <type> one of "int", "bool", "string", "map"; a map is an array of [key, value] string pairs.
 constexpr int kFormat = 1;
-constexpr int kMaxBrokenCopies = 1000;
+constexpr size_t kKeptBrokenCopies = 5;
 
 using Json = nlohmann::json;
 using Values = std::map<std::string, std::variant<int32_t, bool, std::string, SaveMap>>;
@@ -95,8 +96,9 @@ std::optional<Values::mapped_type> json_to_value(const Json& j) {
   return std::nullopt;
 }
 
-// Parses a whole file. On failure returns nothing and sets `reason`.
-std::optional<Values> from_file_text(const std::string& text, std::string& reason) {
+// Parses a whole file. A value of the wrong shape is left out and its key added to `bad_keys`; a file
+// that is not a save file at all returns nothing and sets `reason`.
+std::optional<Values> from_file_text(const std::string& text, std::string& reason, std::vector<std::string>& bad_keys) {
   const Json root = Json::parse(text, nullptr, /*allow_exceptions=*/false);
   if (root.is_discarded()) {
     reason = "not valid JSON";
@@ -114,8 +116,8 @@ std::optional<Values> from_file_text(const std::string& text, std::string& reaso
   for (const auto& [key, entry] : root["values"].items()) {
     auto value = json_to_value(entry);
     if (!value) {
-      reason = "bad value under key \"" + key + "\"";
-      return std::nullopt;
+      bad_keys.push_back(key);
+      continue;
     }
     values.emplace(key, std::move(*value));
   }
@@ -129,6 +131,7 @@ SaveStore::SaveStore(FileSystem& files, Log& log, std::string folder, std::strin
   while (folder_.size() > 1 && folder_.back() == '/') folder_.pop_back();
   if (folder_.empty()) folder_ = ".";
   path_ = folder_ + "/" + file_name;
+  file_name_ = file_name;
   file_name_ok_ = is_plain_file_name(file_name);
   if (!file_name_ok_) {
     log_.error("save store: \"" + file_name + "\" is not a plain file name; values in " + folder_ +
@@ -146,32 +149,82 @@ void SaveStore::load() {
     return;
   }
   std::string reason;
-  std::optional<Values> values = from_file_text(*text, reason);
+  std::vector<std::string> bad_keys;
+  std::optional<Values> values = from_file_text(*text, reason, bad_keys);
   if (!values) {
     move_aside(reason);
     return;
   }
   values_ = std::move(*values);
+  if (!bad_keys.empty()) keep_good_keys(*text, bad_keys);
+}
+
+void SaveStore::keep_good_keys(const std::string& text, const std::vector<std::string>& bad_keys) {
+  std::string keys;
+  for (const auto& k : bad_keys) keys += (keys.empty() ? "\"" : ", \"") + k + "\"";
+  // The file stays in place until the next write replaces it (so a crash before then loses
+  // nothing); a copy of its bytes goes aside now.
+  changed_ = unsaved_ = true;
+  std::string head = "save store: " + path_ + ": dropped the unreadable value" + (bad_keys.size() > 1 ? "s" : "") +
+                     " under " + keys + ", kept the other " + std::to_string(values_.size());
+  const std::string aside = next_broken_name();
+  if (!files_.write_file_atomic(aside, text)) {
+    log_.warning(head + "; could not copy the file aside to " + aside + " (" + files_.last_error() + ")");
+    return;
+  }
+  prune_broken_copies();
+  log_.warning(head + "; its bytes are copied aside to " + aside);
+}
+
+std::string SaveStore::next_broken_name() {
+  // One past the newest copy, so an older copy is never overwritten.
+  const std::string prefix = file_name_ + ".broken-";
+  uint64_t newest = 0;
+  for (const std::string& name : files_.list_folder(folder_)) {
+    if (name.rfind(prefix, 0) != 0) continue;
+    const std::string digits = name.substr(prefix.size());
+    if (digits.empty() || digits.size() > 18 || digits.find_first_not_of("0123456789") != std::string::npos) continue;
+    newest = std::max<uint64_t>(newest, std::stoull(digits));
+  }
+  uint64_t n = newest + 1;
+  while (files_.exists(path_ + ".broken-" + std::to_string(n))) ++n;  // the listing failed or raced
+  return path_ + ".broken-" + std::to_string(n);
+}
+
+void SaveStore::prune_broken_copies() {
+  const std::string prefix = file_name_ + ".broken-";
+  std::vector<uint64_t> numbers;
+  for (const std::string& name : files_.list_folder(folder_)) {
+    if (name.rfind(prefix, 0) != 0) continue;
+    const std::string digits = name.substr(prefix.size());
+    if (digits.empty() || digits.size() > 18 || digits.find_first_not_of("0123456789") != std::string::npos) continue;
+    numbers.push_back(std::stoull(digits));
+  }
+  if (numbers.size() <= kKeptBrokenCopies) return;
+  std::sort(numbers.begin(), numbers.end());
+  for (size_t i = 0; i + kKeptBrokenCopies < numbers.size(); ++i)
+    files_.remove_file(path_ + ".broken-" + std::to_string(numbers[i]));
 }
 
 void SaveStore::move_aside(const std::string& reason) {
-  std::string aside;
-  for (int n = 1; n <= kMaxBrokenCopies; ++n) {
-    std::string candidate = path_ + ".broken-" + std::to_string(n);
-    if (!files_.exists(candidate)) {
-      aside = std::move(candidate);
-      break;
-    }
-  }
+  const std::string aside = next_broken_name();
   const std::string head = "save store: " + path_ + " is unusable (" + reason + ")";
-  if (aside.empty()) {
-    log_.warning(head + "; no free name to move it aside, starting empty; the next save replaces it");
-  } else if (!files_.rename_file(path_, aside)) {
+  if (!files_.rename_file(path_, aside)) {
+    // Not renamed: the values are gone for this run, but the bytes stay where they are until a
+    // save would replace them, so keep nothing in the file's place: this run keeps memory only.
+    file_name_ok_ = false;
     log_.warning(head + "; could not move it aside to " + aside + " (" + files_.last_error() +
-                 "), starting empty; the next save replaces it");
-  } else {
-    log_.warning(head + "; moved it aside to " + aside + ", starting empty");
+                 "), starting empty and leaving it as it is: nothing is saved in this run");
+    return;
   }
+  prune_broken_copies();
+  log_.warning(head + "; moved it aside to " + aside + ", starting empty");
+}
+
+void SaveStore::keep_in_memory_only(const std::string& reason) {
+  if (!file_name_ok_) return;
+  file_name_ok_ = false;
+  log_.warning("save store: " + path_ + ": " + reason + "; values are kept in memory only");
 }
 
 bool SaveStore::write() {
@@ -189,7 +242,16 @@ bool SaveStore::write() {
   return true;
 }
 
-bool SaveStore::flush() { return unsaved_ ? write() : true; }
+bool SaveStore::commit() {
+  if (!changed_) return !unsaved_;
+  changed_ = false;
+  return write();
+}
+
+bool SaveStore::flush() {
+  changed_ = false;
+  return unsaved_ ? write() : true;
+}
 
 bool SaveStore::has_key(const std::string& key) const { return values_.count(key) != 0; }
 
@@ -216,7 +278,7 @@ void SaveStore::set_value(const std::string& key, Value value) {
     if (it->second == value) return;
     it->second = std::move(value);
   }
-  write();
+  changed_ = unsaved_ = true;
 }
 
 void SaveStore::set_int(const std::string& key, int32_t value) {
@@ -233,7 +295,7 @@ void SaveStore::set_map(const std::string& key, SaveMap value) {
 }
 
 void SaveStore::remove(const std::string& key) {
-  if (values_.erase(key) != 0) write();
+  if (values_.erase(key) != 0) changed_ = unsaved_ = true;
 }
 
 }  // namespace tf

@@ -7,13 +7,22 @@
 // folder with different file names (e.g. "save.json" and "prefs.json"); there is no second mechanism.
 //
 // Behaviour worth knowing:
-// - Every change is written at once, as the whole store, atomically (a crash leaves the old file or the
-//   new one). Setting a value equal to the stored one does nothing, so a script may save every frame.
-// - A missing file is an empty store. A file that cannot be read or parsed, or has the wrong shape, is
-//   renamed to "<file>.broken-<n>" (the first free n from 1), the store starts empty, and one warning
-//   line in the log names both files.
-// - A failed write logs one error line; the values stay in memory and the next change (or flush())
-//   writes the whole store again.
+// - Changes are written together: commit() writes every change made since the last write in ONE
+//   atomic write of the whole store (a crash leaves the old file or the new one, never half of a
+//   change). Installed with install_saves (save_system.h), the runtime commits at the end of every
+//   frame, so the writes of one frame (a purchase's star count and its item) are kept or lost
+//   together; flush() writes what is left at shutdown (the store's owner calls it: the destructor
+//   does not, as the log it reports to may be gone by then). Setting a value equal
+//   to the stored one is no change, so a script may save every frame.
+// - A missing file is an empty store. A file that cannot be read or parsed, or is not a save file, is
+//   renamed to "<file>.broken-<n>" (n one past the newest copy, so no copy is ever overwritten; the
+//   newest 5 copies are kept), the store starts empty, and one warning line in the log names both
+//   files. When it cannot be renamed it is left alone and the store keeps values in memory only.
+// - A file with some values of the wrong shape keeps every value that reads well: the bad keys are
+//   dropped and named in one warning, a copy of the file's bytes goes aside as above, and the next
+//   commit writes the good values back.
+// - A failed write logs one error line; the values stay in memory and the next change's commit (or
+//   flush()) writes the whole store again.
 // - Keys and values are data: they go into the file's contents only, never into a path.
 // - Strings are UTF-8; bytes that are not valid UTF-8 are saved as U+FFFD.
 #pragma once
@@ -54,21 +63,33 @@ class SaveStore {
   std::optional<std::string> get_string(const std::string& key) const;
   std::optional<SaveMap> get_map(const std::string& key) const;
 
-  /// Stores `value` under `key`, replacing any value of any type, and writes the file when the
-  /// stored value changed. Nothing happens when it is already equal.
+  /// Stores `value` under `key`, replacing any value of any type; the next commit() writes it when
+  /// the stored value changed. Nothing happens when it is already equal.
   void set_int(const std::string& key, int32_t value);
   void set_bool(const std::string& key, bool value);
   void set_string(const std::string& key, std::string value);
   void set_map(const std::string& key, SaveMap value);
 
-  /// Removes `key` and writes the file; nothing happens when the key is absent.
+  /// Removes `key` (written by the next commit()); nothing happens when the key is absent.
   void remove(const std::string& key);
 
-  /// Writes the store again if an earlier write failed. True when the file holds every value.
+  /// Writes the whole store in one atomic write if it changed since the last write attempt (a
+  /// failed write is retried once something changes again, so a full disk costs one log line, not
+  /// one per frame). True when the file holds every value.
+  bool commit();
+  /// Writes the store if anything is not on disk: changes not committed yet, or a failed write.
+  /// True when the file holds every value.
   bool flush();
 
-  /// True while some change is held only in memory because its write failed.
+  /// True while some change is held only in memory: not committed yet, or its write failed.
   bool has_unsaved_changes() const { return unsaved_; }
+
+  /// From now on, never touches the file: values are kept in memory only (a second copy of the game
+  /// on the same folder). Logs one warning with `reason`.
+  void keep_in_memory_only(const std::string& reason);
+  /// True when the store never writes: a file name that is a path, a broken file that could not be
+  /// moved aside, or keep_in_memory_only().
+  bool keeps_memory_only() const { return !file_name_ok_; }
 
   /// The store's file ("<folder>/<file_name>").
   const std::string& path() const { return path_; }
@@ -81,14 +102,19 @@ class SaveStore {
   void set_value(const std::string& key, Value value);
   void load();
   void move_aside(const std::string& reason);
+  void keep_good_keys(const std::string& text, const std::vector<std::string>& bad_keys);
+  std::string next_broken_name();
+  void prune_broken_copies();
   bool write();
 
   FileSystem& files_;
   Log& log_;
   std::string folder_;
   std::string path_;
+  std::string file_name_;
   std::map<std::string, Value> values_;
-  bool unsaved_ = false;
+  bool unsaved_ = false;  // the file lacks some change
+  bool changed_ = false;  // a change since the last write attempt
   bool file_name_ok_ = true;
 };
 

@@ -29,7 +29,8 @@ void register_ui_classes();
 
 /// Installs the event system at FrameStep::UiEvents; it is also the services
 /// `rt.service<EventSystem>()` and `rt.service<InterfaceHitTest>()` (so raycast-target graphics
-/// cover the world for the pointer handlers and world_object_under()). A second call returns the installed one. The runtime owns it.
+/// cover the world for the pointer handlers and world_object_under()). A second call returns the
+/// installed one. The runtime owns it.
 EventSystem& install_ui(Runtime& rt);
 
 }  // namespace tf

@@ -2,6 +2,9 @@
 // handles that outlive their objects, finds in scene order.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <optional>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -11,6 +14,9 @@ namespace tf {
 namespace {
 
 std::vector<std::string>* g_calls = nullptr;
+void record_call(const std::string& what) {
+  if (g_calls) g_calls->push_back(what);
+}
 
 class Recorder : public Component {
  public:
@@ -49,6 +55,91 @@ TEST_F(FrameTest, AwakeOfAllBeforeAnyStartThenUpdateThenLate) {
   rt.run_frame(1 / 60.f);
   std::vector<std::string> want = {"a.awake", "a.enable", "b.awake", "b.enable", "a.start", "b.start",
                                    "a.update", "b.update", "a.late",  "b.late"};
+  EXPECT_EQ(calls, want);
+}
+
+// Every step of one frame, in order: the system steps (a system installed at each of them), the
+// component hooks, the delayed calls and routines, and the end of the frame (a destroy, a scene
+// load with its Awake, then the systems' end of frame).
+TEST_F(FrameTest, AllElevenStepsOfOneFrameRunInOrder) {
+  class StepRecorder : public FrameSystem {
+   public:
+    void run_step(FrameStep step, Runtime&) override {
+      static const char* names[] = {"Input", "UiEvents", "PointerHandlers", "Physics", "Animation", "Render"};
+      if (g_calls) g_calls->push_back(std::string("system ") + names[static_cast<int>(step)]);
+    }
+    void scene_loaded(Runtime&) override {
+      if (g_calls) g_calls->push_back("system scene loaded");
+    }
+    void frame_ended(Runtime&) override {
+      if (g_calls) g_calls->push_back("system frame ended");
+    }
+  };
+  class OneScene : public SceneSource {
+   public:
+    bool has_scene(std::string_view) const override { return true; }
+    std::optional<std::string> build_scene(std::string_view, Runtime& rt, std::vector<Object*>& roots) override {
+      Object* o = rt.create_object("n");
+      o->add_component<Recorder>()->label = "n";
+      roots.push_back(o);
+      return std::nullopt;
+    }
+    Object* build_template(std::string_view, Runtime&, std::string& error) override {
+      error = "none";
+      return nullptr;
+    }
+    std::vector<std::string> templates_under(std::string_view) const override { return {}; }
+  };
+  // Destroys "d" in its update and asks for a scene load in its late update.
+  class Driver : public Recorder {
+   public:
+    void update() override {
+      Recorder::update();
+      if (Object* d = runtime().find("d")) d->destroy();
+    }
+    void late_update() override {
+      Recorder::late_update();
+      runtime().load_scene("Next");
+    }
+  };
+  struct Routines {
+    static Routine later() {
+      co_await next_frame();
+      if (g_calls) g_calls->push_back("routine");
+    }
+  };
+  OneScene scenes;
+  rt.set_scene_source(&scenes);
+  rt.install(std::make_unique<StepRecorder>(), {FrameStep::Input, FrameStep::UiEvents, FrameStep::PointerHandlers,
+                                                FrameStep::Physics, FrameStep::Animation, FrameStep::Render});
+  Object* a = rt.create_object("a");
+  auto* driver = a->add_component<Driver>();
+  driver->label = "a";
+  rt.attach(*a);
+  make("d");
+  rt.awaken(*a);
+  rt.awaken(*rt.find("d"));
+  rt.timers().after(*driver, 0, [] { record_call("delayed call"); });
+  rt.start_routine(*driver, Routines::later());
+  calls.clear();
+  rt.run_frame(1 / 60.f);
+  const std::vector<std::string> want = {
+      "system Input",            // 1
+      "system UiEvents",         // 2
+      "system PointerHandlers",  // 3
+      "system Physics",          // 4
+      "a.start", "d.start",      // 5
+      "a.update", "d.update",    // 6 (a destroys d: it still updates in this frame)
+      "delayed call",            // 7: delayed calls, then routines
+      "routine",
+      "system Animation",        // 8
+      "a.late", "d.late",        // 9 (a asks for a scene load)
+      "system Render",           // 10
+      "d.disable", "d.destroy",  // 11: destroys; the load: the old scene goes, the new one awakes;
+      "a.disable", "a.destroy",  //     then the systems' end of the frame
+      "n.awake", "n.enable", "system scene loaded",
+      "system frame ended",
+  };
   EXPECT_EQ(calls, want);
 }
 
@@ -155,6 +246,90 @@ TEST_F(FrameTest, HandlesFromAnotherRuntimeResolveToNothing) {
   fresh.spawn("x");
   EXPECT_EQ(old.get(), nullptr);
   rt.make_current();
+}
+
+TEST(TwoRuntimesTest, EachResolvesItsOwnHandlesAndLinksWhicheverIsCurrent) {
+  // Two runtimes side by side with the same shape of hierarchy at different places; frames and
+  // lookups interleave, so the current runtime is often the other one.
+  struct World {
+    std::unique_ptr<Runtime> rt;
+    ObjectRef parent, child;
+    Ref<Recorder> recorder;
+    float x;
+  };
+  auto make_world = [](float x) {
+    World w{std::make_unique<Runtime>(), {}, {}, {}, x};
+    Object* p = w.rt->spawn("Parent");
+    p->set_local_position({x, 0, 0});
+    Object* c = w.rt->spawn("Child", p);
+    c->set_local_position({1, 2, 0});
+    w.recorder = c->add_component<Recorder>()->ref<Recorder>();
+    w.parent = p->ref();
+    w.child = c->ref();
+    return w;
+  };
+  World worlds[2] = {make_world(10), make_world(-20)};  // the second is current now
+  auto check = [&](const char* when) {
+    for (World& w : worlds) {
+      SCOPED_TRACE(std::string(when) + ", world at " + std::to_string(w.x));
+      Object* c = w.child.get();
+      ASSERT_NE(c, nullptr);
+      EXPECT_EQ(&c->runtime(), w.rt.get());
+      EXPECT_EQ(c->parent(), w.parent.get());
+      EXPECT_FLOAT_EQ(c->position().x, w.x + 1);
+      EXPECT_FLOAT_EQ(c->position().y, 2);
+      EXPECT_TRUE(c->active_in_hierarchy());
+      EXPECT_TRUE(w.child.active());
+      EXPECT_EQ(w.recorder.get(), c->get_component<Recorder>());
+      EXPECT_EQ(w.parent.get()->child(0), c);
+      EXPECT_EQ(w.parent.get()->find_child("Child"), c);
+      EXPECT_EQ(c->root(), w.parent.get());
+    }
+  };
+  check("after both were made");
+  worlds[0].rt->run_frame(0.1f);
+  check("after a frame of the first");
+  worlds[1].rt->run_frame(0.1f);
+  worlds[0].parent.get()->set_active(false);  // hiding in one world leaves the other alone
+  EXPECT_FALSE(worlds[0].child.active());
+  EXPECT_TRUE(worlds[1].child.active());
+  worlds[0].parent.get()->set_active(true);
+  check("after a hide and show while the second was current");
+  // The same slot in both runtimes: a handle of one never finds the other's object.
+  EXPECT_EQ(worlds[0].child.index, worlds[1].child.index);
+  EXPECT_EQ(worlds[1].rt->resolve(worlds[0].child), nullptr);
+  // A runtime gone: its handles resolve to nothing, the other's still work.
+  worlds[0].rt.reset();
+  EXPECT_EQ(worlds[0].child.get(), nullptr);
+  EXPECT_EQ(worlds[0].recorder.get(), nullptr);
+  EXPECT_NE(worlds[1].child.get(), nullptr);
+}
+
+TEST(TwoRuntimesTest, ARoutineWaitsOnItsOwnRuntimesClock) {
+  // A routine started on `a` while `b` (whose clock is far behind) is current.
+  class Waiter : public Component {
+   public:
+    int steps = 0;
+    Routine run() {
+      ++steps;
+      co_await wait(1);
+      ++steps;
+    }
+  };
+  Runtime a;
+  for (int i = 0; i < 50; ++i) a.run_frame(0.1f);  // a's clock: 5 s
+  Runtime b;                                          // b's clock: 0 s, and current
+  Waiter* w = a.spawn("W")->add_component<Waiter>();
+  a.start_routine(*w, w->run());
+  EXPECT_EQ(w->steps, 1);
+  for (int i = 0; i < 9; ++i) {
+    a.run_frame(0.1f);
+    b.run_frame(0.1f);
+  }
+  EXPECT_EQ(w->steps, 1);  // 0.9 s of a's time: still waiting
+  a.run_frame(0.1f);
+  a.run_frame(0.1f);
+  EXPECT_EQ(w->steps, 2);
 }
 
 TEST_F(FrameTest, ReparentKeepsWorldOrLocalPlacement) {

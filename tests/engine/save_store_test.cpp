@@ -1,9 +1,13 @@
 // Save store: typed values survive a reopen, maps keep their order, a value of another type reads as
-// absent, unchanged values cost no write, broken files are moved aside, failed writes are kept and
-// retried, keys never become paths, and a process killed mid-write leaves a whole file behind.
+// absent, unchanged values cost no write and a frame's changes one write, broken files are moved
+// aside (a bad value drops only its key; the newest copies are kept), failed writes are kept and
+// retried, keys never become paths, and a process killed mid-write leaves a whole file behind, with
+// both changes of its last frame or neither. The file layer: no link or special file is followed,
+// read or written through, and the save folder's lock has one holder.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -19,7 +24,10 @@
 
 #include "engine/core/log.h"
 #include "engine/platform/files.h"
+#include "engine/core/runtime.h"
+#include "engine/data/asset_files.h"
 #include "engine/save/save_store.h"
+#include "engine/save/save_system.h"
 
 namespace tf {
 namespace {
@@ -49,6 +57,10 @@ class ProbeFileSystem : public FileSystem {
     return track(real_.write_file_atomic(path, contents));
   }
   bool rename_file(const std::string& from, const std::string& to) override {
+    if (fail_renames) {
+      error_ = "rename " + from + ": Permission denied";
+      return false;
+    }
     return track(real_.rename_file(from, to));
   }
   bool remove_file(const std::string& path) override { return track(real_.remove_file(path)); }
@@ -56,6 +68,8 @@ class ProbeFileSystem : public FileSystem {
   bool create_directories(const std::string& path) override {
     return track(real_.create_directories(path));
   }
+  std::vector<std::string> list_folder(const std::string& folder) override { return real_.list_folder(folder); }
+  bool fail_renames = false;
   std::string last_error() const override { return error_; }
 
  private:
@@ -137,6 +151,7 @@ TEST_F(SaveStoreTest, EveryTypeSurvivesAReopen) {
     for (const auto& [k, v] : bools) store->set_bool(k, v);
     for (const auto& [k, v] : strings) store->set_string(k, v);
     for (const auto& [k, v] : maps) store->set_map(k, v);
+    EXPECT_TRUE(store->commit());
   }
   auto store = open();
   for (const auto& [k, v] : ints) EXPECT_EQ(store->get_int(k), v) << k;
@@ -148,7 +163,9 @@ TEST_F(SaveStoreTest, EveryTypeSurvivesAReopen) {
 }
 
 TEST_F(SaveStoreTest, RepeatedMapKeyReplacesTheValueInItsFirstPlace) {
-  open()->set_map("m", {{"b", "1"}, {"a", "2"}, {"b", "3"}});
+  auto store = open();
+  store->set_map("m", {{"b", "1"}, {"a", "2"}, {"b", "3"}});
+  store->commit();
   EXPECT_EQ(open()->get_map("m"), (SaveMap{{"b", "3"}, {"a", "2"}}));
 }
 
@@ -163,6 +180,7 @@ TEST_F(SaveStoreTest, ValueOfAnotherTypeReadsAsAbsent) {
   auto store = open();
   for (int type = 0; type < 4; ++type) {
     setters[type](*store);
+    store->commit();
     // Reopening too: the type must be recorded in the file, not guessed from the value.
     auto reopened = open();
     for (SaveStore* s : {store.get(), reopened.get()}) {
@@ -175,34 +193,58 @@ TEST_F(SaveStoreTest, ValueOfAnotherTypeReadsAsAbsent) {
   }
 }
 
-TEST_F(SaveStoreTest, OnlyChangesAreWritten) {
+TEST_F(SaveStoreTest, OnlyChangesAreWrittenAndAFramesChangesInOneWrite) {
   auto store = open();
+  store->commit();
   EXPECT_FALSE(fs::exists(file())) << "opening an empty store writes nothing";
 
-  for (int frame = 0; frame < 100; ++frame) store->set_int("Stars", 3);
+  // `set` then `commit` is one frame.
+  auto frame = [&](const std::function<void()>& changes) {
+    changes();
+    store->commit();
+  };
+  for (int i = 0; i < 100; ++i) frame([&] { store->set_int("Stars", 3); });
   EXPECT_EQ(files_.writes, 1);
-  store->set_int("Stars", 4);
+  frame([&] { store->set_int("Stars", 4); });
   EXPECT_EQ(files_.writes, 2);
 
-  store->set_map("m", {{"a", "1"}, {"b", "2"}});
-  store->set_map("m", {{"a", "1"}, {"b", "2"}});
-  store->set_map("m", {{"a", "0"}, {"b", "2"}, {"a", "1"}});  // the same map once repeats are folded
+  frame([&] { store->set_map("m", {{"a", "1"}, {"b", "2"}}); });
+  frame([&] { store->set_map("m", {{"a", "1"}, {"b", "2"}}); });
+  // The same map once repeats are folded.
+  frame([&] { store->set_map("m", {{"a", "0"}, {"b", "2"}, {"a", "1"}}); });
   EXPECT_EQ(files_.writes, 3);
-  store->set_map("m", {{"b", "2"}, {"a", "1"}});  // order is part of the value
+  frame([&] { store->set_map("m", {{"b", "2"}, {"a", "1"}}); });  // order is part of the value
   EXPECT_EQ(files_.writes, 4);
 
-  store->set_bool("Stars", true);  // same key, another type: a change
+  frame([&] { store->set_bool("Stars", true); });  // same key, another type: a change
   EXPECT_EQ(files_.writes, 5);
-  store->remove("absent");
+  frame([&] { store->remove("absent"); });
   EXPECT_EQ(files_.writes, 5);
-  store->remove("Stars");
+  frame([&] { store->remove("Stars"); });
   EXPECT_EQ(files_.writes, 6);
   EXPECT_FALSE(open()->has_key("Stars"));
 
+  // Many changes in one frame: one write, and none reaches the disk before the commit.
+  store->set_int("Stars", 10);
+  store->set_map("farm", {{"spawn1", "barn"}});
+  store->set_string("BG", "farm_bg_2");
+  store->remove("m");
+  EXPECT_EQ(files_.writes, 6);
+  EXPECT_TRUE(store->has_unsaved_changes());
+  EXPECT_FALSE(open()->has_key("Stars"));
+  EXPECT_TRUE(store->commit());
+  EXPECT_EQ(files_.writes, 7);
+  EXPECT_FALSE(store->has_unsaved_changes());
+  auto after = open();
+  EXPECT_EQ(after->get_int("Stars"), 10);
+  EXPECT_EQ(after->get_string("BG"), "farm_bg_2");
+  EXPECT_FALSE(after->has_key("m"));
+
   // Values loaded from the file compare equal too.
   auto reopened = open();
-  reopened->set_map("m", {{"b", "2"}, {"a", "1"}});
-  EXPECT_EQ(files_.writes, 6);
+  reopened->set_map("farm", {{"spawn1", "barn"}});
+  reopened->commit();
+  EXPECT_EQ(files_.writes, 7);
 }
 
 struct BrokenCase {
@@ -219,13 +261,6 @@ std::vector<BrokenCase> broken_cases(const std::string& good_file) {
       {"no format", R"({"values": {}})"},
       {"newer format", R"({"format": 2, "values": {}})"},
       {"values not an object", R"({"format": 1, "values": []})"},
-      {"untyped value", R"({"format": 1, "values": {"Stars": 3}})"},
-      {"unknown type", R"({"format": 1, "values": {"Stars": {"float": 3.5}}})"},
-      {"int out of range", R"({"format": 1, "values": {"Stars": {"int": 2147483648}}})"},
-      {"int is a float", R"({"format": 1, "values": {"Stars": {"int": 1.5}}})"},
-      {"bool is a number", R"({"format": 1, "values": {"FirstTime": {"bool": 0}}})"},
-      {"map pair of three", R"({"format": 1, "values": {"m": {"map": [["a", "b", "c"]]}}})"},
-      {"map value not a string", R"({"format": 1, "values": {"m": {"map": [["a", 1]]}}})"},
       {"unreadable", good_file, true},
   };
   // Every proper prefix of a good file, short of its final newline, is a truncated write.
@@ -240,6 +275,7 @@ TEST_F(SaveStoreTest, BrokenFileIsMovedAsideAndTheStoreStartsEmpty) {
     store->set_int("Stars", 7);
     store->set_bool("FirstTime", false);
     store->set_map("m", {{"spawn1", "barn"}});
+    store->commit();
   }
   const std::string good = read_raw(file());
   ASSERT_FALSE(good.empty());
@@ -265,9 +301,89 @@ TEST_F(SaveStoreTest, BrokenFileIsMovedAsideAndTheStoreStartsEmpty) {
 
     // The store works normally afterwards and leaves the broken copy alone.
     store->set_int("Stars", 1);
+    store->commit();
     EXPECT_EQ(open()->get_int("Stars"), 1);
     EXPECT_EQ(read_raw(file() + ".broken-1"), c.contents);
   }
+}
+
+TEST_F(SaveStoreTest, OneBadValueIsDroppedAndEveryGoodOneKept) {
+  struct Bad {
+    const char* what;
+    const char* key;
+    const char* value;
+  };
+  const Bad cases[] = {
+      {"untyped value", "Coins", "3"},
+      {"unknown type", "Coins", R"({"float": 3.5})"},
+      {"int out of range", "Coins", R"({"int": 2147483648})"},
+      {"int is a float", "Coins", R"({"int": 1.5})"},
+      {"bool is a number", "FirstTime", R"({"bool": 0})"},
+      {"two types", "Coins", R"({"int": 1, "bool": true})"},
+      {"map pair of three", "farm", R"({"map": [["a", "b", "c"]]})"},
+      {"map value not a string", "farm", R"({"map": [["a", 1]]})"},
+  };
+  for (const Bad& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+    const std::string text = std::string(R"({"format": 1, "values": {"Stars": {"int": 7}, ")") + c.key +
+                             R"(": )" + c.value + R"(, "m": {"map": [["spawn1", "barn"]]}}})";
+    write_raw(file(), text);
+    log_.take_new_lines();
+    {
+      auto store = open();
+      EXPECT_EQ(store->get_int("Stars"), 7);
+      EXPECT_EQ(store->get_map("m"), (SaveMap{{"spawn1", "barn"}}));
+      EXPECT_FALSE(store->has_key(c.key));
+      const auto lines = log_.take_new_lines();
+      ASSERT_EQ(lines.size(), 1u);
+      EXPECT_NE(lines[0].find(std::string("\"") + c.key + "\""), std::string::npos) << lines[0];
+      EXPECT_NE(lines[0].find(file() + ".broken-1"), std::string::npos) << lines[0];
+      // The bytes are copied aside; the file itself stays until the good values are written back.
+      EXPECT_EQ(read_raw(file() + ".broken-1"), text);
+      EXPECT_EQ(read_raw(file()), text);
+      EXPECT_TRUE(store->commit());
+    }
+    auto reopened = open();
+    EXPECT_EQ(reopened->get_int("Stars"), 7);
+    EXPECT_FALSE(reopened->has_key(c.key));
+    EXPECT_TRUE(log_.take_new_lines().empty()) << "the file is clean again";
+    EXPECT_EQ(entries(folder_), (std::vector<std::string>{"save.json", "save.json.broken-1"}));
+  }
+}
+
+TEST_F(SaveStoreTest, TheNewestBrokenCopiesAreKeptAndNoneOverwritten) {
+  fs::create_directories(folder_);
+  write_raw(file() + ".broken-3", "old three");
+  write_raw(file() + ".broken-998", "old");
+  write_raw(file() + ".broken-999", "older copies may have gaps");
+  write_raw(file() + ".broken-1000", "the thousandth");
+  write_raw(file() + ".broken-x", "not one of ours");
+  for (int i = 0; i < 4; ++i) {
+    write_raw(file(), "bad " + std::to_string(i));
+    open();
+  }
+  // 1001..1004 are the new copies; with 1000 and 999 that is six, so only the newest five stay.
+  EXPECT_EQ(entries(folder_), (std::vector<std::string>{"save.json.broken-1000", "save.json.broken-1001",
+                                                        "save.json.broken-1002", "save.json.broken-1003",
+                                                        "save.json.broken-1004", "save.json.broken-x"}));
+  EXPECT_EQ(read_raw(file() + ".broken-1000"), "the thousandth");
+  EXPECT_EQ(read_raw(file() + ".broken-1004"), "bad 3");
+}
+
+TEST_F(SaveStoreTest, ABrokenFileThatCannotBeMovedAsideIsNeverOverwritten) {
+  fs::create_directories(folder_);
+  write_raw(file(), "only copy {");
+  files_.fail_renames = true;
+  auto store = open();
+  files_.fail_renames = false;
+  EXPECT_TRUE(store->keeps_memory_only());
+  store->set_int("Stars", 1);
+  store->commit();
+  store.reset();
+  EXPECT_EQ(read_raw(file()), "only copy {");
+  EXPECT_EQ(files_.writes, 0);
 }
 
 TEST_F(SaveStoreTest, BrokenCopiesAreNeverOverwritten) {
@@ -312,10 +428,12 @@ TEST_F(SaveStoreTest, FailedWriteIsLoggedKeptAndRetriedOnTheNextChange) {
     fs::remove_all(folder_);
     auto store = open();
     store->set_int("Stars", 5);
+    store->commit();
     log_.take_new_lines();
 
     c.break_writes(files_, folder_);
     store->set_int("Stars", 6);
+    EXPECT_FALSE(store->commit());
     const auto lines = log_.take_new_lines();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find(file()), std::string::npos) << lines[0];
@@ -324,12 +442,15 @@ TEST_F(SaveStoreTest, FailedWriteIsLoggedKeptAndRetriedOnTheNextChange) {
 
     const int writes = files_.writes;
     store->set_int("Stars", 6);  // not a change: no new attempt, no new line
+    store->commit();
+    store->commit();             // nor a retry in every frame
     EXPECT_EQ(files_.writes, writes);
     EXPECT_TRUE(log_.take_new_lines().empty());
 
     c.mend_writes(files_, folder_);
     EXPECT_EQ(open()->get_int("Stars"), 5) << "the failed write left the old file whole";
     store->set_bool("FirstTime", false);
+    EXPECT_TRUE(store->commit());
     EXPECT_FALSE(store->has_unsaved_changes());
     auto reopened = open();
     EXPECT_EQ(reopened->get_int("Stars"), 6) << "the retry wrote the whole store";
@@ -356,6 +477,7 @@ TEST_F(SaveStoreTest, KeysNeverBecomePaths) {
   {
     auto store = open();
     for (const auto& key : keys) store->set_string(key, key);
+    store->commit();
   }
   EXPECT_EQ(entries(root_), std::vector<std::string>{"data"});
   EXPECT_EQ(entries(folder_), std::vector<std::string>{"save.json"});
@@ -382,6 +504,8 @@ TEST_F(SaveStoreTest, PreferenceStoreIsASecondFileBesideTheSave) {
   auto prefs = open("prefs.json");
   save->set_int("Stars", 9);
   prefs->set_int("Stars", 4);
+  save->commit();
+  prefs->commit();
   EXPECT_EQ(open("save.json")->get_int("Stars"), 9);
   EXPECT_EQ(open("prefs.json")->get_int("Stars"), 4);
 }
@@ -391,6 +515,7 @@ TEST_F(SaveStoreTest, InvalidUtf8IsSavedNotThrown) {
     auto store = open();
     store->set_string("name", "caf\xe9");
     store->set_map("m", {{"\xff", "ok"}});
+    EXPECT_TRUE(store->commit());
     EXPECT_FALSE(store->has_unsaved_changes());
   }
   auto store = open();
@@ -422,9 +547,135 @@ TEST(NativeFileSystemTest, FailedAtomicWriteLeavesTargetAndNoTempFile) {
   fs::remove_all(dir, error);
 }
 
-// The crash test: a child process rewrites a large map and a counter as fast as it can and is killed
-// at varying moments. After every kill the file must load cleanly and hold one whole generation of
-// the map, and nothing that the child reported as written may be lost.
+TEST_F(SaveStoreTest, AFramesWritesReachTheDiskTogetherAtItsEnd) {
+  // A purchase: the stars go down in Update, the item is added in LateUpdate of the same frame.
+  class Shop : public Component {
+   public:
+    SaveStore* store = nullptr;
+    ProbeFileSystem* files = nullptr;
+    int writes_seen_in_frame = -1;
+    bool buy = false;
+    void update() override {
+      if (buy) store->set_int("Stars", 3);
+    }
+    void late_update() override {
+      if (!buy) return;
+      store->set_map("Items", {{"barn", "1"}});
+      writes_seen_in_frame = files->writes;
+      buy = false;
+    }
+  };
+  auto game = open("save.json");
+  auto prefs = open("prefs.json");
+  SaveStores stores{*game, *prefs};
+  Runtime rt;
+  install_saves(rt, stores);
+  EXPECT_EQ(rt.service<SaveStores>(), &stores);
+  Shop* shop = rt.spawn("Shop")->add_component<Shop>();
+  shop->store = game.get();
+  shop->files = &files_;
+  rt.run_frame(0.1f);
+  EXPECT_EQ(files_.writes, 0) << "a frame without changes writes nothing";
+  shop->buy = true;
+  rt.run_frame(0.1f);
+  EXPECT_EQ(shop->writes_seen_in_frame, 0) << "nothing is written during the frame";
+  EXPECT_EQ(files_.writes, 1) << "one write for both changes, at the end of the frame";
+  auto reopened = open();
+  EXPECT_EQ(reopened->get_int("Stars"), 3);
+  EXPECT_EQ(reopened->get_map("Items"), (SaveMap{{"barn", "1"}}));
+  EXPECT_FALSE(fs::exists(folder_ + "/prefs.json"));
+}
+
+// A fresh temp folder for the file layer's own tests.
+class TempFolder {
+ public:
+  TempFolder() {
+    std::string pattern = fs::temp_directory_path() / "tf-files-XXXXXX";
+    if (::mkdtemp(pattern.data())) path_ = pattern;
+  }
+  ~TempFolder() {
+    std::error_code error;
+    fs::remove_all(path_, error);
+  }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+TEST(NativeFileSystemTest, WhateverIsAtTheTemporaryNameIsReplacedNeverWrittenThrough) {
+  TempFolder dir;
+  ASSERT_FALSE(dir.path().empty());
+  const std::string outside = dir.path() + "/outside.txt";
+  const std::string folder = dir.path() + "/data";
+  fs::create_directories(folder);
+  write_raw(outside, "precious");
+  using Plant = std::function<void(const std::string& temp, const std::string& target)>;
+  struct Case {
+    const char* what;
+    Plant plant;
+  };
+  const Case cases[] = {
+      {"a link at the temporary name", [&](const std::string& temp, auto&) { fs::create_symlink(outside, temp); }},
+      {"a dangling link", [&](const std::string& temp, auto&) { fs::create_symlink(dir.path() + "/nowhere", temp); }},
+      {"a stale temporary file", [](const std::string& temp, auto&) { write_raw(temp, "half a wr"); }},
+      {"the target itself a link", [&](auto&, const std::string& target) { fs::create_symlink(outside, target); }},
+  };
+  NativeFileSystem files;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const std::string target = folder + "/save.json";
+    c.plant(target + ".tmp", target);
+    ASSERT_TRUE(files.write_file_atomic(target, "new")) << files.last_error();
+    EXPECT_EQ(read_raw(outside), "precious");
+    EXPECT_FALSE(fs::exists(dir.path() + "/nowhere"));
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(target)));
+    EXPECT_EQ(read_raw(target), "new");
+    EXPECT_EQ(entries(folder), std::vector<std::string>{"save.json"});
+  }
+}
+
+TEST(NativeFileSystemTest, OnlyRegularFilesAreReadAndAFifoDoesNotHang) {
+  TempFolder dir;
+  ASSERT_FALSE(dir.path().empty());
+  const std::string fifo = dir.path() + "/save.json";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  NativeFileSystem files;
+  EXPECT_FALSE(files.read_file(fifo).has_value());
+  EXPECT_NE(files.last_error().find("not a regular file"), std::string::npos) << files.last_error();
+  EXPECT_FALSE(files.read_file(dir.path()).has_value());  // a folder
+  EXPECT_FALSE(AssetFiles(dir.path()).read("save.json").has_value());  // the asset tree reads the same way
+
+  // A store on it starts empty without waiting for a writer and moves the FIFO out of the way.
+  Log log;
+  log.set_echo_level(LogLevel::Error);
+  SaveStore store(files, log, dir.path(), "save.json");
+  EXPECT_FALSE(store.has_key("Stars"));
+  EXPECT_TRUE(log.contains("save.json.broken-1"));
+  store.set_int("Stars", 2);
+  EXPECT_TRUE(store.commit());
+  EXPECT_TRUE(fs::is_regular_file(fifo));
+}
+
+TEST(NativeFileSystemTest, AFolderLockIsHeldByOneHolderUntilItGoes) {
+  TempFolder dir;
+  ASSERT_FALSE(dir.path().empty());
+  auto first = std::make_unique<NativeFileSystem>();
+  NativeFileSystem second;
+  EXPECT_TRUE(first->lock_folder(dir.path())) << first->last_error();
+  EXPECT_FALSE(second.lock_folder(dir.path()));
+  EXPECT_NE(second.last_error().find("another copy"), std::string::npos) << second.last_error();
+  first.reset();  // the first copy ends
+  EXPECT_TRUE(second.lock_folder(dir.path())) << second.last_error();
+  EXPECT_FALSE(NativeFileSystem().lock_folder(dir.path() + "/missing"));
+}
+
+// The crash test: a child process changes a large map and a counter in each of its frames, as fast as
+// it can, and is killed at varying moments. After every kill the file must load cleanly and hold one
+// whole generation of the map with the counter of the same frame, and nothing that the child
+// reported as written may be lost.
 SaveMap generation(int32_t n) {
   SaveMap map;
   for (int slot = 299; slot >= 0; --slot)
@@ -452,8 +703,10 @@ int32_t generation_of(const SaveMap& map) {
   if (::write(report_fd, log.lines().empty() ? "r" : "b", 1) != 1) ::_exit(2);
   for (int i = 0; i < 100000; ++i) {
     ++n;
+    // One frame's two changes: the whole new farm and its counter, committed together.
     store.set_map("farm", generation(n));
     store.set_int("generation", n);
+    store.commit();
     if (store.has_unsaved_changes() || ::write(report_fd, "w", 1) != 1) ::_exit(3);
   }
   ::_exit(0);
@@ -496,9 +749,9 @@ TEST_F(SaveStoreTest, KilledWriterLeavesAWholeFile) {
     ASSERT_TRUE(store.has_key("farm"));
     const int32_t n = generation_of(store.get_map("farm").value());
     ASSERT_GT(n, 0) << "the map mixes generations";
-    // The map and the counter are written one after the other: the counter lags by at most one.
+    // The map and the counter changed in one frame: both kept or both lost, never one without the other.
     const int32_t counter = store.get_int("generation").value_or(0);
-    EXPECT_TRUE(counter == n || counter == n - 1) << counter << " vs " << n;
+    EXPECT_EQ(counter, n) << "the counter and the map are of different frames";
     EXPECT_GE(counter, last_seen + wanted) << "a reported generation was lost";
     last_seen = counter;
   }

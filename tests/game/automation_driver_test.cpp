@@ -7,6 +7,10 @@
 #include "app/automation_driver.h"
 #include "app/game_host.h"
 #include "engine/audio/audio_source.h"
+#include "engine/input/input.h"
+#include "engine/input/pointer_handler.h"
+#include "engine/platform/headless/headless_platform.h"
+#include "engine/save/save_stores.h"
 #include "engine/data/class_builder.h"
 #include "temp_assets.h"
 
@@ -24,6 +28,23 @@ class Counter : public Component {
   }
   static void describe(ClassBuilder<Counter>& c) {
     c.field("count", &Counter::count).field("ding", &Counter::ding).op("Add", &Counter::Add);
+  }
+};
+
+// Counts the taps that reach its object.
+class TapCount : public Component, public PointerHandler {
+ public:
+  int taps = 0;
+  void on_pointer_tap(const PointerEvent&) override { ++taps; }
+  static void describe(ClassBuilder<TapCount>& c) { c.field("taps", &TapCount::taps); }
+};
+
+// Saves when the game is closing, as the profile does.
+class SaveOnQuit : public Component {
+ public:
+  void late_update() override {
+    if (runtime().quit_requested())
+      runtime().service<SaveStores>()->game.set_int("ClosedAt", static_cast<int32_t>(runtime().frame_count()));
   }
 };
 
@@ -59,19 +80,40 @@ constexpr const char* kScene = R"({"objects": [
       {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "anchoredPosition": [200, 200],
        "sizeDelta": [200, 200]},
       {"type": "Image"},
-      {"type": "Button", "onClick": [{"target": "Counter", "component": "Counter", "op": "Add"}]}]}]},
+      {"type": "Button", "onClick": [{"target": "Counter", "component": "Counter", "op": "Add"},
+                                     {"target": "Lamp", "component": "Animator", "op": "SetTrigger", "arg": "Go"}]}]}]},
   {"name": "Counter", "components": [{"type": "Counter", "ding": "sounds/ding"},
-    {"type": "AudioSource", "clip": "sounds/hum", "playOnAwake": true}]}
+    {"type": "AudioSource", "clip": "sounds/hum", "playOnAwake": true}, {"type": "Counter", "count": 5}]},
+  {"name": "Keeper", "components": [{"type": "SaveOnQuit"}]},
+  {"name": "Lamp", "components": [{"type": "Animator", "controller": "animations/lamp"}]},
+  {"name": "Toggle", "position": [-6, 4, 0], "components": [
+    {"type": "BoxCollider2D", "offset": [4, 0], "enabled": false},
+    {"type": "BoxCollider2D", "offset": [-1, 0]}, {"type": "TapCount"}]},
+  {"name": "Sticker", "position": [6, 4, 0], "components": [
+    {"type": "BoxCollider2D", "offset": [0, -3], "enabled": false},
+    {"type": "SpriteRenderer", "sprite": "UI/star"}]}
 ]})";
+
+constexpr const char* kLamp = R"({
+  "parameters": [{"name": "Go", "kind": "trigger"}, {"name": "Lit", "kind": "bool"},
+                 {"name": "Count", "kind": "int", "default": 2}],
+  "entry": "Off",
+  "states": [{"name": "Off"}, {"name": "On"}],
+  "transitions": [{"from": "Off", "to": "On", "conditions": [{"param": "Go"}]}]})";
 
 class DriverTest : public ::testing::Test {
  protected:
   void SetUp() override {
     register_class<Counter>("Counter");
     register_class<Scatter>("Scatter");
+    register_class<TapCount>("TapCount");
+    register_class<SaveOnQuit>("SaveOnQuit");
     assets.write("scenes/Drive.json", kScene);
     assets.write("sounds/ding.wav", tiny_wav());
     assets.write("sounds/hum.wav", tiny_wav());
+    assets.write("animations/lamp.json", kLamp);
+    assets.write("sprites/UI/star.svg",
+                 R"(<svg xmlns="http://www.w3.org/2000/svg" width="144" height="144"><rect width="9" height="9"/></svg>)");
     assets.write("scenes/Other.json", R"({"objects": [{"name": "Main Camera", "components": [{"type": "Camera"}]}]})");
     assets.write("scenes/Bad.json", R"({"objects": [{"name": "X", "components": [{"type": "Nope"}]}]})");
   }
@@ -101,11 +143,29 @@ TEST_F(DriverTest, RepliesToEveryCommand) {
       {"frames 2", "ok"},
       {"heard", "ok sounds/hum"},  // played when the scene loaded
       {"heard", "ok"},             // only what started since the last `heard`
-      {"list", "ok Main Camera Ball Canvas Go Counter"},
-      {"list o", "ok Go Counter"},
+      {"list", "ok Main Camera Ball Canvas Go Counter Keeper Lamp Toggle Sticker"},
+      {"list o", "ok Go Counter Toggle"},
+      // The n-th component of a class, from 0; live values beside the data fields.
+      {"get Counter Counter#1 count", "ok 5"},
+      {"get Counter Counter#0 count", "ok 0"},
+      {"get Counter AudioSource playing", "ok true"},
+      {"get Counter AudioSource volume", "ok 1.0"},
+      {"get Lamp Animator state", "ok \"Off\""},
+      {"get Lamp Animator parameters", "ok {\"Go\":false,\"Lit\":false,\"Count\":2}"},
+      {"get Lamp Animator Count", "ok 2"},
+      // A tap goes to the enabled collider, not the disabled one before it.
+      {"tap Toggle", "ok"},
+      {"get Toggle TapCount taps", "ok 1"},
+      // Without an enabled collider, the sprite's bounds: the star is centred on its object.
+      {"find Sticker", "ok name=Sticker tag=- world=6,4 screen=1072,648 sprite=star"},
+      {"get Counter Counter#2 count", "error Counter has no component Counter#2"},
+      {"get Counter Counter#x count", "error Counter#x: the n of Class#n is a whole number"},
+      {"get Lamp Animator Nope", "error Animator has no field Nope"},
       {"find Go", "ok name=Go tag=- world=*"},
       {"tap Go", "ok"},
       {"get Counter Counter count", "ok 1"},
+      {"frames 1", "ok"},
+      {"get Lamp Animator state", "ok \"On\""},  // the button set the trigger
       {"heard", "ok sounds/ding"},
       {"get Ball Rigidbody2D bodyType", "ok \"Dynamic\""},
       {"down 200 200", "ok"},
@@ -116,6 +176,9 @@ TEST_F(DriverTest, RepliesToEveryCommand) {
       {"load Drive", "ok"},
       {"heard", "ok sounds/ding sounds/ding sounds/hum"},  // in order, repeats kept
       {"wait 0.5", "ok"},
+      {"get Counter AudioSource playing", "ok false"},  // the hum lasted a tenth of a second
+      {"background on", "ok"},
+      {"background off", "ok"},
       {"save Stars", "error absent"},
       {"pref Stars", "error absent"},
       {"load Other", "ok"},
@@ -134,6 +197,8 @@ TEST_F(DriverTest, RepliesToEveryCommand) {
       {"wait soon", "error wait needs seconds"},
       {"down 1", "error wrong arguments for down"},
       {"size 0 10", "error size needs W H in pixels"},
+      {"background maybe", "error background needs on or off"},
+      {"background", "error wrong arguments for background"},
       {"jump", "error unknown command jump"},
       {"", "error empty command"},
   };
@@ -151,6 +216,39 @@ TEST_F(DriverTest, RepliesToEveryCommand) {
   EXPECT_FALSE(d.finished());
   EXPECT_EQ(d.execute("quit").front(), "ok");
   EXPECT_TRUE(d.finished());
+}
+
+TEST_F(DriverTest, QuitRunsTheQuitFrameAndItsSaveReachesTheDisk) {
+  auto host = start(7);
+  AutomationDriver d(*host);
+  d.execute("frames 3");
+  const uint64_t before = host->runtime().frame_count();
+  EXPECT_EQ(d.execute("quit").front(), "ok");
+  EXPECT_TRUE(d.finished());
+  EXPECT_EQ(host->runtime().frame_count(), before + 1) << "one quit frame, as after the window's close";
+  // Written at the end of the quit frame, before the host shuts down.
+  Log log;
+  NativeFileSystem files;
+  SaveStore on_disk(files, log, assets.root() + "/saves", "save.json");
+  EXPECT_EQ(on_disk.get_int("ClosedAt"), static_cast<int32_t>(before + 1));
+  EXPECT_EQ(d.execute("quit").front(), "ok");  // a second quit runs no further frame
+  EXPECT_EQ(host->runtime().frame_count(), before + 1);
+}
+
+TEST_F(DriverTest, BackgroundOnAndOffAsAPhoneDoes) {
+  auto host = start(7);
+  AutomationDriver d(*host);
+  const Input* input = host->runtime().service<Input>();
+  d.execute("frames 1");
+  d.execute("down 10 10");  // a press held while the app leaves is cancelled
+  EXPECT_TRUE(input->pointer_held());
+  EXPECT_EQ(d.execute("background on").front(), "ok");
+  EXPECT_TRUE(input->in_background());
+  EXPECT_TRUE(input->pointer_cancelled());
+  EXPECT_TRUE(host->headless()->timed_audio().paused());
+  EXPECT_EQ(d.execute("background off").front(), "ok");
+  EXPECT_FALSE(input->in_background());
+  EXPECT_FALSE(host->headless()->timed_audio().paused());
 }
 
 TEST_F(DriverTest, FindGivesScreenPositionFromTheBottomLeftAndLogComesInLines) {

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/automation_driver.h"
 #include "app/game_host.h"
@@ -35,6 +36,17 @@ class GameTest : public ::testing::Test {
     driver_ = std::make_unique<AutomationDriver>(*host_);
   }
 
+  /// Closes the game (its saves are written) and forgets its save folder, so that the next start()
+  /// is a first start on a new device.
+  void stop_and_forget_saves() {
+    driver_.reset();
+    host_.reset();
+    std::error_code ec;
+    if (!save_dir_.empty()) std::filesystem::remove_all(save_dir_, ec);
+  }
+
+  /// Every reply line of one driver command.
+  std::vector<std::string> replies(const std::string& command) { return driver_->execute(command); }
   /// Runs one driver command and returns its first reply line.
   std::string run(const std::string& command) { return driver_->execute(command).front(); }
   /// Runs a command that must succeed; fails the test otherwise.

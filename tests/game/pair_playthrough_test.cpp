@@ -107,6 +107,41 @@ TEST_F(PairPlayTest, EachDifficultyPlayedToTheEndPaysItsStarsAndReturnsToTheMain
   }
 }
 
+TEST_F(PairPlayTest, ASeededGamePlayedTwiceGivesTheSameTranscriptAndLog) {
+  // The whole game from the main menu: the deal read from the board, a wrong pair, every pair,
+  // the congratulations and the way back; every reply, every sound and every log line recorded.
+  auto play = [&](uint64_t seed) {
+    stop_and_forget_saves();
+    start("MainScene", 1280, 720, seed);
+    std::string transcript;
+    auto say = [&](const std::string& command) {
+      transcript += "> " + command + "\n";
+      for (const std::string& line : replies(command)) transcript += line + "\n";
+    };
+    for (const char* c : {"frames 2", "tap PairGameBtn", "frames 2", "tap Diff2Btn", "frames 2", "heard", "log"})
+      say(c);
+    auto pairs = pairs_on_board();
+    for (const auto& [key, tiles] : pairs) say("find " + tiles[0]), say("find " + tiles[1]);
+    say("tap " + pairs.begin()->second[0]);
+    say("tap " + std::next(pairs.begin())->second[0]);
+    say("wait 4.6");
+    for (const auto& [key, tiles] : pairs) {
+      say("tap " + tiles[0]);
+      say("tap " + tiles[1]);
+      say("heard");
+      say("wait 4.6");
+      say("get MemoryGame MemoryGameScript score");
+    }
+    say("wait 10");
+    for (const char* c : {"scene", "save Stars", "heard", "log"}) say(c);
+    return transcript;
+  };
+  const std::string first = play(21);
+  ASSERT_NE(first.find("ok MainScene"), std::string::npos) << first;  // played to the end and back
+  EXPECT_NE(first.find("sounds/correct"), std::string::npos) << first;
+  EXPECT_EQ(play(21), first);
+}
+
 TEST_F(PairPlayTest, LeavingByTheHomeButtonClicksAndBringsBackTheMainTune) {
   open_pair_game(2);
   ok("frames 2");
