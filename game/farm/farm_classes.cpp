@@ -7,6 +7,7 @@
 #include "game/farm/shop_entity_p_script.h"
 #include "game/farm/shop_items.h"
 #include "game/farm/shop_panel_handler.h"
+#include "game/farm/shop_tab.h"
 #include "game/farm/shop_ui_helper.h"
 
 namespace tf {
@@ -28,6 +29,7 @@ void register_farm_classes() {
   register_class<MyFarmShopButton>("MyFarmShopButton");
   register_class<ShopModuleAspectScaler>("ShopModuleAspectScaler");
   register_class<CameraFloor>("CameraFloor");
+  register_class<ShopTab>("ShopTab");
 }
 
 }  // namespace tf

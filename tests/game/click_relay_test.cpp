@@ -27,7 +27,7 @@ class RecordingReceiver : public Component, public IClickedObject {
   void ClickedObject(std::string name) override { heard->push_back({runtime().frame_count(), label + ":" + name}); }
 };
 
-class ClickRelayTest : public FarmTest {
+class ClickRelayTest : public AttractionTest {
  protected:
   void SetUp() override {
     open_farm();

@@ -13,7 +13,7 @@
 
 namespace tf::test {
 
-class FarmTest : public GameTest {
+class AttractionTest : public GameTest {
  protected:
   /// Opens the farm (a fresh profile: the first visit's instructions are closed).
   void open_farm(uint64_t seed = 1) {

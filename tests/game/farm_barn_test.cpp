@@ -14,7 +14,7 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60;
 
-class BarnTest : public FarmTest {
+class BarnTest : public AttractionTest {
  protected:
   void SetUp() override { open_farm(); }
 

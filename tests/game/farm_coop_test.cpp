@@ -21,7 +21,7 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60;
 
-class CoopTest : public FarmTest {
+class CoopTest : public AttractionTest {
  protected:
   void SetUp() override { open_farm(); }
 

@@ -22,7 +22,7 @@ namespace {
 constexpr float kFrame = 1.0f / 60;
 const char* kCrops[] = {"carrot", "tomato", "pumpkin"};
 
-class GardenTest : public FarmTest {
+class GardenTest : public AttractionTest {
  protected:
   void SetUp() override { open_farm(); }
 

@@ -1,87 +1,87 @@
-// A visit to the farm's attractions through the automation driver, as a child plays: from the main
-// menu into the farm, a tomato planted, watered, grown and harvested; a chicken's egg; the disco;
-// the barn opened; and home again with the music as loud as before.
+// The farm played from the main menu through the driver, as a child would: the first visit's
+// instructions, stars won in the Pair game, one sky, one ground and one building bought with them,
+// and after a restart of the app the same farm and balance.
+#include <map>
+#include <sstream>
 #include <string>
+#include <vector>
 
-#include "game_fixture.h"
+#include "engine/audio/audio_system.h"
+#include "farm_fixture.h"
 
 namespace tf::test {
 namespace {
 
-class FarmPlayTest : public GameTest {
+class FarmPlayTest : public FarmTest {
  protected:
-  /// Repeats `wait 0.1` until `get` replies `want` (at most `seconds`); true if it did.
-  bool wait_for(const std::string& get, const std::string& want, double seconds) {
-    for (double t = 0; t < seconds; t += 0.1) {
-      if (run(get) == want) return true;
-      ok("wait 0.1");
-    }
-    return run(get) == want;
+  std::vector<std::string> words(const std::string& reply) {
+    std::istringstream in(reply);
+    std::vector<std::string> out;
+    std::string w;
+    in >> w;  // "ok"
+    while (in >> w) out.push_back(w);
+    return out;
   }
-  std::string heard() { return run("heard"); }
+  /// Wins the Pair game at `difficulty` from the main menu and waits for the main menu again.
+  void win_pair(int difficulty) {
+    ok("tap PairGameBtn");
+    ok("frames 2");
+    ok("tap Diff" + std::to_string(difficulty) + "Btn");
+    ok("frames 2");
+    ASSERT_EQ(run("scene"), "ok MemoryScene");
+    std::map<char, std::vector<std::string>> pairs;
+    for (const std::string& tile : words(run("list Tile"))) pairs[field(run("find " + tile), "sprite")[0]].push_back(tile);
+    for (const auto& [key, tiles] : pairs) {
+      ok("tap " + tiles[0]);
+      ok("tap " + tiles[1]);
+      ok("wait 4.6");
+    }
+    for (int i = 0; i < 900 && rt().scene_name() != "MainScene"; ++i) ok("frames 1");
+    ASSERT_EQ(run("scene"), "ok MainScene");
+  }
+  size_t tills() { return rt().service<AudioSystem>()->plays_of("sounds/cash_register"); }
 };
 
-TEST_F(FarmPlayTest, AChildPlantsHarvestsHearsTheChickensDancesAndOpensTheBarn) {
+TEST_F(FarmPlayTest, StarsWonInPairBuyASkyAGroundAndAHouseThatAreStillThereAfterARestart) {
   start("MainScene");
   ok("frames 2");
-  const std::string music = run("get SoundManager AudioSource#1 volume");
+  win_pair(3);
+  win_pair(3);
+  ASSERT_EQ(run("save Stars"), "ok 6");
+
   ok("tap MyFarmBtn");
   ok("frames 2");
   ASSERT_EQ(run("scene"), "ok MyFarm");
-  EXPECT_EQ(run("get SoundManager AudioSource#1 volume"), "ok 0.30000001192092896") << "the farm's music";
+  EXPECT_EQ(run("find InstructionsMenu").rfind("ok", 0), 0u) << "the first visit";
   ok("tap InstructionsCloseBtn");
+  EXPECT_EQ(run("get StarCount Text text"), "ok \"6\"");
+
+  ok("tap ShopBtn");
+  ok("tap bg_sunset");
+  ok("tap ShopBtn");
+  ok("tap ShopGRTab");
+  ok("tap ground_sand");
+  ok("tap addBUbtn1");
+  ok("tap bu_house");
+  ok("frames 1");
+  EXPECT_EQ(tills(), 3u);
+  EXPECT_EQ(run("get StarCount Text text"), "ok \"0\"");
+  EXPECT_EQ(field(run("find FarmSky"), "sprite"), "bg_sunset");
+  EXPECT_EQ(field(run("find FarmGround"), "sprite"), "ground_sand");
+  EXPECT_EQ(standing_on(0), std::vector<std::string>{"BU_house"});
+
+  start("MainScene");  // the app again, on the same save folder
   ok("frames 2");
-  heard();
-
-  // The garden.
-  ok("tap tomato_bag");
-  EXPECT_EQ(run("find tomato_bag_lit").rfind("ok", 0), 0u);
-  EXPECT_EQ(run("find tomato_sprout").rfind("ok", 0), 0u);
-  ok("tap Watercan");
-  ASSERT_TRUE(wait_for("list tomato_fruit", "ok tomato_fruit1 tomato_fruit2 tomato_fruit3", 8));
-  EXPECT_EQ(run("find tomato_final").rfind("ok", 0), 0u);
-  for (const char* fruit : {"tomato_fruit2", "tomato_fruit1", "tomato_fruit3"}) {
-    ok(std::string("tap ") + fruit);
-    ok("wait 2.5");
-    EXPECT_EQ(run(std::string("find ") + fruit), "error not found") << fruit << " is in the basket";
-  }
+  ok("tap MyFarmBtn");
   ok("frames 2");
-  EXPECT_EQ(run("find tomato_bag_lit"), "error not found") << "the garden is ready again";
-  EXPECT_EQ(run("list tomato_"), "ok tomato_bag tomato_bag_seed");
-  std::string sounds = heard();
-  EXPECT_NE(sounds.find("sounds/grow"), std::string::npos) << sounds;
-  EXPECT_NE(sounds.find("sounds/fruit"), std::string::npos) << sounds;
-  EXPECT_NE(sounds.find("sounds/harvest sounds/harvest sounds/harvest"), std::string::npos) << sounds;
-
-  // A chicken.
-  ok("tap ChickenStand3");
-  EXPECT_EQ(run("find Egg").rfind("ok", 0), 0u);
-  ok("wait 2");
-  EXPECT_EQ(run("find Egg"), "error not found") << "broken and gone";
-  sounds = heard();
-  EXPECT_NE(sounds.find("sounds/cluck"), std::string::npos) << sounds;
-  EXPECT_NE(sounds.find("sounds/egg_crack"), std::string::npos) << sounds;
-
-  // The disco, and the barn while it plays.
-  ok("tap ChickenRadio");
-  ok("wait 3.2");
-  EXPECT_EQ(run("get SoundManager AudioSource#1 volume"), "ok 0.0");
-  EXPECT_EQ(run("list Spotlight"), "ok Spotlight1 Spotlight2 Spotlight3 Spotlight4");
-  EXPECT_EQ(run("find ChickenRegulars").rfind("ok", 0), 0u);
-  ok("tap BarnDoorLeft");
-  ok("wait 1");
-  EXPECT_NE(run("list BarnSurprise"), "ok") << "an animal in the doorway";
-  sounds = heard();
-  EXPECT_NE(sounds.find("sounds/music_disco"), std::string::npos) << sounds;
-  EXPECT_NE(sounds.find("sounds/door_creak sounds/door_bang"), std::string::npos) << sounds;
-  ok("wait 3");
-  EXPECT_EQ(run("list BarnSurprise"), "ok") << "the doors have closed on it";
-
-  // Home, mid-disco: the music is as loud as it was before the farm.
+  EXPECT_EQ(run("find InstructionsMenu"), "error not found");
+  EXPECT_EQ(run("get StarCount Text text"), "ok \"0\"");
+  EXPECT_EQ(field(run("find FarmSky"), "sprite"), "bg_sunset");
+  EXPECT_EQ(field(run("find FarmGround"), "sprite"), "ground_sand");
+  EXPECT_EQ(standing_on(0), std::vector<std::string>{"BU_house"});
+  EXPECT_EQ(standing_on(1), std::vector<std::string>{});
   ok("tap HomeBtn");
-  ok("frames 2");
-  ASSERT_EQ(run("scene"), "ok MainScene");
-  EXPECT_EQ(run("get SoundManager AudioSource#1 volume"), music);
+  EXPECT_EQ(run("scene"), "ok MainScene");
 }
 
 }  // namespace
