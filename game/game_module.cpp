@@ -5,6 +5,7 @@
 #include "game/farm/farm_attraction_classes.h"
 #include "game/farm/farm_classes.h"
 #include "game/games/pair/pair_classes.h"
+#include "game/games/pollinate/pollinate_classes.h"
 #include "game/rewards/rewards_classes.h"
 #include "game/shell/shell_classes.h"
 
@@ -18,6 +19,7 @@ void register_game_classes() {
   register_click_relay_classes();
   register_farm_classes();
   register_farm_attraction_classes();
+  register_pollinate_classes();
 }
 
 }  // namespace tf

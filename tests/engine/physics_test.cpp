@@ -290,6 +290,65 @@ TEST_F(PhysicsTest, ObjectShownForTheFirstTimeOverOtherReportsEntry) {
   EXPECT_EQ(take(), (Lines{"H collision B", "B collision H"}));
 }
 
+// Switching on what is already on is no new entry: a script that enables its collider or shows
+// its object on every frame hears each contact once.
+TEST_F(PhysicsTest, EnablingAnEnabledColliderOrShowingAShownObjectReportsNothing) {
+  Object* a = make("A", Kind::Kinematic, {0, 0, 0});
+  make("B", Kind::None, {0.5f, 0, 0});
+  frames(1);
+  ASSERT_EQ(take(), (Lines{"A collision B", "B collision A"}));
+  for (int i = 0; i < 3; ++i) {
+    a->get_component<BoxCollider2D>()->set_enabled(true);
+    a->set_active(true);
+    frames(1);
+  }
+  EXPECT_EQ(take(), Lines{});
+}
+
+// A box keeps its absolute size under a mirrored scale, on either axis: a bee that turns round
+// by flipping its scale x touches exactly what it touched before.
+TEST_F(PhysicsTest, AMirroredBoxTouchesWithItsAbsoluteSize) {
+  struct Case {
+    Vec3 scale;
+    float gap;  // centre distance to the neighbour's 1x1 box
+    bool touches;
+  };
+  const Case cases[] = {
+      {{70, 70, 1}, 0.95f, true},   {{-70, 70, 1}, 0.95f, true},  {{70, -70, 1}, 0.95f, true},
+      {{-70, -70, 1}, 0.95f, true}, {{-70, 70, 1}, 1.1f, false},  {{-70, 70, 1}, -0.95f, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("scale " + std::to_string(c.scale.x) + "," + std::to_string(c.scale.y) + " gap " +
+                 std::to_string(c.gap));
+    Object* bee = make("Bee", Kind::Kinematic, {0, 0, 0});
+    bee->set_local_scale(c.scale);
+    bee->get_component<BoxCollider2D>()->size = {1 / 70.f, 1 / 70.f};
+    Object* flower = make("Flower", Kind::None, {c.gap, 0, 0});
+    frames(1);
+    EXPECT_EQ(take(), c.touches ? (Lines{"Bee collision Flower", "Flower collision Bee"}) : Lines{});
+    bee->destroy();
+    flower->destroy();
+    frames(1);
+  }
+}
+
+// One object may carry a solid box inside a wider trigger area: each reports its own entries.
+TEST_F(PhysicsTest, OneObjectCarriesASolidBoxAndATriggerArea) {
+  Object* box = make("Box", Kind::None, {0, 0, 0});
+  auto* area = box->add_component<BoxCollider2D>();
+  area->size = {4, 4};
+  area->is_trigger = true;
+  Object* crop = make("Crop", Kind::Kinematic, {5, 0, 0});
+  frames(1);
+  EXPECT_EQ(take(), Lines{});
+  crop->set_position({1.8f, 0, 0});  // in the area only
+  frames(1);
+  EXPECT_EQ(take(), (Lines{"Box trigger Crop", "Crop trigger Box"}));
+  crop->set_position({0.5f, 0, 0});  // onto the solid box, still in the area
+  frames(1);
+  EXPECT_EQ(take(), (Lines{"Box collision Crop", "Crop collision Box"}));
+}
+
 // ---- bodies carried by transforms ----
 
 struct MoveCase {

@@ -1,0 +1,92 @@
+// game/games/pollinate/bee_fly.h — flies the Pollinate bee back and forth across the trees with a
+// gentle up-and-down wobble. The bee is tagged "Pollinate_Bee"; flowers that it touches become
+// fruit (PollinateObjScript), and the controller hides it at harvest time.
+//
+// It starts flying left, towards the end marker's x. Once it is within
+// `resetStartPositionAtDistance` of its goal, or has passed the goal's x, the turn timer starts:
+// the bee flies on for `spawnTimer` seconds, then turns (the next countdown starts from the full
+// timer again). Every frame it moves along its own axes by ±`_speed` × frame time across and
+// sin(time × `_frequency`) × `_magnitude` × frame time up or down, so the wobble has the same
+// height at any frame rate; its local scale x is set to +70 while it flies left and −70 while it
+// flies right (the picture looks left), the other axes as the scene gave them.
+//
+// The goals keep the bee's starting height while it wobbles, so the distance counts the height
+// too; the passed-the-goal test turns it where a threshold alone would never be reached.
+#pragma once
+
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
+#include "engine/core/math.h"
+#include "game/behaviours/i_constant_move.h"
+
+namespace tf {
+
+template <class T>
+class ClassBuilder;
+
+class BeeFly : public Component, public IConstantMove {
+ public:
+  /// The bee's scale x while it flies left; the negative while it flies right.
+  static constexpr float kFacingScale = 70;
+
+  static void describe(ClassBuilder<BeeFly>& c);
+
+  // ---- IConstantMove ----
+  ObjectRef GetObjectToMove() const override { return _objectToMove; }
+  void SetObjectToMove(ObjectRef object) override { _objectToMove = object; }
+  Vec3 GetStartPosition() const override { return _startPosition; }
+  void SetStartPosition(Vec3 position) override { _startPosition = position; }
+  Vec3 GetEndPosition() const override { return _endPosition; }
+  void SetEndPosition(Vec3 position) override { _endPosition = position; }
+  Vec3 GetResetPosition() const override { return _resetPosition; }
+  void SetResetPosition(Vec3 position) override { _resetPosition = position; }
+  float GetSpeed() const override { return _speed; }
+  void SetSpeed(float speed) override { _speed = speed; }
+  /// A step of −speed × frame time along the bee's own x; the flight itself does not use it.
+  void MoveToEndPosition() override;
+  void ResetStartPosition() override { _startPosition = _resetPosition; }
+  Vec3 GetRotatation() const { return _rotation; }
+  void SetRotatation(Vec3 rotation) { _rotation = rotation; }
+
+  // ---- designer-set fields ----
+  /// Reported through the interface only; the flight always moves this script's own object.
+  ObjectRef _objectToMove;
+  /// Its local x is the goal of the rightward leg.
+  ObjectRef _startPositionPoint;
+  /// Its local x is the goal of the leftward leg.
+  ObjectRef _endPositionPoint;
+  /// World units per second, across.
+  float _speed = 0.5f;
+  /// Radians per second.
+  float _frequency = 1;
+  /// World units per second at the top of the wobble (the wobble's height is _magnitude / _frequency).
+  float _magnitude = 0.5f;
+  int resetStartPositionAtDistance = 0;
+  float distanceLeft = 0;
+  /// Seconds the bee flies on after nearing its goal, before it turns.
+  float spawnTimer = 3;
+
+  float resetSpawnTimer = 0;
+  bool startTimer = false;
+  bool facingLeft = true;
+  Vec3 _startPosition{};
+  Vec3 _endPosition{};
+  Vec3 _resetPosition{};
+  /// The local scale applied every frame.
+  Vec3 _rotation{};
+
+ protected:
+  void start() override;
+  void update() override;
+
+ private:
+  void MoveLeft();
+  void MoveRight();
+  void CheckWhereToFace();
+  /// The wobble's step of this frame, world units.
+  float wobble_step() const;
+  /// True once the bee's local x lies at or beyond the goal of the leg it flies.
+  bool passed_goal() const;
+};
+
+}  // namespace tf

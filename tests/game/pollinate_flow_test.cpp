@@ -1,0 +1,327 @@
+// The Pollinate game's flow in the real scene with a stand-in bee (its flight switched off; the
+// test puts it on a bud or flower for one frame): which buds play at each difficulty, the bud
+// timetable, the colliders through a bud's life, the basket's looks, counting each fruit once, each
+// sound once at its moment, and the congratulations 1.3 s after the bar first reads 1.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio_system.h"
+#include "engine/core/object.h"
+#include "engine/core/runtime.h"
+#include "engine/physics/box_collider_2d.h"
+#include "engine/render/sprite.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/ui/image.h"
+#include "game/games/pollinate/bee_fly.h"
+#include "game/games/pollinate/pollinate_game_script.h"
+#include "game/games/pollinate/pollinate_obj_script.h"
+#include "game/shell/player.h"
+#include "game_fixture.h"
+
+namespace tf::test {
+namespace {
+
+constexpr double kFrame = 1.0 / 60;
+const Vec3 kParked{-40, -40, 0};
+
+class PollinateFlowTest : public GameTest {
+ protected:
+  /// Opens the game at `difficulty` from its chooser; the bee stays parked off the trees.
+  void open(int difficulty) {
+    start("PollinateSceneD");
+    ok("frames 1");
+    ok("tap Diff" + std::to_string(difficulty) + "Btn");
+    ASSERT_EQ(run("scene"), "ok PollinateScene");
+    opened_at_ = now();  // the countdown runs from the scene's first frame, the next one
+    park_bee();
+    host().frame();
+  }
+  void park_bee() {
+    Object* bee = game().bee.get();
+    bee->get_component<BeeFly>()->set_enabled(false);
+    bee->set_position(kParked);
+  }
+  PollinateGameScript& game() { return *rt().find("PollinateGame")->get_component<PollinateGameScript>(); }
+  Object* bee() { return game().bee.get(); }
+  /// The buds of this game: those still closed, then those opened.
+  std::vector<Object*> buds() {
+    std::vector<Object*> out;
+    for (const auto* list : {&game().pollinateObj, &game().pollinateObjTmp})
+      for (const ObjectRef& r : *list) out.push_back(r.get());
+    return out;
+  }
+  static PollinateObjScript& script(Object* o) { return *o->get_component<PollinateObjScript>(); }
+  static bool collider_on(Object* o) { return o->get_component<BoxCollider2D>()->enabled(); }
+  static std::string look(Object* o) {
+    const Sprite* s = o->get_component<SpriteRenderer>()->sprite();
+    return s ? s->name : "-";
+  }
+  /// The bee touches `o` for one frame, then goes back off the trees for one.
+  void bee_touches(Object* o) {
+    bee()->set_position(o->position());
+    host().frame();
+    bee()->set_position(kParked);
+    host().frame();
+  }
+  /// The bud opened last, or nullptr.
+  Object* open_flower() {
+    for (Object* o : buds())
+      if (script(o).isFlower && !script(o).isFruit) return o;
+    return nullptr;
+  }
+  double until(const std::function<bool()>& done, int max_frames = 1200) {
+    for (int i = 0; i < max_frames && !done(); ++i) host().frame();
+    EXPECT_TRUE(done());
+    return now();
+  }
+  size_t plays(const std::string& clip) { return rt().service<AudioSystem>()->plays_of(clip); }
+  float bar() { return rt().find("ProgressFill")->get_component<Image>()->fill_amount(); }
+  double now() { return rt().time(); }
+  /// Opens, and has the bee pollinate, every bud.
+  void ripen_all() {
+    const size_t n = buds().size();
+    for (size_t k = 0; k < n; ++k) {
+      until([&] { return open_flower() != nullptr; });
+      bee_touches(open_flower());
+    }
+  }
+
+  double opened_at_ = 0;
+};
+
+TEST_F(PollinateFlowTest, EachDifficultyPlaysItsOwnBudsHalfOnEachTreeAndHidesTheOthers) {
+  struct Case {
+    int difficulty;
+    size_t buds;
+    std::string names;
+  };
+  const Case cases[] = {
+      {1, 4, "ok Bloom1_d1d2d3 Bloom2_d1d2d3 Bloom6_d1d2d3 Bloom7_d1d2d3"},
+      {2, 6, "ok Bloom1_d1d2d3 Bloom2_d1d2d3 Bloom3_d2 Bloom6_d1d2d3 Bloom7_d1d2d3 Bloom8_d2"},
+      {3, 8, "ok Bloom1_d1d2d3 Bloom2_d1d2d3 Bloom4_d3 Bloom5_d3 Bloom6_d1d2d3 Bloom7_d1d2d3 Bloom9_d3 Bloom10_d3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("difficulty " + std::to_string(c.difficulty));
+    open(c.difficulty);
+    EXPECT_EQ(run("list Bloom"), c.names) << "the other difficulties' buds are hidden";
+    ASSERT_EQ(buds().size(), c.buds);
+    EXPECT_EQ(game().maxHarvest, static_cast<int>(c.buds));
+    size_t apples = 0;
+    for (Object* o : buds()) {
+      apples += o->tag() == "Apple";
+      EXPECT_EQ(look(o), "bud");
+      EXPECT_FALSE(script(o).isFlower);
+    }
+    EXPECT_EQ(apples, c.buds / 2);
+    EXPECT_EQ(run("find AppleTree").rfind("ok", 0), 0u) << "objects without a tag are left alone";
+    // No other object, survivors included, carries a bud's name parts.
+    for (Object* o : rt().scene_order(false)) {
+      const std::string& name = o->name();
+      const bool tagged = name.find("Bloom") != std::string::npos || name.find("d1") != std::string::npos ||
+                          name.find("d2") != std::string::npos || name.find("d3") != std::string::npos;
+      if (tagged) EXPECT_NE(o->get_component<PollinateObjScript>(), nullptr) << name;
+    }
+    EXPECT_FALSE(game().harvester.active());
+    EXPECT_EQ(bar(), 0);
+  }
+}
+
+TEST_F(PollinateFlowTest, OnlyObjectsWithTheBudScriptBecomeBudsAndOtherTagsStillHide) {
+  start("PollinateSceneD");
+  ok("frames 1");
+  // Survivors of the scene load are looked at too.
+  Object* sign = rt().spawn("Signpost_d2");
+  rt().keep_across_loads(*sign);
+  Object* other = rt().spawn("Fence_d3");
+  rt().keep_across_loads(*other);
+  ok("tap Diff2Btn");
+  ASSERT_EQ(run("scene"), "ok PollinateScene");
+  ok("frames 1");
+  EXPECT_EQ(game().maxHarvest, 6) << "a tagged object without PollinateObjScript is not a bud";
+  EXPECT_TRUE(sign->active_self());
+  EXPECT_FALSE(other->active_self());
+  EXPECT_TRUE(rt().log().contains("Signpost_d2 has no PollinateObjScript"));
+  ok("wait 3");  // the game goes on with its own buds
+  EXPECT_FALSE(game().pollinateObjTmp.empty());
+}
+
+TEST_F(PollinateFlowTest, OneBudOpensTwoSecondsInAndTheNextOnlyTwoSecondsAfterTheBeeMadeItFruit) {
+  open(3);
+  const size_t buds_sounded = plays("sounds/bud");
+  const double first = until([&] { return open_flower() != nullptr; });
+  EXPECT_NEAR(first - opened_at_, 2.0, kFrame + 1e-6);
+  Object* flower = open_flower();
+  EXPECT_EQ(look(flower), flower->tag() == "Apple" ? "flower" : "pear_flower");
+  EXPECT_EQ(plays("sounds/bud"), buds_sounded + 1);
+  EXPECT_FALSE(game().startTimer) << "the countdown waits for the bee";
+
+  for (int i = 0; i < 600; ++i) host().frame();  // 10 s without the bee
+  EXPECT_EQ(game().pollinateObjTmp.size(), 1u) << "never two open flowers at once";
+  EXPECT_EQ(plays("sounds/bud"), buds_sounded + 1);
+
+  const size_t fruit_sounded = plays("sounds/fruit");
+  bee_touches(flower);
+  const double pollinated = now() - kFrame;  // the touch came in the first of the two frames
+  EXPECT_TRUE(script(flower).isFruit);
+  EXPECT_EQ(look(flower), flower->tag() == "Apple" ? "apple" : "pear");
+  EXPECT_EQ(plays("sounds/fruit"), fruit_sounded + 1);
+  EXPECT_FALSE(collider_on(flower)) << "a fruit waits for the harvest";
+  const double second = until([&] { return open_flower() != nullptr; });
+  EXPECT_NEAR(second - pollinated, 2.0, 2 * kFrame + 1e-6);
+  EXPECT_EQ(game().pollinateObjTmp.size(), 2u);
+}
+
+TEST_F(PollinateFlowTest, TheBeePassingABudSwitchesItsColliderOffUntilTheBudOpens) {
+  open(1);
+  for (Object* o : buds()) {
+    bee_touches(o);
+    EXPECT_FALSE(collider_on(o)) << o->name();
+    EXPECT_FALSE(script(o).isFruit) << "a bud does not ripen";
+  }
+  Object* flower = nullptr;
+  until([&] { return (flower = open_flower()) != nullptr; });
+  host().frame();
+  EXPECT_TRUE(collider_on(flower)) << "an open flower waits for the bee";
+  for (Object* o : buds())
+    if (o != flower) EXPECT_FALSE(collider_on(o)) << o->name();
+  bee_touches(flower);
+  EXPECT_TRUE(script(flower).isFruit);
+}
+
+TEST_F(PollinateFlowTest, OnceEveryBudIsFruitTheBeeGoesAndTheHarvestBegins) {
+  open(1);
+  Object* basket = game().basket.get();
+  ripen_all();
+  EXPECT_FALSE(bee()->active_self());
+  EXPECT_TRUE(game().harvester.active());
+  host().frame();
+  for (Object* o : buds()) EXPECT_TRUE(collider_on(o)) << o->name() << " can be picked";
+  EXPECT_TRUE(basket->get_component<BoxCollider2D>()->enabled());
+  // The harvester sits under a held finger and goes back to its place when the finger lifts.
+  Object* harvester = game().harvester.get();
+  const Vec3 rest = harvester->position();
+  ok("down 100 100");
+  ok("frames 1");
+  EXPECT_EQ(field(run("find Harvester"), "screen"), "100,100");
+  ok("up");
+  EXPECT_EQ(harvester->position(), rest);
+}
+
+TEST_F(PollinateFlowTest, BasketLooks) {
+  struct Case {
+    int objects;
+    std::vector<std::string> looks;  // after 0, 1, ... fruits in the basket
+  };
+  // The integer half shows the half-full basket (for 1 object: from the start); all of them show
+  // the full one on the first child, the basket's own sprite cleared.
+  const Case cases[] = {
+      {1, {"basket1", "full"}},
+      {4, {"basket0", "basket0", "basket1", "basket1", "full"}},
+      {5, {"basket0", "basket0", "basket1", "basket1", "basket1", "full"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.objects) + " objects");
+    open(1);
+    PollinateGameScript& g = game();
+    g.maxHarvest = c.objects;
+    Object* basket = g.basket.get();
+    Object* full = basket->child(0);
+    for (int count = 0; count <= c.objects; ++count) {
+      g.harvestCount = count;
+      host().frame();
+      const std::string seen = full->active_self() ? (look(basket) == "-" ? "full" : "both") : look(basket);
+      EXPECT_EQ(seen, c.looks[count]) << count << " fruits";
+    }
+    EXPECT_EQ(look(full), "basket2");
+  }
+}
+
+TEST_F(PollinateFlowTest, WithFewerThanThreeBasketSpritesTheBasketKeepsItsLook) {
+  open(1);
+  game().basketSheet.resize(2);
+  game().harvestCount = 2;
+  ok("frames 2");
+  EXPECT_EQ(look(game().basket.get()), "basket0");
+  EXPECT_TRUE(rt().log().contains("2 basket sprites under GFX/PollinateGame/crates, 3 needed"));
+}
+
+TEST_F(PollinateFlowTest, AFruitIsPickedGlidesToTheBasketAndCountsOnceWithEachSoundOnce) {
+  open(1);
+  ripen_all();
+  host().frame();
+  Object* fruit = buds()[0];
+  const size_t chops = plays("sounds/chop"), progress = plays("sounds/progress");
+  // The harvester touches it twice on the way (a finger sliding back over it): one pick, one chop.
+  Object* harvester = game().harvester.get();
+  for (int pass = 0; pass < 2; ++pass) {
+    script(fruit).on_collision_enter(*harvester);
+    host().frame();
+  }
+  EXPECT_TRUE(script(fruit).toBasket);
+  EXPECT_EQ(plays("sounds/chop"), chops + 1);
+  // The basket is read when the fruit flies, not before: move it, and the fruit still gets there.
+  Object* basket = game().basket.get();
+  basket->set_position(basket->position() + Vec3{-1, 0.5f, 0});
+  until([&] { return !fruit->active_self(); }, 600);
+  EXPECT_NEAR(script(fruit).endPos.x, basket->position().x, 1e-4);
+  EXPECT_EQ(game().harvestCount, 1);
+  EXPECT_EQ(game().getScore, 1);
+  EXPECT_EQ(plays("sounds/progress"), progress + 1);
+  // A second basket contact counts nothing.
+  script(fruit).on_collision_enter(*basket);
+  EXPECT_EQ(game().harvestCount, 1);
+  EXPECT_EQ(game().getScore, 1);
+  EXPECT_EQ(plays("sounds/progress"), progress + 1);
+  host().frame();
+  EXPECT_FLOAT_EQ(bar(), 0.25f);
+}
+
+TEST_F(PollinateFlowTest, WithoutABasketAPickedFruitStaysAndTheLogSaysWhy) {
+  open(1);
+  ripen_all();
+  host().frame();
+  game().basket.get()->set_active(false);
+  Object* fruit = buds()[0];
+  const Vec3 at = fruit->position();
+  script(fruit).on_collision_enter(*game().harvester.get());
+  ok("frames 30");
+  EXPECT_TRUE(rt().log().contains("no object tagged \"Basket\" to fly to"));
+  EXPECT_EQ(fruit->position(), at);
+  EXPECT_EQ(game().harvestCount, 0);
+}
+
+TEST_F(PollinateFlowTest, TheCongratulationsFollowOnceOnePointThreeSecondsAfterTheBarFirstReadsOne) {
+  open(1);
+  ripen_all();
+  host().frame();
+  Object* basket = game().basket.get();
+  const std::vector<Object*> fruits = buds();
+  for (Object* f : fruits) script(f).on_collision_enter(*basket);
+  const size_t routines = rt().routine_count();
+  const double full = until([&] { return bar() == 1.0f; });
+  for (int i = 0; i < 30; ++i) host().frame();
+  EXPECT_LE(rt().routine_count(), routines + 1) << "one WinGame, not one per frame";
+  EXPECT_TRUE(game().won());
+  const double shown = until([&] { return run("find CongratsScreen").rfind("ok", 0) == 0; }, 200);
+  EXPECT_NEAR(shown - full, 1.3, kFrame + 1e-6);
+}
+
+TEST_F(PollinateFlowTest, WithoutBudsTheBarStaysEmptyAndNothingCompletes) {
+  start("PollinateSceneD");
+  ok("frames 1");
+  Player::Instance()->SetDifficulty(0);
+  ok("load PollinateScene");
+  EXPECT_EQ(game().maxHarvest, 0);
+  ok("wait 3");
+  EXPECT_EQ(bar(), 0) << "0 of 0 is an empty bar, not a NaN";
+  EXPECT_FALSE(rt().log().contains("nan")) << "the logged fill amount is 0 too";
+  EXPECT_FALSE(game().won());
+  EXPECT_FALSE(game().harvester.active());
+  EXPECT_EQ(run("list Bloom"), "ok Bloom1_d1d2d3 Bloom2_d1d2d3 Bloom3_d2 Bloom4_d3 Bloom5_d3 Bloom6_d1d2d3 "
+                               "Bloom7_d1d2d3 Bloom8_d2 Bloom9_d3 Bloom10_d3")
+      << "nothing is hidden either";
+}
+
+}  // namespace
+}  // namespace tf::test

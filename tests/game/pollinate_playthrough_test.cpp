@@ -1,0 +1,124 @@
+// The Pollinate game played to the end at each difficulty through the automation driver, as a
+// child plays it from the main menu, with the real bee: every flower ripens within 10 s of
+// opening; the fruits are picked by taps and one slide over two of them; the bar fills, the
+// congratulations pay the difficulty's stars, they are saved and the main menu comes back.
+#include <algorithm>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio_system.h"
+#include "game_fixture.h"
+
+namespace tf::test {
+namespace {
+
+class PollinatePlayTest : public GameTest {
+ protected:
+  std::vector<std::string> words(const std::string& reply) {
+    std::istringstream in(reply);
+    std::vector<std::string> out;
+    std::string w;
+    in >> w;  // "ok"
+    while (in >> w) out.push_back(w);
+    return out;
+  }
+  bool flag(const std::string& bud, const std::string& name) {
+    return run("get " + bud + " PollinateObjScript " + name) == "ok true";
+  }
+  double number(const std::string& reply) { return std::stod(reply.substr(3)); }
+  /// The screen position of an object, as `find` reports it.
+  std::pair<std::string, std::string> screen_of(const std::string& name) {
+    const std::string at = field(run("find " + name), "screen");
+    const auto comma = at.find(',');
+    return {at.substr(0, comma), at.substr(comma + 1)};
+  }
+  void open_game(int difficulty) {
+    start("MainScene");
+    ok("frames 2");
+    ok("tap PollinateGameBtn");
+    ok("frames 2");
+    ASSERT_EQ(run("scene"), "ok PollinateSceneD");
+    ok("tap Diff" + std::to_string(difficulty) + "Btn");
+    ok("frames 2");
+    ASSERT_EQ(run("scene"), "ok PollinateScene");
+  }
+};
+
+TEST_F(PollinatePlayTest, EachDifficultyPlayedToTheEndPaysItsStarsAndReturnsToTheMainMenu) {
+  int saved = 0;  // each start is an app restart on the same save folder: the stars add up
+  for (int difficulty : {1, 2, 3}) {
+    SCOPED_TRACE("difficulty " + std::to_string(difficulty));
+    open_game(difficulty);
+    const std::vector<std::string> buds = words(run("list Bloom"));
+    ASSERT_EQ(buds.size(), static_cast<size_t>(2 + 2 * difficulty));
+
+    // The bee does the pollinating; the test only watches, frame by frame.
+    std::map<std::string, double> opened;
+    double longest = 0;
+    size_t ripe = 0;
+    for (int frame = 0; frame < 60 * 120 && ripe < buds.size(); ++frame) {
+      ok("frames 1");
+      ripe = 0;
+      for (const std::string& bud : buds) {
+        if (flag(bud, "isFruit")) {
+          ++ripe;
+        } else if (flag(bud, "isFlower")) {
+          opened.try_emplace(bud, rt().time());
+          longest = std::max(longest, rt().time() - opened[bud]);
+        }
+      }
+    }
+    EXPECT_LE(longest, 10.0) << "the longest a flower waited for the bee";
+    RecordProperty("longest_wait_d" + std::to_string(difficulty), std::to_string(longest));
+    ASSERT_EQ(ripe, buds.size()) << "every bud became fruit";
+    ok("frames 2");
+    ASSERT_EQ(run("find Bee"), "error not found") << "the bee has gone";
+    ASSERT_EQ(run("find Harvester").rfind("ok", 0), 0u);
+
+    // One slide across the top row of the apple tree picks both of its fruits.
+    const auto [x1, y] = screen_of("Bloom1_d1d2d3");
+    const auto [x2, y2] = screen_of("Bloom2_d1d2d3");
+    ASSERT_EQ(y, y2);
+    ok("down " + x1 + " " + y);
+    const double from = std::stod(x1), to = std::stod(x2);
+    for (int step = 1; step <= 12; ++step) ok("move " + std::to_string(from + (to - from) * step / 12) + " " + y);
+    ok("up");
+    EXPECT_TRUE(flag("Bloom1_d1d2d3", "toBasket"));
+    EXPECT_TRUE(flag("Bloom2_d1d2d3", "toBasket"));
+    for (const std::string& bud : buds)
+      if (bud != "Bloom1_d1d2d3" && bud != "Bloom2_d1d2d3") ok("tap " + bud);
+
+    // Every fruit reaches the basket, which ends full; the bar reads exactly 1.
+    for (int i = 0; i < 600 && run("list Bloom") != "ok"; ++i) ok("frames 1");
+    EXPECT_EQ(run("list Bloom"), "ok") << "every fruit has gone into the basket";
+    EXPECT_EQ(number(run("get PollinateGame PollinateGameScript harvestCount")), buds.size());
+    EXPECT_EQ(number(run("get ProgressFill Image fillAmount")), 1.0);
+    EXPECT_EQ(field(run("find BasketFull"), "sprite"), "basket2");
+
+    for (int i = 0; i < 200 && run("find CongratsScreen").rfind("ok", 0) != 0; ++i) ok("frames 1");
+    EXPECT_EQ(run("find CongratsScreen").rfind("ok", 0), 0u);
+    for (int i = 0; i < 900 && rt().scene_name() != "MainScene"; ++i) ok("frames 1");
+    EXPECT_EQ(run("scene"), "ok MainScene");
+    saved += difficulty;
+    EXPECT_EQ(run("save Stars"), "ok " + std::to_string(saved)) << difficulty << " stars added";
+  }
+}
+
+TEST_F(PollinatePlayTest, TheHomeButtonLeavesAtAnyTimeAndPaysNothing) {
+  open_game(2);
+  ok("wait 3");
+  std::string tune;
+  for (const auto& p : rt().service<AudioSystem>()->recent_plays())
+    if (p.clip.find("music") != std::string::npos) tune = p.clip;
+  EXPECT_EQ(tune, "sounds/music_main") << "the main tune plays on";
+  ok("heard");
+  ok("tap HomeBtn");
+  EXPECT_EQ(run("scene"), "ok MainScene");
+  EXPECT_EQ(run("heard"), "ok sounds/click");
+  EXPECT_EQ(run("save Stars"), "error absent") << "nothing was won";
+}
+
+}  // namespace
+}  // namespace tf::test
