@@ -1,9 +1,11 @@
 // The farm attractions' scene data is checked at load: a receiver-less object in the click relay's
 // list, a bag whose name leaves no seed name, the lists the coop, the egg and the barn draw from.
-// Each bad scene is refused with one message naming the fault; the good one loads.
+// Each bad scene is refused with one message naming the fault; the good one loads. On the farm
+// itself, the names the attractions go by belong to them alone.
 #include <string>
 
 #include "engine/data/scene_library.h"
+#include "engine/physics/box_collider_2d.h"
 #include "game_fixture.h"
 #include "temp_assets.h"
 
@@ -71,6 +73,33 @@ TEST_F(FarmDataTest, BadAttractionDataIsRefusedAtLoad) {
       ASSERT_TRUE(error);
       EXPECT_NE(error->find(c.message), std::string::npos) << *error;
     }
+  }
+}
+
+TEST_F(FarmDataTest, TheNamesTheAttractionsGoByAreTheirsAloneOnTheFarm) {
+  start("MyFarm");
+  ok("frames 2");
+  std::vector<std::string> names = {"Garden", "Watercan", "Sprinkling", "GardenBed", "HarvestBasket", "ChickenCoop",
+                                    "ChickenRadio", "ChickenRegulars", "CoopGround", "Barn", "BarnDoorLeft",
+                                    "BarnDoorRight"};
+  for (const char* crop : {"carrot", "tomato", "pumpkin"})
+    for (const char* part : {"_bag", "_bag_lit", "_sprout", "_middle", "_final", "_fruit1", "_fruit2", "_fruit3"})
+      names.push_back(std::string(crop) + part);
+  for (int i = 1; i <= 3; ++i) names.push_back("ChickenStand" + std::to_string(i));
+  for (int i = 1; i <= 4; ++i) names.push_back("Spotlight" + std::to_string(i));
+  for (int i = 1; i <= 5; ++i) names.push_back("BarnSurprise" + std::to_string(i));
+  const std::vector<Object*> all = rt().scene_order(false);  // shown or hidden, survivors too
+  for (const std::string& name : names) {
+    size_t n = 0;
+    for (Object* o : all) n += o->name() == name;
+    EXPECT_EQ(n, 1u) << name;
+  }
+  // The garden and the can read any touched name with "bag" or "Water" in it as theirs.
+  for (Object* o : all) {
+    if (!o->get_component<BoxCollider2D>()) continue;
+    const std::string& n = o->name();
+    if (n.find("Water") != std::string::npos) EXPECT_EQ(n, "Watercan");
+    if (n.find("bag") != std::string::npos) EXPECT_EQ(o->tag(), "MyFarm_SeedBag") << n;
   }
 }
 
