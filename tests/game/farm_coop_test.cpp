@@ -138,7 +138,9 @@ TEST_F(CoopTest, TheDiscoFollowsItsTimelineAndTheMusicComesBackWhenItEnds) {
     SCOPED_TRACE("turn " + std::to_string(turn));
     const float expected = std::fmod(start_facing + 180.0f * turn, 360.0f);
     ASSERT_TRUE(until([&] { return std::fabs(facing("ChickenStand1") - expected) < 1; }, 1));
-    if (turn > 1) EXPECT_NEAR(now() - last, 0.5, 2 * kFrame);
+    if (turn > 1) {
+      EXPECT_NEAR(now() - last, 0.5, 2 * kFrame);
+    }
     last = now();
     for (const char* stand : {"ChickenStand2", "ChickenStand3"}) EXPECT_NEAR(facing(stand), expected, 1) << stand;
     for (int i = 1; i <= 4; ++i) {

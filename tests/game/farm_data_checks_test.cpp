@@ -98,8 +98,12 @@ TEST_F(FarmDataTest, TheNamesTheAttractionsGoByAreTheirsAloneOnTheFarm) {
   for (Object* o : all) {
     if (!o->get_component<BoxCollider2D>()) continue;
     const std::string& n = o->name();
-    if (n.find("Water") != std::string::npos) EXPECT_EQ(n, "Watercan");
-    if (n.find("bag") != std::string::npos) EXPECT_EQ(o->tag(), "MyFarm_SeedBag") << n;
+    if (n.find("Water") != std::string::npos) {
+      EXPECT_EQ(n, "Watercan");
+    }
+    if (n.find("bag") != std::string::npos) {
+      EXPECT_EQ(o->tag(), "MyFarm_SeedBag") << n;
+    }
   }
 }
 

@@ -118,7 +118,9 @@ TEST_F(GardenTest, EachBagGrowsOnTheClockIsHarvestedFruitByFruitResetsAndGrowsAg
       EXPECT_TRUE(lit(crop));
       EXPECT_EQ(stages(crop), "s");
       for (const char* other : kCrops)
-        if (crop != other) EXPECT_EQ(stages(other), "") << other;
+        if (crop != other) {
+          EXPECT_EQ(stages(other), "") << other;
+        }
       ASSERT_TRUE(until([&] { return can_animator().is_in_state("watercan_clickMe"); }, 1)) << "the can invites";
       EXPECT_TRUE(collider_on("Watercan"));
 
