@@ -1,8 +1,10 @@
 #include "game/game_module.h"
 
 #include "game/behaviours/animation_event_classes.h"
+#include "game/behaviours/click_relay_classes.h"
 #include "game/behaviours/drag_classes.h"
 #include "game/behaviours/movers_classes.h"
+#include "game/farm/farm_attraction_classes.h"
 #include "game/farm/farm_classes.h"
 #include "game/games/grocery/grocery_classes.h"
 #include "game/games/grow/grow_classes.h"
@@ -24,6 +26,8 @@ void register_game_classes() {
   register_animation_event_classes();
   register_grow_classes();
   register_farm_classes();
+  register_click_relay_classes();
+  register_farm_attraction_classes();
 }
 
 }  // namespace tf
