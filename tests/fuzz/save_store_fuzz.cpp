@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::write_file(folder + "/save.json", fuzz::as_text(data, size));
   NativeFileSystem files;
   Log log;
-  log.set_echo_level(LogLevel::Error);
+  log.set_echo_level(static_cast<LogLevel>(static_cast<int>(LogLevel::Error) + 1));  // echo nothing
   {
     SaveStore store(files, log, folder, "save.json");
     store.get_int("Stars");
