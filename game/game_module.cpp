@@ -1,6 +1,7 @@
 #include "game/game_module.h"
 
 #include "game/behaviours/movers_classes.h"
+#include "game/behaviours/touch_classes.h"
 #include "game/games/pair/pair_classes.h"
 #include "game/games/pollinate/pollinate_classes.h"
 #include "game/rewards/rewards_classes.h"
@@ -14,6 +15,7 @@ void register_game_classes() {
   register_pair_classes();
   register_mover_classes();
   register_pollinate_classes();
+  register_touch_classes();
 }
 
 }  // namespace tf
