@@ -23,7 +23,7 @@ EventSystem& install_ui(Runtime& rt) {
   if (auto* installed = rt.service<EventSystem>()) return *installed;
   EventSystem& system = rt.install(std::make_unique<EventSystem>(), {FrameStep::UiEvents});
   rt.set_service<InterfaceHitTest>(&system);
-  // Children added, destroyed or moved after the canvases' own pass are laid out before drawing.
+  // The frame's one layout pass: after every script of the frame, before the picture.
   if (auto* render = rt.service<RenderSystem>()) render->add_before_draw(lay_out_all_canvases);
   return system;
 }

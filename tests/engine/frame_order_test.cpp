@@ -184,6 +184,31 @@ TEST_F(FrameTest, ShownThenHiddenAtOnceHasAwokenButNotStarted) {
   EXPECT_EQ(calls, (std::vector<std::string>{"t.enable", "t.start", "t.update", "t.late"}));
 }
 
+class Hider : public Component {
+ public:
+  ObjectRef target;
+  void awake() override { target.set_active(false); }
+};
+
+TEST_F(FrameTest, ObjectHiddenByAnEarlierAwakeOfTheSameLoadWakesWhollyWhenShown) {
+  Object* root = make("root");
+  Object* hidden = rt.create_object("hidden");
+  hidden->add_component<Recorder>()->label = "first";
+  hidden->add_component<Recorder>()->label = "second";
+  rt.attach(*hidden, root);
+  root->add_component<Hider>()->target = hidden->ref();
+  rt.awaken(*root);
+  rt.run_frame(1 / 60.f);
+  EXPECT_EQ(calls, (std::vector<std::string>{"root.awake", "root.enable", "root.start", "root.update", "root.late"}));
+  calls.clear();
+  hidden->set_active(true);
+  EXPECT_EQ(calls, (std::vector<std::string>{"first.awake", "first.enable", "second.awake", "second.enable"}));
+  calls.clear();
+  rt.run_frame(1 / 60.f);
+  EXPECT_EQ(calls, (std::vector<std::string>{"first.start", "second.start", "root.update", "first.update",
+                                             "second.update", "root.late", "first.late", "second.late"}));
+}
+
 class SelfDestroyer : public Component {
  public:
   int updates = 0;

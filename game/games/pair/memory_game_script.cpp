@@ -66,7 +66,8 @@ void MemoryGameScript::describe(ClassBuilder<MemoryGameScript>& c) {
       .field("delayTimer", &MemoryGameScript::delayTimer)
       .field("startTileAmount", &MemoryGameScript::startTileAmount)
       .field("rrList", &MemoryGameScript::rrList)
-      .field("rrTList", &MemoryGameScript::rrTList);
+      .field("rrTList", &MemoryGameScript::rrTList)
+      .field("pictureSounds", &MemoryGameScript::pictureSounds);
   // Each board needs at least as many tiles as it deals pictures.
   c.min_items("pair12BtnList", &MemoryGameScript::pair12BtnList, 12)
       .min_items("pair8BtnList", &MemoryGameScript::pair8BtnList, 8)
@@ -315,6 +316,13 @@ bool MemoryGameScript::CompareSpriteStrings() const {
   if (!isSpriteNameFilled) return false;
   if (spriteName1.size() < 2 || spriteName2.size() < 2) return false;
   return spriteName1[0] == spriteName2[0] && spriteName1[1] != spriteName2[1];
+}
+
+void MemoryGameScript::PlayPictureSound(const std::string& spriteName) const {
+  if (spriteName.empty() || spriteName[0] < '0' || spriteName[0] > '9') return;
+  const size_t key = static_cast<size_t>(spriteName[0] - '0');
+  SoundManager* sound = SoundManager::Instance();
+  if (sound && key < pictureSounds.size() && pictureSounds[key]) sound->PlayExternalSoundEffect(pictureSounds[key]);
 }
 
 void MemoryGameScript::DelayTimer() {
