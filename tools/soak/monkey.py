@@ -5,9 +5,8 @@ save folder, and fails on
 
   - a crash, a hang (no reply in --reply-timeout seconds) or an unexpected exit status,
   - any sanitizer report on standard error,
-  - a star lost: the stars in save.json never fall, except by a purchase in the farm's shop (the
-    fall is written together with the bought item, in one write), and a restart shows exactly
-    what was last saved.
+  - a star lost: the stars in save.json never fall, except by a purchase in the farm's shop (its
+    till is heard in the same action), and a restart shows exactly what was last saved.
 
 Run through tools/soak/run, which builds the sanitize preset first. On a failure it prints the
 reason, the session's last commands and replies and its standard error, and keeps the session's
@@ -34,6 +33,7 @@ import time
 SHAPES = [(1280, 720), (1024, 768), (1560, 720), (768, 1024)]
 SANITIZER_WORDS = ("Sanitizer", "runtime error:", "==ERROR", "SUMMARY:")
 LOCKED_WORDS = "is in use by another copy of the game"
+PURCHASE_SOUND = "sounds/cash_register"  # the farm shop's till, played by every sale
 LEAVING = ("Home", "Quit", "Back")  # buttons that leave a game, kept out of a "playing" tap pair
 
 
@@ -191,13 +191,11 @@ class Monkey:
 
     # ---- checks ----
 
-    def check_saved(self, scene):
+    def check_saved(self, scene, purchase=False):
         values = read_saved(self.save_dir)
         before, after = stars_of(self.saved), stars_of(values)
         if after < before:
-            others_changed = {k: v for k, v in values.items() if k != "Stars"} != {
-                k: v for k, v in self.saved.items() if k != "Stars"}
-            if scene == "MyFarm" and others_changed:
+            if purchase:
                 self.figures["purchases"] += 1
             else:
                 raise Failure("stars fell from %d to %d in save.json (scene %s) without a purchase" %
@@ -379,7 +377,9 @@ class Monkey:
                         if scene != self.last_scene:
                             self.names = []
                         self.last_scene = scene
-                    self.check_saved(self.last_scene)
+                    # A sale rings the shop's till; nothing else may take stars away.
+                    heard = s.send("heard") or []
+                    self.check_saved(self.last_scene, purchase=any(PURCHASE_SOUND in h.split() for h in heard))
                     if s.proc.poll() is not None and not s.ended:
                         s.ended = True
                     if time.monotonic() - last_report > self.args.report_every:
