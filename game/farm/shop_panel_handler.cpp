@@ -164,12 +164,15 @@ void ShopPanelHandler::refresh(const std::vector<ObjectRef>& holder) {
 
 void ShopPanelHandler::refresh_opened_panels() {
   const ObjectRef* panels[] = {&BackgroundContentPanel, &ForegroundContentPanel, &BuildingContentPanel};
-  void (ShopPanelHandler::*ops[])() = {&ShopPanelHandler::DisableToExpensiveBGItems,
-                                       &ShopPanelHandler::DisableToExpensiveGRItems,
-                                       &ShopPanelHandler::DisableToExpensiveBUItems};
   for (int i = 0; i < 3; ++i) {
     bool open = panels[i]->active();
-    if (open && !panel_open_[i]) (this->*ops[i])();
+    // Called by name, not through an array of member pointers: GCC's bounds check (the sanitize
+    // build) reads such a call's function address as an index and stops the game.
+    if (open && !panel_open_[i]) {
+      if (i == 0) DisableToExpensiveBGItems();
+      else if (i == 1) DisableToExpensiveGRItems();
+      else DisableToExpensiveBUItems();
+    }
     panel_open_[i] = open;
   }
 }
