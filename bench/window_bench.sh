@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
-# Start-up, memory and idle cost of the game in a real window (under Xvfb when there is no
-# display), beside the same figures for an empty SDL window; and the headless frame cost of the
-# busiest scene. Prints figures only; asserts nothing.
-#   bench/window_bench.sh [build dir, default build/release]
+# Start-up, memory and CPU of the game in a real window (under Xvfb when there is no display),
+# beside an empty SDL window that redraws every frame; and the headless frame cost of the busiest
+# scene. Prints figures only; asserts nothing.
+#   bench/window_bench.sh [build dir, default build/release] [--draw auto|gpu|software]
+# CPU is the program's own user + system time (all its threads, a GL driver's included) over a
+# stretch of wall time, as a share of one core.
 set -euo pipefail
 build=${1:-build/release}
+draw=auto
+[ "${2:-}" = --draw ] && draw=${3:-auto}
 game=$build/bin/tinyfarm
 empty=$build/bin/empty_window_bench
 [ -x "$game" ] && [ -x "$empty" ] || { echo "build $build first (cmake --build $build)"; exit 1; }
+command -v xdotool >/dev/null || { echo "needs xdotool to reach the Pair board (apt-get install xdotool)"; exit 1; }
 save=$(mktemp -d)
 xvfb_pid=
 trap 'rm -rf "$save"; [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null' EXIT
@@ -18,46 +23,69 @@ if [ -z "${DISPLAY:-}" ]; then
   export DISPLAY=:77
   sleep 1
 fi
+hz=$(getconf CLK_TCK)
+ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+share() { awk -v a="$1" -v b="$2" -v s="$3" -v hz="$hz" 'BEGIN { printf "%5.1f %%", (b - a) / hz / s * 100 }'; }
+rss() { awk '/VmRSS/ {printf "%.1f MiB", $2 / 1024}' "/proc/$1/status"; }
 
-# Runs a command in a window for a number of seconds; prints start-up ms, resident memory and the
-# share of one core it used over the whole run.
-measure() {
+# Where a button's centre is in a 1280x720 window (top-left origin), read from the headless game.
+button_at() {
+  local scene=$1 name=$2
+  printf 'find %s\nquit\n' "$name" | "$game" --headless --automate --scene "$scene" --save-dir "$save/probe" 2>/dev/null |
+    sed -n 's/.* screen=\([0-9.-]*\),\([0-9.-]*\).*/\1 \2/p' | awk '{printf "%d %d", $1, 720 - $2}'
+}
+
+
+first_frame() {  # ms from start to the first presented frame, from the program's own line
+  local pid=$1 start=$2 log=$3
+  for _ in $(seq 100); do grep -q 'first frame presented at' "$log" 2>/dev/null && break; sleep 0.05; done
+  local at; at=$(grep -m1 'first frame presented at' "$log" | sed 's/.* at \([0-9.]*\).*/\1/')
+  awk -v s="$start" -v f="$at" 'BEGIN { printf "%4.0f ms", (f - s) * 1000 }'
+}
+
+run() {  # label, seconds of each stretch "from-to" ..., command...
   local label=$1; shift
-  local out; out=$(mktemp)
+  local stretches=$1; shift
+  local log="$save/log.$RANDOM"
   local start; start=$(date +%s.%N)
-  /usr/bin/time -f "%U %S %e" -o "$out.time" "$@" 2>"$out" || true
-  local first; first=$( (grep -m1 'first frame presented at' "$out" || echo 'at 0 resident ?') | sed 's/.* at \([0-9.]*\) resident *\(.*\)/\1 \2/')
-  local t_first rss; t_first=$(echo "$first" | cut -d' ' -f1); rss=$(echo "$first" | cut -d' ' -f2- | tr -d '\t' | sed 's/^ *//')
-  read -r user sys elapsed <"$out.time"
-  awk -v s="$start" -v f="$t_first" -v u="$user" -v y="$sys" -v e="$elapsed" -v rss="$rss" -v l="$label" \
-    'BEGIN { printf "%-34s first frame %6.0f ms   resident %-10s   cpu %5.1f %% of a core over %.1f s\n", l, (f - s) * 1000, rss, (u + y) / e * 100, e }'
-  rm -f "$out" "$out.time"
+  "$@" >"$log" 2>&1 &
+  local pid=$! out="" t=0
+  local first; first=$(first_frame "$pid" "$start" "$log")
+  for s in $stretches; do
+    local from=${s%-*} to=${s#*-}
+    sleep "$(awk -v a="$from" -v t="$t" 'BEGIN { print (a - t > 0 ? a - t : 0) }')"
+    local a; a=$(ticks "$pid")
+    sleep $((to - from))
+    local b; b=$(ticks "$pid")
+    t=$to
+    out="$out   s $from-$to: $(share "$a" "$b" $((to - from)))"
+  done
+  printf "%-28s first frame %s   resident %s%s\n" "$label" "$first" "$(rss "$pid")" "$out"
+  kill -9 "$pid" 2>/dev/null; wait "$pid" 2>/dev/null || true
 }
 
-# The share of one core a running program uses from second 6 to second 11 (after a title has
-# unfolded): samples its user + system ticks.
-idle_cpu() {
-  local label=$1; shift
-  "$@" >/dev/null 2>&1 &
-  local pid=$! hz; hz=$(getconf CLK_TCK)
-  sleep 6
-  local a; a=$(awk '{print $14 + $15}' /proc/$pid/stat)
-  sleep 5
-  local b; b=$(awk '{print $14 + $15}' /proc/$pid/stat)
-  kill -9 $pid 2>/dev/null; wait $pid 2>/dev/null || true
-  awk -v a="$a" -v b="$b" -v hz="$hz" -v l="$label" 'BEGIN { printf "%-34s idle cpu %5.1f %% of a core (seconds 6 to 11)\n", l, (b - a) / hz / 5 * 100 }'
-}
+echo "window on $DISPLAY, drawing: $draw"
+run "empty SDL window" "6-11" "$empty" 100000
+run "game, title" "0-4 10-30" "$game" --save-dir "$save" --verbose --draw "$draw"
+run "game, main menu" "0-30" "$game" --scene MainScene --save-dir "$save" --verbose --draw "$draw"
 
-echo "window on $DISPLAY, 600 frames (about 10 s at 60 Hz):"
-measure "empty SDL window" "$empty" 600
-measure "game, title (unfolds, then still)" "$game" --frames 600 --save-dir "$save" --verbose
-measure "game, main menu (still)" "$game" --scene MainScene --frames 600 --save-dir "$save" --verbose
-
-echo "still screens on $DISPLAY:"
-idle_cpu "empty SDL window" "$empty" 100000
-idle_cpu "game, title after it unfolded" "$game" --save-dir "$save"
-idle_cpu "game, main menu" "$game" --scene MainScene --save-dir "$save"
-idle_cpu "game, Pair board waiting for a tap" "$game" --scene MemoryScene --save-dir "$save"
+# The Pair board of 12 tiles, reached as a child reaches it: the menu's Pair picture, then the
+# third difficulty.
+read -r px py <<<"$(button_at MainScene PairGameBtn)"
+read -r dx dy <<<"$(button_at MemorySceneD Diff3Btn)"
+"$game" --scene MainScene --save-dir "$save" --draw "$draw" >/dev/null 2>&1 &
+pid=$!
+sleep 2
+win=$(xdotool search --sync --onlyvisible --pid "$pid" | head -1)
+xdotool mousemove --window "$win" "$px" "$py" click 1
+sleep 2
+xdotool mousemove --window "$win" "$dx" "$dy" click 1
+sleep 4
+a=$(ticks "$pid")
+sleep 10
+b=$(ticks "$pid")
+printf "%-28s %s of a core over 10 s, nothing moving (resident %s)\n" "game, Pair board of 12" "$(share "$a" "$b" 10)" "$(rss "$pid")"
+kill -9 "$pid" 2>/dev/null; wait "$pid" 2>/dev/null || true
 
 echo "headless frame cost (no drawing), 20000 frames less 1:"
 for scene in MainScene MemoryScene; do

@@ -1,7 +1,14 @@
 #include "game/game_module.h"
 
+#include "game/behaviours/animation_event_classes.h"
+#include "game/behaviours/click_relay_classes.h"
+#include "game/behaviours/drag_classes.h"
 #include "game/behaviours/movers_classes.h"
 #include "game/behaviours/touch_classes.h"
+#include "game/farm/farm_attraction_classes.h"
+#include "game/farm/farm_classes.h"
+#include "game/games/grocery/grocery_classes.h"
+#include "game/games/grow/grow_classes.h"
 #include "game/games/pair/pair_classes.h"
 #include "game/games/pollinate/pollinate_classes.h"
 #include "game/rewards/rewards_classes.h"
@@ -15,6 +22,13 @@ void register_game_classes() {
   register_pair_classes();
   register_mover_classes();
   register_pollinate_classes();
+  register_drag_classes();
+  register_grocery_classes();
+  register_animation_event_classes();
+  register_grow_classes();
+  register_farm_classes();
+  register_click_relay_classes();
+  register_farm_attraction_classes();
   register_touch_classes();
 }
 

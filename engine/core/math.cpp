@@ -103,9 +103,68 @@ Vec3 Mat4::transform_vector(Vec3 v) const {
           m[2] * v.x + m[6] * v.y + m[10] * v.z};
 }
 
+namespace {
+
+Vec3 cross3(Vec3 a, Vec3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
+float dot3(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+Vec3 unit(Vec3 v) { return v * (1.0f / v.length()); }
+
+/// Replaces the axes of a 3x3 part that a zero scale has flattened to nothing by unit axes
+/// perpendicular to the remaining ones (right-handed, in column order), so that the part has an
+/// inverse which brings points of the flattened space back exactly. Returns false when no axis
+/// is flat.
+bool fill_flat_axes(Vec3 (&axis)[3]) {
+  constexpr float kFlat = 1e-12f;  // squared length below which an axis counts as flattened
+  bool flat[3];
+  int kept = 0;
+  for (int i = 0; i < 3; ++i) {
+    flat[i] = dot3(axis[i], axis[i]) < kFlat;
+    kept += flat[i] ? 0 : 1;
+  }
+  if (kept == 3) return false;
+  if (kept == 0) {
+    axis[0] = {1, 0, 0};
+    axis[1] = {0, 1, 0};
+    axis[2] = {0, 0, 1};
+    return true;
+  }
+  if (kept == 1) {
+    const int k = flat[0] ? (flat[1] ? 2 : 1) : 0;
+    const Vec3 a = unit(axis[k]);
+    // The world axis least along `a`, made perpendicular to it.
+    Vec3 e{1, 0, 0};
+    if (std::fabs(a.y) < std::fabs(a.x) && std::fabs(a.y) <= std::fabs(a.z)) e = {0, 1, 0};
+    else if (std::fabs(a.z) < std::fabs(a.x)) e = {0, 0, 1};
+    const Vec3 u = unit(e - a * dot3(e, a));
+    axis[(k + 1) % 3] = u;
+    axis[(k + 2) % 3] = cross3(a, u);
+    return true;
+  }
+  const int k = flat[0] ? 0 : (flat[1] ? 1 : 2);
+  axis[k] = unit(cross3(axis[(k + 1) % 3], axis[(k + 2) % 3]));
+  return true;
+}
+
+}  // namespace
+
 Mat4 Mat4::inverse_affine() const {
+  // A zero scale on some axis leaves no inverse; invert the part with the flattened axes filled
+  // in instead: points in the flattened space come back exactly, and stay finite.
+  Vec3 axis[3] = {{m[0], m[1], m[2]}, {m[4], m[5], m[6]}, {m[8], m[9], m[10]}};
+  const Mat4* source = this;
+  Mat4 filled;
+  if (fill_flat_axes(axis)) {
+    filled = *this;
+    for (int c = 0; c < 3; ++c) {
+      filled.m[4 * c] = axis[c].x;
+      filled.m[4 * c + 1] = axis[c].y;
+      filled.m[4 * c + 2] = axis[c].z;
+    }
+    source = &filled;
+  }
+  const float* n = source->m;
   // Invert the 3x3 part by cofactors, then the translation.
-  const float a = m[0], b = m[4], c = m[8], d = m[1], e = m[5], f = m[9], g = m[2], h = m[6], i = m[10];
+  const float a = n[0], b = n[4], c = n[8], d = n[1], e = n[5], f = n[9], g = n[2], h = n[6], i = n[10];
   float A = e * i - f * h, B = -(d * i - f * g), C = d * h - e * g;
   float det = a * A + b * B + c * C;
   Mat4 r;

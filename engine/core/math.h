@@ -60,7 +60,10 @@ struct Mat4 {
   friend Mat4 operator*(const Mat4& a, const Mat4& b);
   Vec3 transform_point(Vec3 p) const;
   Vec3 transform_vector(Vec3 v) const;
-  /// The inverse of an affine matrix (no projection part).
+  /// The inverse of an affine matrix (no projection part). An axis that a zero scale has flattened
+  /// is inverted as a unit axis perpendicular to the others, so the result stays finite and the
+  /// points of the flattened space map back exactly (a child placed in world space under an
+  /// object scaled (0.5, 0.5, 0) lands where asked, on that object's plane).
   Mat4 inverse_affine() const;
 };
 

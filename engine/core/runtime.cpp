@@ -116,26 +116,23 @@ void Runtime::discard(Object& root) {
 }
 
 void Runtime::wake_object(Object& o) {
-  if (o.awoken_) {
-    for (auto& c : o.components_)
-      if (c->enabled_ && !c->live_) {
-        c->live_ = true;
-        c->on_enable();
-      }
-    return;
-  }
+  // Hidden since the wake was planned (an earlier Awake of the same load hid it): it wakes, all of
+  // it, when it is shown.
+  if (!o.active_in_hierarchy()) return;
   o.awoken_ = true;
-  // Index loop: Awake may add components to its own object.
+  // Index loop: Awake may add components to its own object. Components that have not woken yet
+  // (the object was hidden by one of its own Awakes before they came) wake now, in order.
   for (size_t i = 0; i < o.components_.size(); ++i) {
     Component* c = o.components_[i].get();
-    if (c->awoken_) continue;
-    c->awoken_ = true;
-    c->awake();
+    if (!c->awoken_) {
+      c->awoken_ = true;
+      c->awake();
+    }
     if (c->enabled_ && o.active_in_hierarchy() && !c->live_) {
       c->live_ = true;
       c->on_enable();
     }
-    if (!o.active_in_hierarchy()) break;  // Awake hid its own object: the rest wake when shown
+    if (!o.active_in_hierarchy()) break;  // hidden by its own hooks: the rest wake when shown
   }
 }
 

@@ -102,8 +102,12 @@ class Runtime {
 
   // ---- frame ----
   /// Runs one frame; `real_dt` is the real time since the last frame in seconds, clamped to
-  /// max_frame_time() so that a long pause does not jump the game.
+  /// [0, max_frame_time()] so that a long pause does not jump the game. The clamp is 0.1 s unless
+  /// set otherwise: no frame advances timers, animators or physics by more, so scene data that
+  /// must be seen by every frame in turn (states an animation reports, held for a while) keeps
+  /// them apart by more than that. The headless backend steps a fixed 1/60 s.
   void run_frame(float real_dt);
+  /// The clamp of run_frame, seconds (default 0.1).
   void set_max_frame_time(float seconds) { max_frame_time_ = seconds; }
   float max_frame_time() const { return max_frame_time_; }
   /// Installs a system for the given steps; the runtime owns it. Also available as a service.

@@ -9,7 +9,8 @@
 // Placement: the canvas puts its object at the main camera's position, `planeDistance` world
 // units in front of it (+z), unrotated, scaled so that one canvas unit is s / (camera pixels per
 // world unit) world units; it does so, and lays out every rect under it, when it is enabled, when
-// the screen size changes, in every late update and before the UI events of each frame. A canvas
+// the screen size changes, after a scene load, and once in every frame, after the late updates and
+// before the picture is built (the ui module's one layout pass; engine/ui/ui_module.cpp). A canvas
 // may sit under any object (one that survives scene loads, for instance); it follows whichever
 // camera is the main one. Without a main camera it stays where it is.
 // Data fields: "referenceWidth", "referenceHeight" (1920 x 1080), "match" (0..1, 0.5),
@@ -28,8 +29,6 @@ class ClassBuilder;
 
 class Canvas : public Component, public ScreenSizeListener {
  public:
-  /// Its layout in the late update only follows changes made in the same frame.
-  bool quiet() const override { return true; }
   static void describe(ClassBuilder<Canvas>& c);
 
   /// The reference resolution, canvas units (> 0 each).
@@ -62,7 +61,6 @@ class Canvas : public Component, public ScreenSizeListener {
 
  protected:
   void on_enable() override { layout(); }
-  void late_update() override { layout(); }
 
  private:
   float reference_width_ = 1920, reference_height_ = 1080;

@@ -51,7 +51,6 @@ Object* EventSystem::interface_element_at(Runtime& rt, Vec2 pixel) const {
 
 void EventSystem::run_step(FrameStep step, Runtime& rt) {
   if (step != FrameStep::UiEvents) return;
-  lay_out_all_canvases(rt);
   const Input* input = rt.service<Input>();
   if (!input) return;
   if (input->pointer_cancelled()) pressed_ = {};

@@ -86,6 +86,7 @@ void LayoutGroup::arrange() {
     r.set_anchor_max({0, 0});
     r.set_size_delta(want.size);
     r.set_anchored_position(want.anchored);
+    r.forget_moves();
     given_[r.serial()] = want;
   }
 }

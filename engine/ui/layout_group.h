@@ -7,7 +7,8 @@
 // the padded area by "childAlignment" ("UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft",
 // "MiddleCenter", "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"; default "UpperLeft").
 // A group writes a child's fields only when the slot it computes changes (a child shown, hidden,
-// added, or the group resized), so a child moved by a script stays where it was moved until then.
+// added, or the group resized), so a child moved by a script stays where it was moved until then;
+// a slot written wins over a move made in the same frame (a child added and placed by a script).
 // Arranged during every layout pass (canvas.h), children first in object order.
 // Data fields: "padding" ([left, right, top, bottom], canvas units), "childAlignment", and
 //   HorizontalLayoutGroup, VerticalLayoutGroup: "spacing" (canvas units between children);

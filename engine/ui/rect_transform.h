@@ -68,6 +68,10 @@ class RectTransform : public Component {
 
   /// Sets the object's local x, y from the fields (see above). The layout passes call it.
   void place();
+  /// Forgets a move made since the last layout: the next place() puts the object where the fields
+  /// say. A layout group calls it on the children it gives a new slot, so that the slot wins over
+  /// a script's placement in the same frame (a child added and placed at its parent's centre).
+  void forget_moves() { written_.reset(); }
 
  protected:
   void awake() override { place(); }

@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "engine/data/class_builder.h"
+#include "engine/render/render_system.h"
+#include "engine/ui/ui_layout.h"
 
 namespace tf {
 
@@ -21,6 +23,8 @@ EventSystem& install_ui(Runtime& rt) {
   if (auto* installed = rt.service<EventSystem>()) return *installed;
   EventSystem& system = rt.install(std::make_unique<EventSystem>(), {FrameStep::UiEvents});
   rt.set_service<InterfaceHitTest>(&system);
+  // The frame's one layout pass: after every script of the frame, before the picture.
+  if (auto* render = rt.service<RenderSystem>()) render->add_before_draw(lay_out_all_canvases);
   return system;
 }
 

@@ -43,6 +43,7 @@ class Probe : public Component {
     c.op("Destroy", &Probe::Destroy);
     c.op("PlayB", &Probe::PlayB);
     c.op("SetGo", &Probe::SetGo);
+    c.op("HideAndShow", &Probe::HideAndShow);
   }
   void Mark(int n) { record("Mark " + std::to_string(n)); }
   void Note(std::string s) { record("Note " + s); }
@@ -57,6 +58,11 @@ class Probe : public Component {
   void PlayB() {
     record("PlayB");
     object().get_component<Animator>()->play("B");
+  }
+  void HideAndShow() {
+    record("HideAndShow");
+    object().set_active(false);
+    object().set_active(true);
   }
   void SetGo() {
     record("SetGo");
@@ -279,6 +285,28 @@ TEST_F(AnimTest, BigFrameStepFiresEverySkippedEventInTimeOrderAndPlayFiresThemAg
                                              "Thing:Mark 3@6", "Thing:Mark 4@7"}));
 }
 
+// Every script of the animated object that offers the operation hears the event with its int, in
+// component order; scripts without it, and those of its children, do not.
+class EventHearer : public Component {
+ public:
+  static void describe(ClassBuilder<EventHearer>& c) { c.op("Mark", &EventHearer::Mark); }
+  void Mark(int n) {
+    if (g_calls) g_calls->push_back("hearer:Mark " + std::to_string(n));
+  }
+};
+
+TEST_F(AnimTest, AnEventCallsItsOperationWithItsIntOnEveryScriptOfItsObjectThatHasIt) {
+  register_class<EventHearer>("AnimEventHearer");
+  std::string err = load(R"({"entry": "S", "states": [{"name": "S", "clip": "c"}],
+      "clips": {"c": {"length": 1, "events": [{"time": 0.5, "call": "Mark", "arg": 3}]}}})",
+                         R"({"name": "Thing", "components": [{"type": "Animator", "controller": "animations/c"},
+                              {"type": "AnimProbe"}, {"type": "AnimEventHearer"}, {"type": "AnimProbe"}],
+                            "children": [{"name": "Child", "components": [{"type": "AnimEventHearer"}]}]})");
+  ASSERT_EQ(err, "");
+  frames(7, 0.1f);
+  EXPECT_EQ(calls, (std::vector<std::string>{"Thing:Mark 3@6", "hearer:Mark 3", "Thing:Mark 3@6"}));
+}
+
 TEST_F(AnimTest, LoopingClipFiresItsEventsOncePerPass) {
   thing(R"({
     "entry": "Spin", "states": [{"name": "Spin", "clip": "spin"}],
@@ -376,6 +404,36 @@ TEST_F(AnimTest, ShownAgainItStartsOverAtTheEntryPoseWithDefaultParameters) {
   EXPECT_EQ(a->get_int("N"), 4);
   frames(1, 0.25f);
   EXPECT_EQ(calls, (std::vector<std::string>{"Thing:Mark 0@1", "Thing:Mark 0@9"}));
+}
+
+TEST_F(AnimTest, HiddenAndShownAgainInsideItsOwnEventItStartsOverAtTheEntryState) {
+  // An animal's leaving clip ends with an event that hides it and shows it again at once (the
+  // next one drawn is the same animal): it must walk in again, not stay at the end of "Leave".
+  Animator* a = thing(R"({
+    "parameters": [{"name": "moveBack", "kind": "bool"}],
+    "entry": "Arrive",
+    "states": [{"name": "Arrive", "clip": "arrive"}, {"name": "Leave", "clip": "leave"}],
+    "transitions": [{"from": "Arrive", "to": "Leave", "conditions": [{"param": "moveBack", "is": true}]}],
+    "clips": {"arrive": {"length": 1, "curves": [{"property": "position.x", "keys": [[0, -5], [1, 0]]}],
+                         "events": [{"time": 0, "call": "Mark", "arg": 0}]},
+              "leave": {"length": 1, "curves": [{"property": "position.x", "keys": [[0, 0], [1, 8]]}],
+                        "events": [{"time": 1, "call": "HideAndShow"}, {"time": 1, "call": "Mark", "arg": 1}]}}})");
+  Object& o = a->object();
+  frames(5, 0.25f);
+  a->set_bool("moveBack", true);
+  frames(3, 0.25f);  // leaves in the next advance: 0.25, 0.5, 0.75 into "Leave"
+  ASSERT_EQ(a->current_state(), "Leave");
+  calls.clear();
+  frames(1, 0.25f);  // reaches 1: the event hides and shows the object
+  EXPECT_EQ(calls, (std::vector<std::string>{"Thing:HideAndShow@9", "Thing:Mark 0@9"}))
+      << "the rest of the leave clip is dropped; the entry state shows its time 0";
+  EXPECT_TRUE(o.active_self());
+  EXPECT_EQ(a->current_state(), "Arrive");
+  EXPECT_FALSE(a->get_bool("moveBack"));
+  EXPECT_FLOAT_EQ(o.local_position().x, -5);
+  frames(4, 0.25f);
+  EXPECT_EQ(a->current_state(), "Arrive") << "moveBack is false again: it stays";
+  EXPECT_FLOAT_EQ(o.local_position().x, 0);
 }
 
 TEST_F(AnimTest, DisabledAnimatorNeitherAdvancesNorPosesAndStartsOverWhenEnabled) {

@@ -2,6 +2,7 @@
 // handles that outlive their objects, finds in scene order.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/runtime.h"
+#include "engine/physics/box_collider_2d.h"
 
 namespace tf {
 namespace {
@@ -55,6 +57,21 @@ TEST_F(FrameTest, AwakeOfAllBeforeAnyStartThenUpdateThenLate) {
   rt.run_frame(1 / 60.f);
   std::vector<std::string> want = {"a.awake", "a.enable", "b.awake", "b.enable", "a.start", "b.start",
                                    "a.update", "b.update", "a.late",  "b.late"};
+  EXPECT_EQ(calls, want);
+}
+
+TEST_F(FrameTest, OneObjectsComponentsWakeStartAndUpdateInTheOrderTheyWereAdded) {
+  Object* o = rt.create_object("o");
+  for (const char* label : {"third", "first", "second"}) o->add_component<Recorder>()->label = label;
+  rt.attach(*o);
+  rt.awaken(*o);
+  rt.run_frame(1 / 60.f);
+  std::vector<std::string> want;
+  for (const char* hook : {"awake", "start", "update", "late"})
+    for (const char* label : {"third", "first", "second"}) {
+      want.push_back(std::string(label) + "." + hook);
+      if (std::string(hook) == "awake") want.push_back(std::string(label) + ".enable");
+    }
   EXPECT_EQ(calls, want);
 }
 
@@ -165,6 +182,31 @@ TEST_F(FrameTest, ShownThenHiddenAtOnceHasAwokenButNotStarted) {
   o->set_active(true);
   rt.run_frame(1 / 60.f);
   EXPECT_EQ(calls, (std::vector<std::string>{"t.enable", "t.start", "t.update", "t.late"}));
+}
+
+class Hider : public Component {
+ public:
+  ObjectRef target;
+  void awake() override { target.set_active(false); }
+};
+
+TEST_F(FrameTest, ObjectHiddenByAnEarlierAwakeOfTheSameLoadWakesWhollyWhenShown) {
+  Object* root = make("root");
+  Object* hidden = rt.create_object("hidden");
+  hidden->add_component<Recorder>()->label = "first";
+  hidden->add_component<Recorder>()->label = "second";
+  rt.attach(*hidden, root);
+  root->add_component<Hider>()->target = hidden->ref();
+  rt.awaken(*root);
+  rt.run_frame(1 / 60.f);
+  EXPECT_EQ(calls, (std::vector<std::string>{"root.awake", "root.enable", "root.start", "root.update", "root.late"}));
+  calls.clear();
+  hidden->set_active(true);
+  EXPECT_EQ(calls, (std::vector<std::string>{"first.awake", "first.enable", "second.awake", "second.enable"}));
+  calls.clear();
+  rt.run_frame(1 / 60.f);
+  EXPECT_EQ(calls, (std::vector<std::string>{"first.start", "second.start", "root.update", "first.update",
+                                             "second.update", "root.late", "first.late", "second.late"}));
 }
 
 class SelfDestroyer : public Component {
@@ -324,6 +366,54 @@ TEST_F(FrameTest, ReparentKeepsWorldOrLocalPlacement) {
   EXPECT_NEAR(other->position().y, 4, 1e-5);
 }
 
+TEST_F(FrameTest, AParentFlattenedByAZeroScaleStillPlacesItsChildrenWhereAsked) {
+  // Each parent stands at (2, 1, 3); the child is put at world (4, -2, 7) and must land on the
+  // point of the parent's flattened space nearest to it, with finite local values.
+  struct Case {
+    const char* what;
+    Vec3 euler, scale;
+    Vec3 want;
+  };
+  const Case cases[] = {
+      {"flat in z", {0, 0, 0}, {0.5f, 0.5f, 0}, {4, -2, 3}},
+      {"flat in z, turned 30 degrees", {0, 0, 30}, {0.5f, 0.5f, 0}, {4, -2, 3}},
+      {"flat in x", {0, 0, 0}, {0, 1, 1}, {2, -2, 7}},
+      {"flat in x and y", {0, 0, 0}, {0, 0, 2}, {2, 1, 7}},
+      {"flat everywhere", {0, 0, 0}, {0, 0, 0}, {2, 1, 3}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Object* parent = rt.spawn("flat");
+    parent->set_local_position({2, 1, 3});
+    parent->set_local_euler(c.euler);
+    parent->set_local_scale(c.scale);
+    Object* child = rt.spawn("child", parent);
+    child->set_position({4, -2, 7});
+    const Vec3 local = child->local_position();
+    EXPECT_TRUE(std::isfinite(local.x) && std::isfinite(local.y) && std::isfinite(local.z));
+    EXPECT_NEAR(child->position().x, c.want.x, 1e-4);
+    EXPECT_NEAR(child->position().y, c.want.y, 1e-4);
+    EXPECT_NEAR(child->position().z, c.want.z, 1e-4);
+    // Re-parenting under it keeps the world placement the same way.
+    Object* moved = rt.spawn("moved");
+    moved->set_local_position({4, -2, 7});
+    moved->set_parent(parent, true);
+    EXPECT_NEAR(moved->position().x, c.want.x, 1e-4);
+    EXPECT_NEAR(moved->position().y, c.want.y, 1e-4);
+    EXPECT_NEAR(moved->position().z, c.want.z, 1e-4);
+  }
+  // A box under a parent flat in z is still hit where it is drawn.
+  Object* snapped = rt.spawn("snapped");
+  snapped->set_local_position({2, 1, 0});
+  snapped->set_local_scale({0.5f, 0.5f, 0});
+  Object* piece = rt.spawn("piece", snapped);
+  auto* box = piece->add_component<BoxCollider2D>();
+  box->size = {2, 2};
+  piece->set_position({3, 1, 0});
+  EXPECT_TRUE(box->contains({3.4f, 1.4f}));
+  EXPECT_FALSE(box->contains({3.6f, 1}));
+}
+
 TEST_F(FrameTest, EulerRoundTripsThroughWorldRotation) {
   Object* parent = rt.spawn("p");
   parent->set_local_euler({0, 90, 0});
@@ -392,6 +482,7 @@ TEST(RandomTest, RangesAndDegenerateBounds) {
 
 TEST(FrameTimeTest, ClampedToMaximum) {
   Runtime rt;
+  EXPECT_FLOAT_EQ(rt.max_frame_time(), 0.1f) << "the documented default";
   rt.run_frame(5.0f);
   EXPECT_FLOAT_EQ(rt.delta_time(), rt.max_frame_time());
   rt.run_frame(-1.0f);

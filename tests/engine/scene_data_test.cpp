@@ -217,6 +217,29 @@ TEST_F(SceneDataTest, TemplatesInstantiateNamedLikeTheTemplateAtItsOwnOrGivenPla
   EXPECT_EQ(rt.instantiate({"Prefabs/None"}), nullptr);
 }
 
+TEST_F(SceneDataTest, ComponentsKeepTheirDataOrderAndTemplateFoldersListBytewise) {
+  scene("Main", R"({"name": "O", "components": [{"type": "NeedsTwo", "sources": ["O", "O"]},
+                                               {"type": "Holder", "count": 1}, {"type": "Holder", "count": 2}]})");
+  ASSERT_EQ(rt.load_scene_now("Main"), std::nullopt);
+  const auto& cs = rt.find("O")->components();
+  ASSERT_EQ(cs.size(), 3u);
+  EXPECT_NE(dynamic_cast<NeedsTwo*>(cs[0].get()), nullptr);
+  EXPECT_EQ(dynamic_cast<Holder*>(cs[1].get())->count, 1);
+  EXPECT_EQ(dynamic_cast<Holder*>(cs[2].get())->count, 2);
+
+  for (const char* name : {"Plant_tomato", "Plant_califlower", "Plant_Zucchini", "Plant_carrot"})
+    assets.write(std::string("templates/Prefabs/Growgame/") + name + ".json",
+                 std::string(R"({"name": ")") + name + R"("})");
+  assets.write("templates/Prefabs/Growgame/notes.txt", "not a template");
+  EXPECT_EQ(rt.templates_under("Prefabs/Growgame"),
+            (std::vector<std::string>{"Prefabs/Growgame/Plant_Zucchini", "Prefabs/Growgame/Plant_califlower",
+                                      "Prefabs/Growgame/Plant_carrot", "Prefabs/Growgame/Plant_tomato"}));
+  EXPECT_EQ(rt.templates_under("Prefabs/Grow"), std::vector<std::string>{}) << "a folder, not a name prefix";
+  Object* copy = rt.instantiate({"Prefabs/Growgame/Plant_carrot"});
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->name(), "Plant_carrot");
+}
+
 TEST_F(SceneDataTest, NestedTemplateInSceneTakesOverrides) {
   scene("Main", R"({"template": "Prefabs/Star", "name": "Big", "position": [0, 9, 0]})");
   ASSERT_EQ(rt.load_scene_now("Main"), std::nullopt);

@@ -535,6 +535,43 @@ TEST_F(UiTest, LayoutGroupsPlaceTheirActiveChildren) {
   EXPECT_NEAR(r2->local_position().x, -65, 1e-3f);
 }
 
+TEST_F(UiTest, ChildrenAddedPlacedOrDestroyedAfterTheCanvasesPassAreSpreadBeforeTheFrameIsDrawn) {
+  // A script later in scene order than the canvas changes the row in its late update, after the
+  // canvas laid itself out: the picture of that same frame already shows the row closed up.
+  class RowChanger : public Component {
+   public:
+    ObjectRef row, gone;
+    bool done = false;
+    void late_update() override {
+      if (done) return;
+      done = true;
+      if (Object* g = gone.get()) g->destroy();
+      Object* added = runtime().spawn("Added", row.get());
+      auto* r = added->add_component<RectTransform>();
+      r->set_size_delta({100, 100});
+      added->add_component<Image>();
+      added->set_position(row.get()->position() + Vec3{0.3f, 0.2f, 0});  // placed by the script: the slot still wins
+    }
+  };
+  Canvas* canvas = make_canvas();
+  Object* row = make_rect("Row", &canvas->object(), {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {600, 200}});
+  row->add_component<HorizontalLayoutGroup>()->set_child_alignment(ChildAlignment::MiddleCenter);
+  Object* first = make_rect("First", row, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100}});
+  Object* second = make_rect("Second", row, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100}});
+  frame();
+  EXPECT_NEAR(first->local_position().x, -50, 1e-3f);
+  EXPECT_NEAR(second->local_position().x, 50, 1e-3f);
+  auto* changer = rt.spawn("Changer")->add_component<RowChanger>();
+  changer->row = row->ref();
+  changer->gone = first->ref();
+  frame();
+  ASSERT_EQ(render->last_built_frame(), rt.frame_count()) << "this frame was drawn";
+  Object* added = row->find_child("Added");
+  ASSERT_NE(added, nullptr);
+  EXPECT_NEAR(second->local_position().x, -50, 1e-3f) << "the one left moved up";
+  EXPECT_NEAR(added->local_position().x, 50, 1e-3f) << "the new one has its slot";
+}
+
 // ---- colliders on UI objects ----
 
 TEST_F(UiTest, AColliderOnAUiObjectIsTappableInCanvasUnits) {

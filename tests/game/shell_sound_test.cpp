@@ -173,8 +173,9 @@ TEST_F(SoundTest, TheGameStartsUnmutedAfterARestart) {
   EXPECT_EQ(sprite_of("SoundBtn"), "btn_sound_on");
 }
 
+// (Not the farm: its chicken coop hands back the volume it found when the farm ends.)
 TEST_F(SoundTest, BackgroundVolumeStaysAsLastSetInLaterScenes) {
-  start("MyFarm");
+  start("GrowScene");
   ok("frames 2");
   sound().AdjustBackgroundVolume(0.3f);
   ok("load MainScene");

@@ -1,0 +1,15 @@
+// game/behaviours/i_clicked_object.h — a receiver of the click relay: it is handed the name of the
+// last touched object on every frame once something was touched.
+#pragma once
+
+#include <string>
+
+namespace tf {
+
+class IClickedObject {
+ public:
+  virtual ~IClickedObject() = default;
+  virtual void ClickedObject(std::string name) = 0;
+};
+
+}  // namespace tf

@@ -1,0 +1,21 @@
+#include "game/behaviours/snap_scale_down.h"
+
+#include "engine/core/object.h"
+#include "engine/data/class_builder.h"
+
+namespace tf {
+
+void SnapScaleDown::describe(ClassBuilder<SnapScaleDown>& c) {
+  c.field("isSnapped", &SnapScaleDown::isSnapped);
+  c.op("CheckSnapped", &SnapScaleDown::CheckSnapped);
+}
+
+void SnapScaleDown::start() { restScale_ = object().local_scale(); }
+
+void SnapScaleDown::update() {
+  if (isSnapped) ScaleDown();
+}
+
+void SnapScaleDown::ScaleDown() { object().set_local_scale({restScale_.x * 0.5f, restScale_.y * 0.5f, 0}); }
+
+}  // namespace tf

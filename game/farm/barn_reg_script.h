@@ -1,0 +1,62 @@
+// game/farm/barn_reg_script.h — the barn's doors and the surprise behind them, on the barn.
+//
+// Every frame, in this order:
+//  1. the idle wiggle: "doorIdle" is true on both doors for exactly one frame every
+//     `idleDoorTimer` seconds (3 s), whatever else the doors do;
+//  2. a press waiting (PlayerClicked): "doorOpen" on both doors, the closing countdown armed;
+//  3. while open, `closeDoorTimer` counts down and "doorClose" is set when it runs out; at rest the
+//     timer is back at its start value, "doorReset" is set and a pending "doorOpen" is dropped.
+// The surprise is drawn (Randomize, from a door press) only once the previous one was hidden: the
+// doors' own animation events show it once open and hide it, re-arming the draw, once closed.
+// An index outside `doorObjects` shows and hides nothing; an empty list draws 0 and shows nothing.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
+
+namespace tf {
+
+template <class T>
+class ClassBuilder;
+class Animator;
+
+class BarnRegScript : public Component {
+ public:
+  static void describe(ClassBuilder<BarnRegScript>& c);
+
+  /// Draws the surprise: a random index of `doorObjects` (0 for an empty list).
+  void Randomize();
+  void ShowObject(int index);
+  void HideObject(int index);
+  int GetRandomObjectNumber() const { return randomObjectNr; }
+  void CanRandomizeObject(bool canRandomize) { randomizeObject = canRandomize; }
+  void PlayerClicked(bool clickedDoors) { hasClickedDoors = clickedDoors; }
+
+  float idleDoorTimer = 3;
+  float idleDoorTimerReset = 0;
+  bool playIdleDoorAnim = true;
+  bool hasClickedDoors = false;
+  ObjectRef LeftDoor, RightDoor;
+  Ref<Animator> leftDoorAnim, rightDoorAnim;
+  std::vector<ObjectRef> doorObjects;
+  bool showDoorObject = false;
+  bool closeDoor = false;
+  float closeDoorTimer = 3;
+  float closeDoorTimerReset = 0;
+  bool resetDoor = false;
+  bool randomizeObject = true;
+  int randomObjectNr = 0;
+
+ protected:
+  void start() override;
+  void update() override;
+
+ private:
+  template <class Fn>
+  void both_doors(Fn fn) const;
+  void show(int index, bool on) const;
+};
+
+}  // namespace tf

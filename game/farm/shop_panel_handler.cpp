@@ -1,0 +1,231 @@
+#include "game/farm/shop_panel_handler.h"
+
+#include "engine/core/object.h"
+#include "engine/data/class_builder.h"
+#include "engine/ui/button.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/text.h"
+#include "game/farm/my_farm_logistics_script.h"
+#include "game/farm/shop_entity_p_script.h"
+#include "game/farm/shop_ui_helper.h"
+#include "game/shell/player.h"
+#include "game/shell/sound_manager.h"
+#include "game/shell/toggle_button.h"
+
+namespace tf {
+namespace {
+
+bool is_ancestor_or_self(const Object* maybe_ancestor, const Object* o) {
+  for (; o; o = o->parent())
+    if (o == maybe_ancestor) return true;
+  return false;
+}
+
+ToggleButton* toggle_of(const ObjectRef& ref) {
+  Object* o = ref.get();
+  return o ? o->get_component<ToggleButton>() : nullptr;
+}
+
+}  // namespace
+
+void ShopPanelHandler::describe(ClassBuilder<ShopPanelHandler>& c) {
+  c.field("Backgrounds", &ShopPanelHandler::Backgrounds)
+      .field("Foregrounds", &ShopPanelHandler::Foregrounds)
+      .field("Buildings", &ShopPanelHandler::Buildings)
+      .field("BackgroundContentPanel", &ShopPanelHandler::BackgroundContentPanel)
+      .field("ForegroundContentPanel", &ShopPanelHandler::ForegroundContentPanel)
+      .field("BuildingContentPanel", &ShopPanelHandler::BuildingContentPanel)
+      .field("shopEntityPrefab", &ShopPanelHandler::shopEntityPrefab)
+      .field("currencyText", &ShopPanelHandler::currencyText)
+      .field("cashRegister", &ShopPanelHandler::cashRegister)
+      .field("clickedShopItemName", &ShopPanelHandler::clickedShopItemName)
+      .field("itemPrice", &ShopPanelHandler::itemPrice);
+  c.required("BackgroundContentPanel", &ShopPanelHandler::BackgroundContentPanel)
+      .required("ForegroundContentPanel", &ShopPanelHandler::ForegroundContentPanel)
+      .required("BuildingContentPanel", &ShopPanelHandler::BuildingContentPanel)
+      .check([](const ShopPanelHandler& h) -> std::string {
+        return h.shopEntityPrefab.empty() ? "field shopEntityPrefab: is required" : "";
+      });
+  c.op("ClickedShopItemName", &ShopPanelHandler::ClickedShopItemName)
+      .op("CloseBuAddPanels", &ShopPanelHandler::CloseBuAddPanels)
+      .op("ToggleBuyMenuButton", &ShopPanelHandler::ToggleBuyMenuButton)
+      .op("CloseShopItemPanels", &ShopPanelHandler::CloseShopItemPanels)
+      .op("CloseShopWrapper", &ShopPanelHandler::CloseShopWrapper)
+      .op("DisplayCurrency", &ShopPanelHandler::DisplayCurrency)
+      .op("DisableToExpensiveBGItems", &ShopPanelHandler::DisableToExpensiveBGItems)
+      .op("DisableToExpensiveGRItems", &ShopPanelHandler::DisableToExpensiveGRItems)
+      .op("DisableToExpensiveBUItems", &ShopPanelHandler::DisableToExpensiveBUItems)
+      .op("ShowBGPanel", &ShopPanelHandler::ShowBGPanel)
+      .op("ShowGRPanel", &ShopPanelHandler::ShowGRPanel);
+}
+
+// ---- building the entries ----
+
+void ShopPanelHandler::awake() {
+  InstantiateBackgrounds();
+  InstantiateForegrounds();
+  InstantiateBuildings();
+  auto* helper = object().get_component<ShopUIHelper>();
+  shopUIHelper = helper ? helper->ref<ShopUIHelper>() : Ref<ShopUIHelper>{};
+}
+
+void ShopPanelHandler::instantiate(const std::vector<ShopEntity>& list, const ObjectRef& panel,
+                                   std::vector<ObjectRef>& holder) {
+  Object* parent = panel.get();
+  if (!parent) return;
+  for (const ShopEntity& record : list) {
+    Object* entry = runtime().instantiate(shopEntityPrefab, parent);
+    if (!entry) continue;
+    holder.push_back(entry->ref());
+    if (auto* script = entry->get_component<ShopEntityPScript>()) script->SetupEntity(record);
+  }
+}
+
+void ShopPanelHandler::start() {
+  if (ShopUIHelper* helper = shopUIHelper.get()) {
+    buyMenuButton = helper->GetBuyMenuButton();
+    bUAddPanels = helper->GetBuildingAddPanels();
+    shopItemPanels = helper->GetShopItemPanels();
+    shopWrapper = helper->GetShopWrapper();
+  }
+  add_listeners(backgroundsHolder, false);
+  add_listeners(foregroundsHolder, false);
+  add_listeners(buildingsHolder, true);
+}
+
+void ShopPanelHandler::add_listeners(const std::vector<ObjectRef>& holder, bool building) {
+  Ref<ShopPanelHandler> self = ref<ShopPanelHandler>();
+  auto bind = [self](void (ShopPanelHandler::*op)()) {
+    return [self, op] {
+      if (auto* me = self.get()) (me->*op)();
+    };
+  };
+  for (const ObjectRef& ref : holder) {
+    Object* entry = ref.get();
+    Button* button = entry ? entry->get_component<Button>() : nullptr;
+    if (!button) continue;
+    button->add_listener(bind(&ShopPanelHandler::ClickedShopItemName));
+    if (building) button->add_listener(bind(&ShopPanelHandler::CloseBuAddPanels));
+    button->add_listener(bind(&ShopPanelHandler::ToggleBuyMenuButton));
+    button->add_listener(bind(&ShopPanelHandler::CloseShopItemPanels));
+    button->add_listener(bind(&ShopPanelHandler::CloseShopWrapper));
+  }
+}
+
+// ---- a tap on an entry ----
+
+void ShopPanelHandler::ClickedShopItemName() {
+  const auto* events = runtime().service<EventSystem>();
+  Object* clicked = events ? events->just_clicked() : nullptr;
+  clickedShopItemObject = clicked ? clicked->ref() : ObjectRef{};
+}
+
+void ShopPanelHandler::CloseBuAddPanels() {
+  for (const ObjectRef& panel : bUAddPanels) panel.set_active(false);
+}
+
+void ShopPanelHandler::ToggleBuyMenuButton() {
+  // The shop closes with every tap on an entry, whichever way it was opened: flipping the state
+  // would leave it on after a shop opened from a building button.
+  if (ToggleButton* toggle = toggle_of(buyMenuButton)) {
+    toggle->SetManualToggle(false);
+    toggle->SetManualSprite(false);
+  }
+}
+
+void ShopPanelHandler::CloseShopItemPanels() {
+  for (const ObjectRef& panel : shopItemPanels) panel.set_active(false);
+}
+
+void ShopPanelHandler::CloseShopWrapper() { shopWrapper.set_active(false); }
+
+// ---- panels and prices ----
+
+void ShopPanelHandler::show_only(const ObjectRef& content) {
+  const Object* inner = content.get();
+  for (const ObjectRef& panel : shopItemPanels) panel.set_active(is_ancestor_or_self(panel.get(), inner));
+}
+
+void ShopPanelHandler::ShowBGPanel() { show_only(BackgroundContentPanel); }
+
+void ShopPanelHandler::ShowGRPanel() { show_only(ForegroundContentPanel); }
+
+void ShopPanelHandler::refresh(const std::vector<ObjectRef>& holder) {
+  const Player* player = Player::Instance();
+  const int32_t balance = player ? player->StarAmount() : 0;
+  for (const ObjectRef& ref : holder) {
+    Object* entry = ref.get();
+    if (!entry) continue;
+    auto* script = entry->get_component<ShopEntityPScript>();
+    auto* button = entry->get_component<Button>();
+    if (script && button) button->set_interactable(script->Price <= balance);
+  }
+}
+
+void ShopPanelHandler::refresh_opened_panels() {
+  const ObjectRef* panels[] = {&BackgroundContentPanel, &ForegroundContentPanel, &BuildingContentPanel};
+  void (ShopPanelHandler::*ops[])() = {&ShopPanelHandler::DisableToExpensiveBGItems,
+                                       &ShopPanelHandler::DisableToExpensiveGRItems,
+                                       &ShopPanelHandler::DisableToExpensiveBUItems};
+  for (int i = 0; i < 3; ++i) {
+    bool open = panels[i]->active();
+    if (open && !panel_open_[i]) (this->*ops[i])();
+    panel_open_[i] = open;
+  }
+}
+
+void ShopPanelHandler::DisplayCurrency() {
+  Text* label = currencyText.get();
+  const Player* player = Player::Instance();
+  if (label && player) player->DisplayPlayerStars(*label);
+}
+
+// ---- the frame's end: balance, sale, button ----
+
+void ShopPanelHandler::late_update() {
+  refresh_opened_panels();
+  DisplayCurrency();
+  charge();
+  follow_shop_with_button();
+}
+
+void ShopPanelHandler::charge() {
+  Object* entry = clickedShopItemObject.get();
+  clickedShopItemObject = {};
+  if (!entry) return;
+  auto* script = entry->get_component<ShopEntityPScript>();
+  if (!script) return;
+  clickedShopItemName = entry->name();
+  itemPrice = script->Price;
+  Player* player = Player::Instance();
+  MyFarmLogisticsScript* farm = MyFarmLogisticsScript::Instance();
+  if (!player || !farm) return;
+  if (itemPrice < 0 || itemPrice > player->StarAmount()) {
+    log("Shop: " + clickedShopItemName + " costs " + std::to_string(itemPrice) + ", the balance is " +
+        std::to_string(player->StarAmount()) + "; nothing sold");
+    return;
+  }
+  if (!farm->CanApplyItem(clickedShopItemName)) {
+    log("Shop: the farm cannot show " + clickedShopItemName + "; nothing sold");
+    return;
+  }
+  player->MinusStar(itemPrice);
+  player->SaveScore();
+  if (SoundManager* sound = SoundManager::Instance()) sound->PlayExternalSoundEffect(cashRegister);
+  farm->GetClickedObjectName(clickedShopItemName);
+  farm->ChangeToNewBoughtItem();
+  if (ToggleButton* toggle = toggle_of(buyMenuButton)) toggle->SetManualSprite(false);
+  DisableToExpensiveBGItems();
+  DisableToExpensiveGRItems();
+  DisableToExpensiveBUItems();
+}
+
+void ShopPanelHandler::follow_shop_with_button() {
+  ToggleButton* toggle = toggle_of(buyMenuButton);
+  if (!toggle || !shopWrapper.get()) return;
+  bool open = shopWrapper.active();
+  toggle->SetManualToggle(open);
+  toggle->SetManualSprite(open);
+}
+
+}  // namespace tf

@@ -1,0 +1,50 @@
+// game/farm/watercan_animate_controller.h — the garden's watering can, a receiver of the click
+// relay. While a bag is selected (StartWatercanAnimation) it invites a touch ("StartClickMe") and
+// its collider is on; at any other time it is off, so the can cannot be sent watering without a
+// bag. A relayed name containing "Water" sends it over to water ("StartMoveToWater",
+// "StartHoldWater"; the bags are disabled while it still invites); in "watercan_holdwater" the
+// spray (`Sprinkling`) shows, and its first contact starts the growth. From the fruit time on
+// (StopWatercanAnimation) the spray is reset and hidden and the can goes back ("StartMoveBack").
+//
+// The two flags are static, shared with the garden, and cleared when a can is created: every
+// visit starts with the can at rest.
+#pragma once
+
+#include <string>
+
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
+#include "game/behaviours/i_clicked_object.h"
+
+namespace tf {
+
+template <class T>
+class ClassBuilder;
+class Animator;
+
+class WatercanAnimateController : public Component, public IClickedObject {
+ public:
+  static constexpr const char* kInviteState = "watercan_clickMe";
+  static constexpr const char* kWaterState = "watercan_holdwater";
+  static void describe(ClassBuilder<WatercanAnimateController>& c);
+
+  void ClickedObject(std::string name) override { watercanClick = std::move(name); }
+  static void StartWatercanAnimation(bool start) { startIdleAnimation = start; }
+  static void StopWatercanAnimation(bool stop) { endAnimation = stop; }
+  const std::string& WatercanClick() const { return watercanClick; }
+  void WatercanClick(std::string name) { watercanClick = std::move(name); }
+
+  static bool startIdleAnimation;
+  static bool endAnimation;
+
+  std::string watercanClick;
+  ObjectRef Sprinkling;
+  Ref<Animator> _animator;
+
+ protected:
+  void awake() override;
+  void start() override;
+  void update() override;
+};
+
+}  // namespace tf

@@ -1,0 +1,37 @@
+// game/games/grocery/speech_bubble_follow.h — keeps the speech bubble (an interface element right
+// under its canvas, anchored at the canvas's centre) beside the animal that is shown, at the same
+// size in world units on every screen. Each late update: the first active animal of `animals`
+// plus `offset` (world units) becomes the bubble's anchored position, and its scale makes one
+// world unit measure `canvasUnitsPerWorldUnit` of its own units. With no animal shown it stays.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
+#include "engine/core/math.h"
+
+namespace tf {
+
+template <class T>
+class ClassBuilder;
+
+class SpeechBubbleFollow : public Component {
+ public:
+  static void describe(ClassBuilder<SpeechBubbleFollow>& c);
+
+  std::vector<ObjectRef> animals;
+  /// From the animal's position to the bubble's pivot, world units.
+  Vec2 offset;
+  /// The bubble's own units per world unit (its size as drawn on a 16:9 screen).
+  float canvasUnitsPerWorldUnit = 120;
+
+  /// Places the bubble by the animal shown now (see above).
+  void Follow();
+
+ protected:
+  void start() override { Follow(); }
+  void late_update() override { Follow(); }
+};
+
+}  // namespace tf

@@ -1,0 +1,41 @@
+#include "game/games/grow/bottom_edge_fit.h"
+
+#include <algorithm>
+
+#include "engine/core/object.h"
+#include "engine/data/class_builder.h"
+#include "engine/render/camera.h"
+
+namespace tf {
+
+void BottomEdgeFit::describe(ClassBuilder<BottomEdgeFit>& c) {
+  c.field("aboveBottom", &BottomEdgeFit::aboveBottom)
+      .field("belowTop", &BottomEdgeFit::belowTop)
+      .field("referenceHeight", &BottomEdgeFit::referenceHeight)
+      .field("maxScale", &BottomEdgeFit::maxScale);
+}
+
+void BottomEdgeFit::start() {
+  base_scale_ = object().local_scale();
+  Fit();
+}
+
+float BottomEdgeFit::ScaleFor(float height) const {
+  if (referenceHeight <= 0 || height <= referenceHeight) return 1;
+  return std::min(height / referenceHeight, std::max(maxScale, 1.0f));
+}
+
+void BottomEdgeFit::Fit() {
+  Camera* camera = main_camera(runtime());
+  if (!camera) return;
+  Rect view = camera->visible_world_rect();
+  float s = ScaleFor(view.max.y - view.min.y);
+  Vec3 scale{base_scale_.x * s, base_scale_.y * s, base_scale_.z};
+  if (!(object().local_scale() == scale)) object().set_local_scale(scale);
+  float y = view.min.y + aboveBottom * s;
+  if (belowTop > 0) y = std::min(y, view.max.y - belowTop * s);
+  Vec3 p = object().position();
+  if (p.y != y) object().set_position({p.x, y, p.z});
+}
+
+}  // namespace tf

@@ -1,0 +1,126 @@
+// The barn: the idle wiggle every 3 s; a press opens both doors with one creak and one bang per
+// swing and shows the surprise once open; the doors close 3 s after the press and the surprise
+// hides once they are shut; a press while open changes neither; the next press draws again,
+// every surprise comes up over seeded presses, and an empty list opens on nothing.
+#include <set>
+#include <string>
+
+#include "engine/anim/animator.h"
+#include "farm_attractions_fixture.h"
+#include "game/farm/barn_reg_script.h"
+
+namespace tf::test {
+namespace {
+
+constexpr float kFrame = 1.0f / 60;
+
+class BarnTest : public AttractionTest {
+ protected:
+  void SetUp() override { open_farm(); }
+
+  BarnRegScript& barn() { return script<BarnRegScript>("Barn"); }
+  Animator& door(const char* side) { return *any(std::string("BarnDoor") + side)->get_component<Animator>(); }
+  bool doors_in(const char* state) { return door("Left").is_in_state(state) && door("Right").is_in_state(state); }
+  /// The surprises shown now, by name.
+  std::set<std::string> surprises() {
+    std::set<std::string> out;
+    for (int i = 1; i <= static_cast<int>(barn().doorObjects.size()); ++i)
+      if (shown("BarnSurprise" + std::to_string(i))) out.insert("BarnSurprise" + std::to_string(i));
+    return out;
+  }
+  /// One press on the left door and a whole swing open and shut; returns what was shown.
+  std::set<std::string> open_and_close() {
+    ok("tap BarnDoorLeft");
+    EXPECT_TRUE(until([&] { return !surprises().empty(); }, 2));
+    std::set<std::string> seen = surprises();
+    EXPECT_TRUE(until([&] { return doors_in("Closed"); }, 5));
+    frame();
+    return seen;
+  }
+};
+
+TEST_F(BarnTest, TheDoorsWiggleForOneFrameEveryThreeSeconds) {
+  std::vector<double> pulses;
+  for (int i = 0; i < 60 * 10; ++i) {
+    frame();
+    if (door("Left").get_bool("doorIdle")) {
+      EXPECT_TRUE(door("Right").get_bool("doorIdle"));
+      pulses.push_back(now());
+    }
+  }
+  ASSERT_GE(pulses.size(), 3u);
+  // 3 s of countdown, started again in the frame after each pulse (and the float count may take
+  // one frame more to cross 0).
+  for (size_t i = 1; i < pulses.size(); ++i) {
+    EXPECT_NEAR(pulses[i] - pulses[i - 1], 3.0, 2.5 * kFrame);
+    EXPECT_GT(pulses[i] - pulses[i - 1], 1.5 * kFrame) << "true for one frame only";
+  }
+  EXPECT_TRUE(surprises().empty());
+}
+
+TEST_F(BarnTest, APressOpensBothDoorsOnASurpriseThatHidesWhenTheyHaveClosed) {
+  ASSERT_TRUE(surprises().empty());
+  const double t0 = now();
+  ok("down " + [&] {
+    std::string at = field(run("find BarnDoorRight"), "screen");
+    return at.replace(at.find(','), 1, " ");
+  }());
+  const double pressed = now();
+  ok("up");
+  EXPECT_TRUE(doors_in("Opening")) << door("Left").current_state() << " " << door("Right").current_state();
+  ASSERT_TRUE(until([&] { return !surprises().empty(); }, 2));
+  EXPECT_EQ(surprises().size(), 1u);
+  EXPECT_EQ(*surprises().begin(), "BarnSurprise" + std::to_string(barn().randomObjectNr + 1));
+  EXPECT_EQ(count_heard(t0, "sounds/door_creak"), 1u);
+  EXPECT_EQ(count_heard(t0, "sounds/door_bang"), 1u);
+
+  // A press while open: the same surprise, the same countdown.
+  const int drawn = barn().randomObjectNr;
+  ok("wait 1");
+  ok("tap BarnDoorLeft");
+  EXPECT_EQ(barn().randomObjectNr, drawn);
+  EXPECT_TRUE(doors_in("Open"));
+
+  ASSERT_TRUE(until([&] { return doors_in("Closing"); }, 3));
+  EXPECT_NEAR(now() - pressed, 3.0, 2 * kFrame) << "closing 3 s after the first press";
+  EXPECT_EQ(surprises().size(), 1u) << "still there while the doors swing shut";
+  ASSERT_TRUE(until([&] { return surprises().empty(); }, 2));
+  EXPECT_EQ(count_heard(t0, "sounds/door_creak"), 2u);
+  EXPECT_EQ(count_heard(t0, "sounds/door_bang"), 2u);
+  EXPECT_TRUE(barn().randomizeObject) << "the next press draws again";
+  ASSERT_TRUE(until([&] { return doors_in("Closed"); }, 1));
+  ok("frames 2");
+  EXPECT_TRUE(doors_in("Closed")) << "no opening left over from the press while open";
+}
+
+TEST_F(BarnTest, EverySurpriseComesUpOverSeededPresses) {
+  for (uint64_t seed : {1u, 7u}) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    open_farm(seed);
+    const size_t n = barn().doorObjects.size();
+    ASSERT_GE(n, 4u);
+    std::set<std::string> seen;
+    for (int press = 0; press < 40 && seen.size() < n; ++press) {
+      std::set<std::string> shown_now = open_and_close();
+      ASSERT_EQ(shown_now.size(), 1u);
+      seen.insert(*shown_now.begin());
+      ASSERT_TRUE(surprises().empty());
+    }
+    EXPECT_EQ(seen.size(), n);
+  }
+}
+
+TEST_F(BarnTest, AnEmptyListOpensOnNothing) {
+  barn().doorObjects.clear();
+  ok("log");
+  ok("tap BarnDoorLeft");
+  ok("wait 1");
+  EXPECT_EQ(barn().randomObjectNr, 0);
+  EXPECT_TRUE(doors_in("Open"));
+  for (int i = 1; i <= 5; ++i) EXPECT_FALSE(shown("BarnSurprise" + std::to_string(i)));
+  ok("wait 3");
+  EXPECT_TRUE(doors_in("Closed"));
+}
+
+}  // namespace
+}  // namespace tf::test

@@ -1,0 +1,333 @@
+// The Grocery game as a child plays it, through the automation driver's pointer: what a press on
+// a crate, the ground or the animal shows and where; deliveries of wanted, unwanted and spent
+// vegetables; the dragged vegetable kept on screen at three screen shapes; and the whole game at
+// each difficulty from the main menu, a wrong vegetable first, to the stars and back.
+#include <algorithm>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/anim/animator.h"
+#include "engine/audio/audio_system.h"
+#include "engine/physics/box_collider_2d.h"
+#include "engine/platform/headless/headless_platform.h"
+#include "engine/render/camera.h"
+#include "engine/render/sprite_renderer.h"
+#include "game/games/grocery/grocery_game_script.h"
+#include "game_fixture.h"
+
+namespace tf::test {
+namespace {
+
+const std::vector<std::string> kVegetables{"Carrot", "Tomato", "Potato", "Broccoli", "Eggplant"};
+
+class GroceryPlayTest : public GameTest {
+ protected:
+  void open_from_menu(int difficulty, int width = 1280, int height = 720) {
+    start("MainScene", width, height);
+    ok("frames 2");
+    ok("tap GroceryGameBtn");
+    ok("frames 2");
+    ASSERT_EQ(run("scene"), "ok GrocerySceneD");
+    ok("tap Diff" + std::to_string(difficulty) + "Btn");
+    ok("frames 2");
+    ASSERT_EQ(run("scene"), "ok GroceryScene");
+  }
+  GroceryGameScript& game() { return *rt().find("GroceryGame")->get_component<GroceryGameScript>(); }
+  std::vector<std::string> words(const std::string& reply) {
+    std::istringstream in(reply);
+    std::vector<std::string> out{std::istream_iterator<std::string>(in), {}};
+    if (!out.empty()) out.erase(out.begin());  // "ok"
+    return out;
+  }
+  /// The order items shown in the bubble, in order.
+  std::vector<std::string> order() { return words(run("list Order")); }
+  /// The animal shown now ("" when none).
+  std::string animal() {
+    auto shown = words(run("list Animal"));
+    return shown.empty() ? "" : shown[0];
+  }
+  /// The driver's screen point of an object ("x y").
+  std::string at(const std::string& name) {
+    std::string s = field(run("find " + name), "screen");
+    std::replace(s.begin(), s.end(), ',', ' ');
+    return s;
+  }
+  /// Frames until the shown animal stands with an open order.
+  void until_order_open() {
+    for (int i = 0; i < 300 && !game().grocery; ++i) ok("frames 1");
+    ASSERT_TRUE(game().grocery) << "an animal stands and asks";
+  }
+  /// Replaces the open order by these kinds, in this order.
+  void set_order(const std::vector<std::string>& kinds) {
+    for (const ObjectRef& ref : game().spawned)
+      if (Object* o = ref.get()) o->destroy();
+    game().spawned.clear();
+    Object* holder = game().speechContent.get();
+    for (const std::string& kind : kinds) {
+      Object* item = rt().instantiate(TemplateRef{"Prefabs/Grocery/Order" + kind}, holder);
+      game().spawned.push_back(item->ref());
+    }
+    ok("frames 1");
+  }
+  /// Drags a vegetable from its crate onto the animal shown and lets go there.
+  void deliver(const std::string& vegetable) {
+    ok("down " + at(vegetable + "Crate"));
+    ok("move " + at(animal()));
+    ok("up");
+  }
+  std::string heard() { return run("heard"); }
+  bool leaving() {
+    Object* a = rt().find(animal());
+    return a && a->get_component<Animator>()->get_bool("moveBack");
+  }
+  /// The vegetables shown now.
+  std::vector<std::string> shown_vegetables() {
+    std::vector<std::string> out;
+    for (const std::string& v : kVegetables)
+      if (rt().find(v)) out.push_back(v);
+    return out;
+  }
+};
+
+TEST_F(GroceryPlayTest, APressPicksTheVegetableOfItsCrateAndOnlyThat) {
+  struct Step {
+    const char* pointer;  // "down X", "move X" (X an object, or "sky"), "up"
+    const char* shown;    // the vegetable shown after the step, "" for none
+  };
+  struct Case {
+    const char* what;
+    std::vector<Step> steps;
+  };
+  const Case cases[] = {
+      {"a crate", {{"down CarrotCrate", "Carrot"}, {"move sky", "Carrot"}, {"up", ""}}},
+      {"the ground, then sliding onto a crate",
+       {{"down sky", ""}, {"move TomatoCrate", "Tomato"}, {"move sky", "Tomato"}, {"up", ""}}},
+      {"a second crate while dragging", {{"down PotatoCrate", "Potato"}, {"move EggplantCrate", "Potato"}, {"up", ""}}},
+      {"the animal", {{"down animal", ""}, {"move sky", ""}, {"up", ""}}},
+      {"the home button covers the world behind it (left held, so no click)", {{"down HomeBtn", ""}}},
+  };
+  open_from_menu(2);
+  until_order_open();
+  set_order({"Broccoli", "Broccoli", "Broccoli"});  // nothing that is picked here is wanted
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const Step& s : c.steps) {
+      std::string command = s.pointer;
+      if (command != "up") {
+        std::string target = command.substr(command.find(' ') + 1);
+        std::string point = target == "sky" ? "640 600" : target == "animal" ? at(animal()) : at(target);
+        command = command.substr(0, command.find(' ')) + " " + point;
+      }
+      ok(command);
+      const std::string want = s.shown;
+      EXPECT_EQ(shown_vegetables(), want.empty() ? std::vector<std::string>{} : std::vector<std::string>{want})
+          << s.pointer;
+      if (!want.empty() && command != "up") {
+        std::istringstream finger(command.substr(command.find(' ') + 1));
+        double fx, fy;
+        finger >> fx >> fy;
+        std::istringstream veg(at(want));
+        double vx, vy;
+        veg >> vx >> vy;
+        EXPECT_NEAR(vx, fx, 0.5) << want << " under the finger after " << s.pointer;
+        EXPECT_NEAR(vy, fy, 0.5) << want << " under the finger after " << s.pointer;
+      }
+    }
+  }
+  EXPECT_EQ(order(), (std::vector<std::string>{"OrderBroccoli", "OrderBroccoli", "OrderBroccoli"}))
+      << "nothing was delivered on the way";
+  EXPECT_EQ(run("scene"), "ok GroceryScene");
+}
+
+TEST_F(GroceryPlayTest, TheDriversPointOfEachCrateAndAnimalLiesWellInsideItsCollider) {
+  for (const auto& [w, h] : {std::pair{1280, 720}, std::pair{1560, 720}, std::pair{768, 1024}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    start("GroceryScene", w, h);
+    ok("wait 1.6");
+    std::vector<std::string> names{animal()};
+    for (const std::string& v : kVegetables) names.push_back(v + "Crate");
+    for (const std::string& name : names) {
+      std::istringstream in(at(name));
+      float x, y;
+      in >> x >> y;
+      const Vec2 world = main_camera(rt())->screen_to_world({x, y, 0}).xy();
+      auto* box = rt().find(name)->get_component<BoxCollider2D>();
+      for (Vec2 d : {Vec2{0, 0}, Vec2{0.5f, 0}, Vec2{-0.5f, 0}, Vec2{0, 0.5f}, Vec2{0, -0.5f}})
+        EXPECT_TRUE(box->contains(world + d)) << name << " at (" << world.x + d.x << ", " << world.y + d.y << ")";
+    }
+  }
+}
+
+TEST_F(GroceryPlayTest, APressTakenOverByAnotherFingerEndsTheDragLikeARelease) {
+  open_from_menu(1);
+  until_order_open();
+  ok("down " + at("CarrotCrate"));
+  ASSERT_EQ(shown_vegetables(), std::vector<std::string>{"Carrot"});
+  // A second finger lands on the sky: the first press is cancelled and never released.
+  host().headless()->push_event(PointerPressed{7, {640, 100}});
+  ok("frames 1");
+  EXPECT_EQ(shown_vegetables(), std::vector<std::string>{});
+  EXPECT_FALSE(game().isVegMoving);
+  host().headless()->push_event(PointerReleased{7, {640, 100}});
+  ok("frames 1");
+  EXPECT_EQ(shown_vegetables(), std::vector<std::string>{}) << "nothing left lying on the field";
+  ok("down " + at("TomatoCrate"));
+  EXPECT_EQ(shown_vegetables(), std::vector<std::string>{"Tomato"}) << "the next press picks again";
+  ok("up");
+}
+
+TEST_F(GroceryPlayTest, DeliveriesRemoveTheFirstWantedItemSoundRightOrWrongAndServeTheAnimal) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> order;  // empty: no order open
+    std::vector<const char*> actions;  // a vegetable delivered; "again": off the animal and back on, held
+    const char* heard;
+    std::vector<std::string> left;
+    int score;
+    bool leaving, bubble;
+  };
+  const Case cases[] = {
+      {"wanted", {"Carrot", "Tomato"}, {"Carrot"}, "ok sounds/correct", {"OrderTomato"}, 0, false, true},
+      {"unwanted", {"Carrot", "Tomato"}, {"Potato"}, "ok sounds/wrong", {"OrderCarrot", "OrderTomato"}, 0, false, true},
+      {"two of one kind: the first goes", {"Carrot", "Tomato", "Carrot"}, {"Carrot"}, "ok sounds/correct",
+       {"OrderTomato", "OrderCarrot"}, 0, false, true},
+      {"no order open", {}, {"Carrot"}, "ok sounds/wrong", {}, 0, false, true},
+      {"a spent vegetable delivers nothing more", {"Carrot", "Carrot", "Tomato"}, {"Carrot", "again"},
+       "ok sounds/correct", {"OrderCarrot", "OrderTomato"}, 0, false, true},
+      {"the last item", {"Eggplant"}, {"Eggplant"}, "ok sounds/correct sounds/progress", {}, 1, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    open_from_menu(3);
+    until_order_open();
+    set_order(c.order);
+    if (c.order.empty()) game().grocery = false;
+    heard();
+    for (size_t i = 0; i < c.actions.size(); ++i) {
+      if (std::string(c.actions[i]) == "again") continue;
+      ok("down " + at(std::string(c.actions[i]) + "Crate"));
+      ok("move " + at(animal()));
+      ok("frames 1");
+      if (i + 1 < c.actions.size() && std::string(c.actions[i + 1]) == "again") {
+        ok("move 640 600");  // off the animal, still held: the vegetable is spent
+        ok("frames 1");
+        ok("move " + at(animal()));
+        ok("frames 2");
+      }
+      ok("up");
+    }
+    EXPECT_EQ(heard(), c.heard);
+    EXPECT_EQ(order(), c.left);
+    EXPECT_EQ(game().score, c.score);
+    EXPECT_EQ(leaving(), c.leaving);
+    EXPECT_EQ(run("find SpeechContent").rfind("ok", 0) == 0, c.bubble);
+    if (std::string(c.actions.back()) == "again") {
+      // A new press shows the vegetable again, and it delivers.
+      deliver("Carrot");
+      EXPECT_EQ(heard(), "ok sounds/correct");
+      EXPECT_EQ(order(), std::vector<std::string>{"OrderTomato"});
+    }
+  }
+}
+
+TEST_F(GroceryPlayTest, TheDraggedVegetableStaysOnTheScreenAtEveryShape) {
+  struct Shape {
+    int width, height;
+  };
+  for (const Shape s : {Shape{1280, 720}, Shape{1024, 768}, Shape{768, 1024}}) {
+    SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height));
+    open_from_menu(1, s.width, s.height);
+    const Rect visible = main_camera(rt())->visible_world_rect();
+    ok("down " + at("EggplantCrate"));
+    struct Corner {
+      const char* pixel;  // far beyond the screen's corner (driver pixels, bottom-left origin)
+      bool right, top;
+    };
+    for (const Corner k : {Corner{"-3000 -3000", false, false}, Corner{"4000 4000", true, true},
+                           Corner{"-3000 4000", false, true}, Corner{"4000 -3000", true, false}}) {
+      SCOPED_TRACE(k.pixel);
+      ok("move " + std::string(k.pixel));
+      ok("frames 1");
+      const Rect veg = rt().find("Eggplant")->get_component<SpriteRenderer>()->world_bounds();
+      // Whole on the screen, and touching the edges it was pushed against.
+      EXPECT_NEAR(k.right ? veg.max.x : veg.min.x, k.right ? visible.max.x : visible.min.x, 1e-3f);
+      EXPECT_NEAR(k.top ? veg.max.y : veg.min.y, k.top ? visible.max.y : visible.min.y, 1e-3f);
+      EXPECT_LE(veg.size().x, visible.size().x);
+    }
+    ok("up");
+  }
+}
+
+TEST_F(GroceryPlayTest, EachDifficultyPlayedToTheEndPaysItsStarsAndReturnsToTheMainMenu) {
+  int saved = 0;
+  for (int difficulty : {1, 2, 3}) {
+    SCOPED_TRACE("difficulty " + std::to_string(difficulty));
+    open_from_menu(difficulty);
+    EXPECT_EQ(run("save Stars"), saved ? "ok " + std::to_string(saved) : "error absent");
+    EXPECT_EQ(words(run("list Animal")).size(), 1u) << "one animal at a time";
+    for (int served = 0; served <= difficulty; ++served) {
+      SCOPED_TRACE("order " + std::to_string(served + 1));
+      until_order_open();
+      ASSERT_EQ(words(run("list Animal")).size(), 1u);
+      auto wanted = order();
+      ASSERT_EQ(wanted.size(), static_cast<size_t>(difficulty + 1));
+      // Something the animal did not ask for first: the wrong sound, nothing else changes.
+      for (const std::string& v : kVegetables)
+        if (std::find(wanted.begin(), wanted.end(), "Order" + v) == wanted.end()) {
+          heard();
+          deliver(v);
+          EXPECT_EQ(heard(), "ok sounds/wrong");
+          EXPECT_EQ(order(), wanted);
+          break;
+        }
+      const std::string serving = animal();
+      while (!order().empty()) deliver(order().front().substr(5));
+      EXPECT_EQ(game().score, served + 1);
+      EXPECT_NEAR(std::stod(run("get ProgressFill Image fillAmount").substr(3)),
+                  static_cast<double>(served + 1) / (difficulty + 1), 1e-6);
+      if (served == difficulty) break;
+      // The animal trots off (at most 2 s) and a randomly drawn one trots in.
+      for (int i = 0; i < 130 && rt().find(serving) && !rt().find(serving)->active_in_hierarchy(); ++i) ok("frames 1");
+      int frames = 0;
+      while (game().grocery == false && frames < 300) {
+        ok("frames 1");
+        ++frames;
+      }
+      EXPECT_LE(frames, 4 * 60 + 2) << "out and in again, each walk at most 2 s";
+    }
+    // The bar is full: the congratulations screen follows 1.3 s later and everyone goes.
+    const double full = rt().time();
+    const size_t routines = rt().routine_count();
+    ok("frames 30");
+    EXPECT_EQ(rt().routine_count(), routines) << "the win routine starts once, not every frame the bar is full";
+    double shown = run("find CongratsScreen").rfind("ok", 0) == 0 ? rt().time() : 0;
+    for (int i = 0; i < 200 && shown == 0; ++i) {
+      ok("frames 1");
+      if (run("find CongratsScreen").rfind("ok", 0) == 0) shown = rt().time();
+    }
+    EXPECT_NEAR(shown - full, 1.3, 1.0 / 60 + 1e-6);
+    EXPECT_TRUE(game().gameWon);
+    EXPECT_EQ(run("list Animal"), "ok");
+    EXPECT_EQ(run("find SpeechContent"), "error not found");
+    for (int i = 0; i < 900 && rt().scene_name() != "MainScene"; ++i) ok("frames 1");
+    EXPECT_EQ(run("scene"), "ok MainScene");
+    saved += difficulty;
+    EXPECT_EQ(run("save Stars"), "ok " + std::to_string(saved)) << difficulty << " stars added";
+  }
+}
+
+TEST_F(GroceryPlayTest, TheHomeButtonClicksAndGoesHomeAtAnyTime) {
+  open_from_menu(2);
+  ok("frames 10");  // the first animal still on its way
+  heard();
+  ok("tap HomeBtn");
+  EXPECT_EQ(run("scene"), "ok MainScene");
+  EXPECT_EQ(heard(), "ok sounds/click");
+  EXPECT_EQ(run("save Stars"), "error absent");
+}
+
+}  // namespace
+}  // namespace tf::test

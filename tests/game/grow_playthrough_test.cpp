@@ -1,0 +1,148 @@
+// The Grow game played to the end from the main menu, as a child plays it: three animals, each
+// order planted, watered and picked; the congratulations screen pays 2 stars, which are saved and
+// kept after a restart; the main menu follows. A second visit in the same run plays too.
+#include <set>
+
+#include "engine/anim/animator.h"
+#include "engine/audio/audio_system.h"
+#include "engine/render/sprite_renderer.h"
+#include "grow_fixture.h"
+
+namespace tf::test {
+namespace {
+
+// A seed whose three orders hold "califlower" and a 5-seed kind.
+constexpr uint64_t kSeed = 3;
+
+class GrowPlayTest : public GrowTest {
+ protected:
+  /// One serving from the call of an animal to its plants all picked; returns the seed name.
+  std::string serve(int serving) {
+    SCOPED_TRACE("serving " + std::to_string(serving));
+    EXPECT_TRUE(until([&] { return state() == 4; }, 8)) << "an animal is called";
+    double called = now();
+    EXPECT_TRUE(until([&] { return shown("SpeechBubble"); }, 4));
+    EXPECT_LE(now() - called, 3.0 + 3 * kFrame) << "the animal reaches the bubble within 3 s";
+    double bubble = now();
+    EXPECT_TRUE(until([&] { return !PlantDecider::SeedName.empty(); }, 1));
+    const std::string kind = PlantDecider::SeedName;
+    EXPECT_TRUE(shown("Seed_" + kind) && shown("Want_" + kind)) << kind;
+    EXPECT_LE(now() - bubble, 0.5) << "the order shows within 0.5 s";
+    EXPECT_TRUE(bag_takes_taps());
+
+    const size_t seeds = kind == "califlower" ? 3 : 5;
+    for (size_t i = 0; i < seeds; ++i) ok("tap seedbag");
+    EXPECT_EQ(plant_count(), seeds);
+    EXPECT_TRUE(until([&] { return shown("Hose") && !shown("HoseGround"); }, 0.5)) << "the hose comes out";
+    EXPECT_FALSE(bag_takes_taps()) << "no seeds while the hose is out";
+
+    water_every_spot();
+    EXPECT_TRUE(until([&] { return !shown("Seedling"); }, 1.5)) << "every seedling grew";
+    EXPECT_TRUE(until([&] { return !shown("Hose") && shown("HoseGround"); }, 0.5)) << "the hose lies down";
+    harvest_all();
+    EXPECT_TRUE(until([&] { return plant_count() == 0; }, 2)) << "the picked plants go within 2 s";
+    EXPECT_EQ(game()._scoreCount, serving) << "counted in the frame the last plant went";
+    EXPECT_FALSE(shown("CongratsScreen"));
+    frames(1);
+    EXPECT_EQ(shown("CongratsScreen"), serving == 3) << "the third serving wins from the next frame";
+    last_gone_ = now();
+    return kind;
+  }
+  double last_gone_ = 0;
+};
+
+TEST_F(GrowPlayTest, ThreeAnimalsServedPayTwoStarsThatAreSavedAndKeptAndTheMainMenuFollows) {
+  start("MainScene", 1280, 720, kSeed);
+  frames(2);
+  ok("tap GrowGameBtn");
+  frames(2);
+  ASSERT_EQ(run("scene"), "ok GrowScene");
+  run("log");
+
+  std::set<std::string> kinds;
+  for (int serving = 1; serving <= 3; ++serving) {
+    if (serving > 1) {
+      EXPECT_TRUE(until([&] { return shown("SpeechBubble") && state() == 1; }, 8));
+      EXPECT_LE(now() - last_gone_, 6.0) << "the next animal is at the bubble within 6 s";
+    }
+    kinds.insert(serve(serving));
+  }
+  EXPECT_TRUE(kinds.count("califlower")) << "this seed meets the 3-seed kind";
+  EXPECT_TRUE(kinds.count("carrot") || kinds.count("tomato")) << "and a 5-seed kind";
+
+  auto lines = rt().log().take_new_lines();
+  int scores = 0;
+  for (const auto& l : lines)
+    if (l.find("SCORECOUNT:") != std::string::npos) ++scores;
+  EXPECT_EQ(scores, 3) << "each serving counts once";
+
+  Object* animal = game().Animals[game()._rndAnimal].get();
+  EXPECT_EQ(animal->get_component<Animator>()->get_int("Proceed"), 2) << "the third animal still walks away";
+  double won = now();
+  EXPECT_TRUE(until([&] { return rt().scene_name() == "MainScene"; }, 7));
+  EXPECT_NEAR(now() - won, 5.0, 0.5);
+  EXPECT_EQ(run("save Stars"), "ok 2");
+
+  // A second visit in the same run: the spots and templates are this visit's.
+  frames(2);
+  ok("tap GrowGameBtn");
+  frames(2);
+  ASSERT_EQ(run("scene"), "ok GrowScene");
+  EXPECT_EQ(game()._scoreCount, 0);
+  serve(1);
+  ok("tap HomeBtn");
+  EXPECT_EQ(run("scene"), "ok MainScene");
+
+  start("MainScene", 1280, 720, kSeed);  // the app again, on the same save folder
+  EXPECT_EQ(run("save Stars"), "ok 2") << "the stars were kept";
+}
+
+// At every screen shape the animal, the bubble, the seed bag, the plants and the hose are whole on
+// the screen, and a serving plays through: the spray reaches every spot.
+TEST_F(GrowPlayTest, EveryScreenShapeShowsTheWholeGameAndPlaysAServing) {
+  struct Shape {
+    int w, h;
+  };
+  for (Shape shape : {Shape{1280, 720}, Shape{1024, 768}, Shape{1560, 720}, Shape{768, 1024}}) {
+    SCOPED_TRACE(std::to_string(shape.w) + "x" + std::to_string(shape.h));
+    start("GrowScene", shape.w, shape.h, kSeed);
+    ASSERT_TRUE(until([&] { return !PlantDecider::SeedName.empty(); }, 5));
+    const Rect screen = main_camera(rt())->visible_world_rect();
+    auto on_screen = [&](Object* o) {
+      if (!o) return ::testing::AssertionFailure() << "not shown";
+      Rect r = o->get_component<SpriteRenderer>()->world_bounds();
+      if (r.min.x < screen.min.x || r.max.x > screen.max.x || r.min.y < screen.min.y || r.max.y > screen.max.y)
+        return ::testing::AssertionFailure() << o->name() << " reaches off the screen";
+      return ::testing::AssertionSuccess();
+    };
+    EXPECT_TRUE(on_screen(game().Animals[game()._rndAnimal].get()));
+    for (const char* name : {"SpeechBubble", "seedbag", "HoseGround"}) EXPECT_TRUE(on_screen(rt().find(name)));
+
+    const int seeds = PlantDecider::SeedName == "califlower" ? 3 : 5;
+    for (int i = 0; i < seeds; ++i) ok("tap seedbag");
+    ASSERT_TRUE(until([&] { return shown("Hose"); }, 0.5));
+    EXPECT_TRUE(on_screen(rt().find("Hose")));
+    water_every_spot();
+    EXPECT_TRUE(until([&] { return !shown("Seedling"); }, 1.5)) << "the spray reached every spot";
+    for (Object* o : rt().scene_order(true))
+      if (o->name() == "Grown") EXPECT_TRUE(on_screen(o));
+    harvest_all();
+    EXPECT_TRUE(until([&] { return plant_count() == 0; }, 2));
+  }
+}
+
+TEST_F(GrowPlayTest, TheHomeButtonClicksAndGoesHomeAtAnyTime) {
+  start("GrowScene");
+  for (double at : {0.1, 4.0}) {
+    SCOPED_TRACE(at);
+    ok("load GrowScene");
+    ok("wait " + std::to_string(at));
+    size_t clicks = rt().service<AudioSystem>()->plays_of("sounds/click");
+    ok("tap HomeBtn");
+    EXPECT_EQ(run("scene"), "ok MainScene");
+    EXPECT_EQ(rt().service<AudioSystem>()->plays_of("sounds/click"), clicks + 1);
+  }
+}
+
+}  // namespace
+}  // namespace tf::test
