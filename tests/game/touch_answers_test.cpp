@@ -69,6 +69,10 @@ TEST_F(TouchAnswersTest, EveryControlLooksPressedWhileHeldAndLetsGoWhenTheFinger
       {"MainScene", to_pair, "Tile7"},
       {"MainScene", to_pair, "HomeBtn"},
       {"PollinateScene", {"wait 2"}, "HomeBtn"},
+      {"GroceryScene", {"wait 2"}, "HomeBtn"},
+      {"GrowScene", {"wait 3"}, "seedbag"},
+      {"MyFarm", {"wait 2"}, "ShopBtn"},
+      {"MyFarm", {"wait 2"}, "ChickenRadio"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.scene) + " " + c.control);
