@@ -284,8 +284,9 @@ test('the browser build: Pair by touch, the star kept, sound after the first tap
   await game.click('StartButton');
   await game.scene('MainScene');
   await page.goBack({ waitUntil: 'commit' }).catch(() => {});
-  await page.waitForFunction(() => document.getElementById('status').textContent === 'Tap to play again', null,
-                             { timeout: kTimeout });
+  await page.waitForFunction(() => !document.getElementById('ended').hidden && document.getElementById('status').hidden,
+                             null, { timeout: kTimeout });
+  assert.equal(await page.evaluate(() => document.getElementById('ended').innerText.trim()), '', 'nothing to read');
   assert.equal(await game.run('scene'), 'error the game has ended');
 
   assert.deepEqual(errors, [], 'no script errors on the page');
