@@ -657,11 +657,15 @@ TEST_F(AnimTest, BadControllersAndMismatchedScenesStopTheLoadWithOneClearMessage
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     fresh_world();
+    write("scenes/Good.json", R"({"objects": [{"name": "Keep"}]})");
+    ASSERT_EQ(rt().load_scene_now("Good"), std::nullopt);
     if (!c.other.empty()) write("animations/d.json", c.other);
     std::string err = load(c.controller, c.objects);
     EXPECT_NE(err.find(c.want), std::string::npos) << err;
     EXPECT_EQ(err.find('\n'), std::string::npos) << "one line";
-    EXPECT_TRUE(rt().scene_roots().empty()) << "nothing is half-loaded";
+    EXPECT_EQ(rt().scene_name(), "Good") << "the previous scene stays";
+    ASSERT_EQ(rt().scene_roots().size(), 1u) << "nothing is half-loaded";
+    EXPECT_EQ(rt().scene_roots().front()->name(), "Keep");
   }
   write("scenes/M.json", R"({"objects": [{"name": "Thing", "components": [{"type": "Animator", "controller": "animations/missing"}]}]})");
   auto err = rt().load_scene_now("M");
