@@ -6,12 +6,16 @@
 // A candidate can be touched now when it is active in the hierarchy, if it carries a Button that
 // button is clickable (so a Pair tile already turned, a locked board or a won board offers none),
 // and if it carries a box collider that collider is enabled. `whileActive` (optional): nudges
-// only while that object is active (a game whose touches come in one stage, like a harvest). With no candidate left nothing moves; the check comes back every `repeatDelay` seconds.
+// only while that object is active (a game whose touches come in one stage, like a harvest).
+// `wantedIn` and `wantedBy` (optional): candidate i is nudged only while `wantedIn` has an active
+// child named `wantedBy[i]` (the crate of a vegetable while the order asks for it); an empty name,
+// or none at that index, asks nothing. With no candidate left nothing moves; the check comes back every `repeatDelay` seconds.
 // The waits are delayed calls, so a screen that waits rests between nudges.
 //
 // `nudgeCount` (read by tests): the nudges given since the scene began.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -35,6 +39,8 @@ class Nudge : public Component {
 
   std::vector<ObjectRef> candidates;
   ObjectRef whileActive;
+  ObjectRef wantedIn;
+  std::vector<std::string> wantedBy;
   float firstDelay = 8;
   float repeatDelay = 4;
   int nudgeCount = 0;
@@ -48,7 +54,8 @@ class Nudge : public Component {
  private:
   /// Starts the wait for the first nudge again.
   void arm();
-  bool touchable(const ObjectRef& candidate) const;
+  bool touchable(size_t i) const;
+  bool wanted(size_t i) const;
 
   size_t next_ = 0;
   Wiggler wiggler_;

@@ -1,6 +1,7 @@
 // Every touch gets an answer and a waiting child gets a hint: pressed looks on every control and
 // tile (sliding off lets go, a release there clicks nothing), the nudge after 8 s without a touch,
 // the soft answer to a tap on what cannot act now, and a Pair picture's own sound as it turns up.
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -158,6 +159,26 @@ TEST_F(TouchAnswersTest, ThePairBoardNudgesOnlyCoveredTilesAndAWonBoardNothing) 
   nudge->NudgeNext();
   ok("frames 2");
   EXPECT_EQ(nudge->nudgeCount, before);
+}
+
+TEST_F(TouchAnswersTest, GroceryNudgesOnlyTheCratesOfVegetablesTheOrderAsksFor) {
+  start("GroceryScene");
+  ok("wait 2");  // the first animal stands, its order in the bubble
+  const std::vector<std::string> order = words(run("list Order"));
+  ASSERT_FALSE(order.empty());
+  const char* kinds[] = {"Carrot", "Tomato", "Potato", "Broccoli", "Eggplant"};
+  ok("wait 6.1");  // 0.1 s into the first nudge: the crate sways
+  for (int nudge = 0; nudge < 4; ++nudge) {
+    SCOPED_TRACE("nudge " + std::to_string(nudge + 1));
+    int tilted = 0;
+    for (const char* kind : kinds) {
+      if (tilt_of(std::string(kind) + "Crate") == 0) continue;
+      ++tilted;
+      EXPECT_NE(std::find(order.begin(), order.end(), std::string("Order") + kind), order.end()) << kind;
+    }
+    EXPECT_EQ(tilted, 1);
+    ok("wait 4");
+  }
 }
 
 TEST_F(TouchAnswersTest, ATapOnWhatCannotActNowGetsASoftAnswerNeverTheWrongSound) {
