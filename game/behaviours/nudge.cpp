@@ -32,7 +32,11 @@ void Nudge::on_disable() {
 
 void Nudge::update() {
   const Input* input = runtime().service<Input>();
-  if (input && (input->pointer_pressed() || input->pointer_released())) arm();
+  if (input && (input->pointer_pressed() || input->pointer_released())) {
+    // The touch the nudge asked for: the wiggle gives way at once, before a button presses in.
+    if (input->pointer_pressed()) wiggler_.restore_all();
+    arm();
+  }
 }
 
 void Nudge::arm() {

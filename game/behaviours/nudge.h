@@ -1,7 +1,8 @@
 // game/behaviours/nudge.h — a hint for a child who does not know what to touch next: after
 // `firstDelay` seconds without a touch, the next of the scene's `candidates` that can be touched
 // now gives a gentle wiggle (wiggle.h), and again every `repeatDelay` seconds, taking turns, until
-// the screen is touched; any touch starts the wait again.
+// the screen is touched; any touch starts the wait again, and a press stops a wiggle at once (so
+// the button pressed mid-wiggle presses in from where it rests).
 //
 // A candidate can be touched now when it is active in the hierarchy, if it carries a Button that
 // button is clickable (so a Pair tile already turned, a locked board or a won board offers none),

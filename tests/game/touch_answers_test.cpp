@@ -130,6 +130,36 @@ TEST_F(TouchAnswersTest, TheMenuNudgesItsPicturesInTurnAfterEightSecondsWithoutA
   EXPECT_EQ(number("get MainMenu Nudge nudgeCount"), 3);
 }
 
+TEST_F(TouchAnswersTest, AWiggleEndsWhereThePictureRestsThoughItWasPressedOrHoppedMeanwhile) {
+  start("MainScene");
+  ok("wait 2");
+  const Vec3 rest = scale_of("PairGameBtn");
+  ok("wait 6.1");  // the Pair picture wiggles
+  ASSERT_NE(tilt_of("PairGameBtn"), 0);
+  ok("down " + screen_of("PairGameBtn"));
+  ok("frames 1");
+  EXPECT_EQ(tilt_of("PairGameBtn"), 0) << "the wiggle gives way to the finger";
+  EXPECT_LT(scale_of("PairGameBtn").y, rest.y * 0.97f);
+  ok("move 2 2");
+  ok("up");
+  ok("wait 1");
+  EXPECT_EQ(scale_of("PairGameBtn"), rest);
+  EXPECT_EQ(tilt_of("PairGameBtn"), 0);
+
+  // Every picture hops at 10 s, 20 s, ...; a touch at 2.3 s brings the first nudge at 10.3 s, at
+  // the top of the hop. The wiggle still ends where the picture rests.
+  start("MainScene");
+  ok("wait 2.3");
+  ok("down 640 40");
+  ok("up");
+  ok("wait 8.05");
+  EXPECT_GT(scale_of("PairGameBtn").y, rest.y * 1.03f) << "hopping";
+  EXPECT_NE(tilt_of("PairGameBtn"), 0) << "and nudged";
+  ok("wait 1.5");
+  EXPECT_EQ(scale_of("PairGameBtn"), rest);
+  EXPECT_EQ(tilt_of("PairGameBtn"), 0);
+}
+
 TEST_F(TouchAnswersTest, ThePairBoardNudgesOnlyCoveredTilesAndAWonBoardNothing) {
   open_pair_board(1);
   // One tile turned up: it is no candidate, the covered ones are.
