@@ -228,6 +228,10 @@ TEST_F(TouchAnswersTest, ATapOnWhatCannotActNowGetsASoftAnswerNeverTheWrongSound
       {"a tile of a locked board", "MainScene",
        {"tap PairGameBtn", "wait 1", "tap Diff2Btn", "wait 2", "tap Tile1", "tap Tile2", "wait 0.7"}, "Tile3",
        "sounds/soft_boop", "wait 0.5"},
+      // Then the panel covers the board: a tap on it gets the quiet sound alone.
+      {"the open compare panel", "MainScene",
+       {"tap PairGameBtn", "wait 1", "tap Diff2Btn", "wait 2", "tap Tile1", "tap Tile2", "wait 2"}, "ComparePanel",
+       "sounds/soft_boop", "wait 0.5"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
