@@ -13,6 +13,8 @@ namespace tf {
 void Nudge::describe(ClassBuilder<Nudge>& c) {
   c.field("candidates", &Nudge::candidates)
       .field("whileActive", &Nudge::whileActive)
+      .field("wantedIn", &Nudge::wantedIn)
+      .field("wantedBy", &Nudge::wantedBy)
       .field("firstDelay", &Nudge::firstDelay)
       .field("repeatDelay", &Nudge::repeatDelay)
       .field("nudgeCount", &Nudge::nudgeCount);
@@ -30,7 +32,11 @@ void Nudge::on_disable() {
 
 void Nudge::update() {
   const Input* input = runtime().service<Input>();
-  if (input && (input->pointer_pressed() || input->pointer_released())) arm();
+  if (input && (input->pointer_pressed() || input->pointer_released())) {
+    // The touch the nudge asked for: the wiggle gives way at once, before a button presses in.
+    if (input->pointer_pressed()) wiggler_.restore_all();
+    arm();
+  }
 }
 
 void Nudge::arm() {
@@ -39,9 +45,18 @@ void Nudge::arm() {
   timers.call_later(*this, "NudgeNext", firstDelay);
 }
 
-bool Nudge::touchable(const ObjectRef& candidate) const {
-  Object* o = candidate.get();
-  if (!o || !o->active_in_hierarchy()) return false;
+bool Nudge::wanted(size_t i) const {
+  if (i >= wantedBy.size() || wantedBy[i].empty()) return true;
+  const Object* holder = wantedIn.get();
+  if (!holder) return true;
+  for (const ObjectRef& child : holder->children())
+    if (const Object* c = child.get(); c && c->active_in_hierarchy() && c->name() == wantedBy[i]) return true;
+  return false;
+}
+
+bool Nudge::touchable(size_t i) const {
+  Object* o = candidates[i].get();
+  if (!o || !o->active_in_hierarchy() || !wanted(i)) return false;
   const Button* button = o->get_component<Button>();
   if (button && !button->clickable()) return false;
   const BoxCollider2D* box = o->get_component<BoxCollider2D>();
@@ -55,7 +70,7 @@ void Nudge::NudgeNext() {
   if (whileActive.get() && !whileActive.active()) return;
   for (size_t tried = 0; tried < candidates.size(); ++tried) {
     const size_t i = (next_ + tried) % candidates.size();
-    if (!touchable(candidates[i])) continue;
+    if (!touchable(i)) continue;
     next_ = i + 1;
     if (wiggler_.start(*this, candidates[i])) ++nudgeCount;
     return;

@@ -2,6 +2,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/core/object.h"
+#include "engine/core/runtime.h"
 #include "engine/data/class_builder.h"
 #include "engine/ui/button.h"
 #include "game/shell/sound_manager.h"
@@ -11,6 +12,7 @@ namespace tf {
 void SoftAnswer::describe(ClassBuilder<SoftAnswer>& c) {
   c.field("sound", &SoftAnswer::sound)
       .field("volume", &SoftAnswer::volume)
+      .field("wiggles", &SoftAnswer::wiggles)
       .field("animatorState", &SoftAnswer::animatorState)
       .field("restState", &SoftAnswer::restState)
       .field("answerCount", &SoftAnswer::answerCount);
@@ -32,10 +34,13 @@ void SoftAnswer::Answer() {
   auto* animator = object().get_component<Animator>();
   if (!animatorState.empty() && animator && animator->running()) {
     if (restState.empty() || animator->is_in_state(restState)) answered = animator->play(animatorState);
-  } else {
+  } else if (wiggles) {
     answered = wiggler_.start(*this, object().ref(), {0.45f, 7, 0.05f, 1.5f});
+  } else {
+    answered = runtime().time() - last_answer_ >= kQuietGap;
   }
   if (!answered) return;
+  last_answer_ = runtime().time();
   ++answerCount;
   if (SoundManager* sounds = SoundManager::Instance(); sounds && sound) sounds->PlaySoftSoundEffect(sound, volume);
 }

@@ -8,7 +8,9 @@
 // already, or whose animator is not in `restState`, does not answer again until it has finished,
 // so a child drumming on it gets one answer at a time.
 //
-// Fields: `sound` (optional clip) at `volume` of the effects source; `animatorState` (optional):
+// Fields: `sound` (optional clip) at `volume` of the effects source; `wiggles` (default true):
+// false answers with the sound alone (a large panel should not sway), at most once in
+// kQuietGap seconds; `animatorState` (optional):
 // the Animator state to play instead of the wiggle; `restState`: the state it may be played from
 // (so a character's entrance is never cut short); `answerCount` (read by tests).
 #pragma once
@@ -32,8 +34,10 @@ class SoftAnswer : public Component, public PointerHandler {
   /// Answers once, if the object is not still answering.
   void Answer();
 
+  static constexpr double kQuietGap = 0.4;
   AudioClipRef sound;
   float volume = 0.5f;
+  bool wiggles = true;
   std::string animatorState;
   std::string restState;
   int answerCount = 0;
@@ -46,6 +50,7 @@ class SoftAnswer : public Component, public PointerHandler {
 
  private:
   Wiggler wiggler_;
+  double last_answer_ = -1e9;
 };
 
 }  // namespace tf

@@ -4,9 +4,10 @@
 // on something that cannot act now.
 //
 // One wiggle per object at a time: a wiggle asked for while one plays on the same object is
-// ignored, so wiggles never stack and drift. When the wiggle ends the object is back at the
-// rotation and scale it had when it began; so it is when the owner is disabled mid-wiggle
-// (restore_all), so no object is left tilted.
+// ignored, so wiggles never stack and drift. The wiggle lies over the object's own rotation and
+// scale: each frame it starts again from a value that something else (an animator's pop or hop)
+// wrote since its last frame. When it ends, or its owner is disabled mid-wiggle (restore_all),
+// the object is put back at that underlying value, so no object is left tilted or swollen.
 #pragma once
 
 #include <vector>
@@ -14,6 +15,10 @@
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
 #include "engine/core/routine.h"
+
+namespace tf {
+class Object;
+}
 
 namespace tf {
 
@@ -40,9 +45,13 @@ class Wiggler {
  private:
   struct Running {
     ObjectRef target;
-    Vec3 euler;
+    Vec3 euler;  // what lies under the wiggle
     Vec3 scale;
+    Vec3 written_euler;  // what the wiggle wrote last
+    Vec3 written_scale;
   };
+  /// Running's underlying values, taken afresh where something else wrote the object.
+  static void follow(Running& r, const Object& o);
   Routine run(Runtime& rt, ObjectRef target, WiggleShape shape);
   void finish(const ObjectRef& target);
   std::vector<Running> running_;

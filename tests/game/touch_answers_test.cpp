@@ -1,6 +1,7 @@
 // Every touch gets an answer and a waiting child gets a hint: pressed looks on every control and
 // tile (sliding off lets go, a release there clicks nothing), the nudge after 8 s without a touch,
 // the soft answer to a tap on what cannot act now, and a Pair picture's own sound as it turns up.
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -69,6 +70,10 @@ TEST_F(TouchAnswersTest, EveryControlLooksPressedWhileHeldAndLetsGoWhenTheFinger
       {"MainScene", to_pair, "Tile7"},
       {"MainScene", to_pair, "HomeBtn"},
       {"PollinateScene", {"wait 2"}, "HomeBtn"},
+      {"GroceryScene", {"wait 2"}, "HomeBtn"},
+      {"GrowScene", {"wait 3"}, "seedbag"},
+      {"MyFarm", {"wait 2"}, "ShopBtn"},
+      {"MyFarm", {"wait 2"}, "ChickenRadio"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.scene) + " " + c.control);
@@ -125,6 +130,36 @@ TEST_F(TouchAnswersTest, TheMenuNudgesItsPicturesInTurnAfterEightSecondsWithoutA
   EXPECT_EQ(number("get MainMenu Nudge nudgeCount"), 3);
 }
 
+TEST_F(TouchAnswersTest, AWiggleEndsWhereThePictureRestsThoughItWasPressedOrHoppedMeanwhile) {
+  start("MainScene");
+  ok("wait 2");
+  const Vec3 rest = scale_of("PairGameBtn");
+  ok("wait 6.1");  // the Pair picture wiggles
+  ASSERT_NE(tilt_of("PairGameBtn"), 0);
+  ok("down " + screen_of("PairGameBtn"));
+  ok("frames 1");
+  EXPECT_EQ(tilt_of("PairGameBtn"), 0) << "the wiggle gives way to the finger";
+  EXPECT_LT(scale_of("PairGameBtn").y, rest.y * 0.97f);
+  ok("move 2 2");
+  ok("up");
+  ok("wait 1");
+  EXPECT_EQ(scale_of("PairGameBtn"), rest);
+  EXPECT_EQ(tilt_of("PairGameBtn"), 0);
+
+  // Every picture hops at 10 s, 20 s, ...; a touch at 2.3 s brings the first nudge at 10.3 s, at
+  // the top of the hop. The wiggle still ends where the picture rests.
+  start("MainScene");
+  ok("wait 2.3");
+  ok("down 640 40");
+  ok("up");
+  ok("wait 8.05");
+  EXPECT_GT(scale_of("PairGameBtn").y, rest.y * 1.03f) << "hopping";
+  EXPECT_NE(tilt_of("PairGameBtn"), 0) << "and nudged";
+  ok("wait 1.5");
+  EXPECT_EQ(scale_of("PairGameBtn"), rest);
+  EXPECT_EQ(tilt_of("PairGameBtn"), 0);
+}
+
 TEST_F(TouchAnswersTest, ThePairBoardNudgesOnlyCoveredTilesAndAWonBoardNothing) {
   open_pair_board(1);
   // One tile turned up: it is no candidate, the covered ones are.
@@ -156,6 +191,26 @@ TEST_F(TouchAnswersTest, ThePairBoardNudgesOnlyCoveredTilesAndAWonBoardNothing) 
   EXPECT_EQ(nudge->nudgeCount, before);
 }
 
+TEST_F(TouchAnswersTest, GroceryNudgesOnlyTheCratesOfVegetablesTheOrderAsksFor) {
+  start("GroceryScene");
+  ok("wait 2");  // the first animal stands, its order in the bubble
+  const std::vector<std::string> order = words(run("list Order"));
+  ASSERT_FALSE(order.empty());
+  const char* kinds[] = {"Carrot", "Tomato", "Potato", "Broccoli", "Eggplant"};
+  ok("wait 6.1");  // 0.1 s into the first nudge: the crate sways
+  for (int nudge = 0; nudge < 4; ++nudge) {
+    SCOPED_TRACE("nudge " + std::to_string(nudge + 1));
+    int tilted = 0;
+    for (const char* kind : kinds) {
+      if (tilt_of(std::string(kind) + "Crate") == 0) continue;
+      ++tilted;
+      EXPECT_NE(std::find(order.begin(), order.end(), std::string("Order") + kind), order.end()) << kind;
+    }
+    EXPECT_EQ(tilted, 1);
+    ok("wait 4");
+  }
+}
+
 TEST_F(TouchAnswersTest, ATapOnWhatCannotActNowGetsASoftAnswerNeverTheWrongSound) {
   struct Case {
     const char* name;
@@ -172,6 +227,10 @@ TEST_F(TouchAnswersTest, ATapOnWhatCannotActNowGetsASoftAnswerNeverTheWrongSound
       // Two tiles up: the board is locked until the compare panel covers it 1.5 s later.
       {"a tile of a locked board", "MainScene",
        {"tap PairGameBtn", "wait 1", "tap Diff2Btn", "wait 2", "tap Tile1", "tap Tile2", "wait 0.7"}, "Tile3",
+       "sounds/soft_boop", "wait 0.5"},
+      // Then the panel covers the board: a tap on it gets the quiet sound alone.
+      {"the open compare panel", "MainScene",
+       {"tap PairGameBtn", "wait 1", "tap Diff2Btn", "wait 2", "tap Tile1", "tap Tile2", "wait 2"}, "ComparePanel",
        "sounds/soft_boop", "wait 0.5"},
   };
   for (const Case& c : cases) {

@@ -13,6 +13,7 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
 #include "game/rewards/instantiate_congrats.h"
+#include "game/shell/home_button.h"
 #include "game/shell/player.h"
 #include "game/shell/scene_handler.h"
 #include "game/shell/sound_manager.h"
@@ -123,16 +124,7 @@ void MemoryGameScript::awake() {
 }
 
 void MemoryGameScript::start() {
-  Ref<MemoryGameScript> self = ref<MemoryGameScript>();
-  if (Object* home = HomeBtn.get())
-    if (auto* button = home->get_component<Button>()) {
-      button->add_listener([self] {
-        if (auto* me = self.get()) me->PlayBtnClick();
-      });
-      button->add_listener([self] {
-        if (auto* me = self.get()) me->HomeScreen();
-      });
-    }
+  wire_home_button(*this, HomeBtn, &MemoryGameScript::PlayBtnClick, &MemoryGameScript::HomeScreen);
   resetDelayTimer = delayTimer;
   attach_tile_listeners(pair12BtnList);
   attach_tile_listeners(pair8BtnList);
