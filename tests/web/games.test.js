@@ -28,7 +28,7 @@ const kShapes = [
   { name: '3x4', width: 768, height: 1024 },
 ];
 // Lines of the game's log that mean a picture, a sound or a piece of data did not load.
-const kBrokenLog = /no sprite|could not play|no sound clip|^sprites:|cannot (load|open|read)|failed to|no active camera/i;
+const kBrokenLog = /no sprite|not found or unreadable|cannot be|could not play|no sound clip|^sprites:|no active camera/i;
 
 // ---- a static server on 127.0.0.1 ---------------------------------------------------------------
 
@@ -187,6 +187,12 @@ class Game {
   }
 }
 
+/// A screenshot of the page as it is now.
+function pageShot(game, name) {
+  fs.mkdirSync(kShots, { recursive: true });
+  return game.page.screenshot({ path: path.join(kShots, `${name}.png`) });
+}
+
 // ---- the games ----------------------------------------------------------------------------------------
 
 async function pollinate(game) {
@@ -219,6 +225,8 @@ async function pollinate(game) {
   assert.equal(await game.run('get ProgressFill Image fillAmount'), 'ok 1.0');
   assert.equal(field(await game.ok('find BasketFull'), 'sprite'), 'basket2');
   await game.until('the congratulations', () => game.shown('CongratsScreen'), 10);
+  await game.ok('wait 1.5');  // unfolded, the star shown
+  await pageShot(game, 'pollinate-congratulations-16x9');
   await game.scene('MainScene', 40);
 }
 
@@ -347,7 +355,12 @@ test('the browser build: Pollinate, Grocery, Grow and the farm from the main men
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (e) => errors.push(String(e)));
-  page.on('console', (m) => { if (m.type() === 'error') errors.push(`console: ${m.text()}`); });
+  // The game's warnings reach the console too (standard error), also those the log no longer keeps.
+  const warnings = [];
+  page.on('console', (m) => {
+    if (m.type() === 'error') errors.push(`console: ${m.text()}`);
+    else if (m.type() === 'warning') warnings.push(m.text());
+  });
   await page.goto(server.url);
   await page.waitForFunction(() => window.tinyfarm && window.tinyfarm.firstFrameMs() !== null, null,
                              { timeout: kTimeout });
@@ -377,7 +390,8 @@ test('the browser build: Pollinate, Grocery, Grow and the farm from the main men
   });
   await page.waitForFunction(() => !window.tinyfarm.savesPending(), null, { timeout: kTimeout });
 
-  assert.deepEqual(game.log.filter((l) => kBrokenLog.test(l)), [], 'nothing missing in the game\'s log');
+  if (warnings.length) console.log(`the game's warnings:\n  ${warnings.join('\n  ')}`);
+  assert.deepEqual([...game.log, ...warnings].filter((l) => kBrokenLog.test(l)), [], 'nothing missing in the game\'s log');
   assert.deepEqual(errors, [], 'no script errors on the page');
   console.log(`screenshots in ${kShots}`);
 });
