@@ -304,6 +304,7 @@ async function grow(game) {
 async function farm(game, stars) {
   await game.touch('MyFarmBtn');
   await game.scene('MyFarm');
+  await game.shapes('farm-instructions', ['InstructionsCloseBtn', 'HomeBtn']);
   await game.touch('InstructionsCloseBtn');
   assert.equal(await game.run('get StarCount Text text'), `ok "${stars}"`);
 
