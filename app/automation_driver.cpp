@@ -29,6 +29,23 @@ bool parse_number(const std::string& s, double& out) {
   return end && *end == '\0' && std::isfinite(out);
 }
 
+// Bounds that keep a mistaken script from running for hours or drawing gigabytes: ten minutes of
+// play at 60 frames a second, and a screen no larger than a 4K display's side.
+constexpr long long kMaxFrames = 36000;
+constexpr double kMaxWaitSeconds = 600;
+constexpr long long kMaxSide = 4096;
+// Words of the command echoed in a reply are cut to this many characters.
+constexpr size_t kMaxEcho = 40;
+
+// A word of the command as a reply quotes it: at most kMaxEcho characters, control characters
+// shown as '?'.
+std::string echo(const std::string& word) {
+  std::string out = word.size() <= kMaxEcho ? word : word.substr(0, kMaxEcho) + "...";
+  for (char& c : out)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+  return out;
+}
+
 bool parse_count(const std::string& s, long long& out) {
   if (s.empty() || s.find_first_not_of("0123456789") != std::string::npos || s.size() > 9) return false;
   out = std::stoll(s);
@@ -94,7 +111,7 @@ std::vector<std::string> AutomationDriver::execute(const std::string& line) {
   auto words = split(line);
   if (words.empty()) return one("error empty command");
   const Command* c = command(words[0]);
-  if (!c) return one("error unknown command " + words[0]);
+  if (!c) return one("error unknown command " + echo(words[0]));
   size_t args = words.size() - 1;
   if (args < c->min_args || args > c->max_args) return one("error wrong arguments for " + words[0]);
   return (this->*(c->run))(words);
@@ -110,7 +127,7 @@ AutomationDriver::Reply AutomationDriver::scene(const Words&) { return one("ok "
 
 AutomationDriver::Reply AutomationDriver::load(const Words& w) {
   Runtime& rt = host_.runtime();
-  if (!rt.scene_source() || !rt.scene_source()->has_scene(w[1])) return one("error unknown scene " + w[1]);
+  if (!rt.scene_source() || !rt.scene_source()->has_scene(w[1])) return one("error unknown scene " + echo(w[1]));
   rt.load_scene(w[1]);
   run_frames(1);  // the load happens at the end of this frame ...
   if (rt.scene_name() != w[1] || !rt.last_load_error().empty())
@@ -121,14 +138,16 @@ AutomationDriver::Reply AutomationDriver::load(const Words& w) {
 
 AutomationDriver::Reply AutomationDriver::frames(const Words& w) {
   long long n;
-  if (!parse_count(w[1], n)) return one("error frames needs a whole number");
+  if (!parse_count(w[1], n) || n > kMaxFrames)
+    return one("error frames needs a whole number from 0 to " + std::to_string(kMaxFrames));
   run_frames(n);
   return one("ok");
 }
 
 AutomationDriver::Reply AutomationDriver::wait(const Words& w) {
   double s;
-  if (!parse_number(w[1], s) || s < 0 || s > 100000) return one("error wait needs seconds");
+  if (!parse_number(w[1], s) || s < 0 || s > kMaxWaitSeconds)
+    return one("error wait needs seconds from 0 to " + format_number(kMaxWaitSeconds));
   float ft = headless() ? headless()->frame_time() : host_.options().frame_time;
   run_frames(static_cast<long long>(std::ceil(s / ft - 1e-9)));
   return one("ok");
@@ -156,10 +175,10 @@ AutomationDriver::Reply AutomationDriver::up(const Words&) {
 
 AutomationDriver::Reply AutomationDriver::tap(const Words& w) {
   Object* o = host_.runtime().find(w[1]);
-  if (!o) return one("error no active object " + w[1]);
+  if (!o) return one("error no active object " + echo(w[1]));
   if (!headless()) return one("error needs the headless backend");
   auto centre = object_screen_centre(*o);
-  if (!centre) return one("error " + w[1] + " has no rect, collider or sprite to tap");
+  if (!centre) return one("error " + echo(w[1]) + " has no rect, collider or sprite to tap");
   pointer_px_ = {centre->x, static_cast<float>(host_.platform().screen_height() - centre->y)};
   headless()->push_event(PointerPressed{0, pointer_px_});
   run_frames(1);
@@ -192,13 +211,13 @@ AutomationDriver::Reply AutomationDriver::list(const Words& w) {
 
 AutomationDriver::Reply AutomationDriver::get(const Words& w) {
   Object* o = host_.runtime().find(w[1]);
-  if (!o) return one("error no active object " + w[1]);
+  if (!o) return one("error no active object " + echo(w[1]));
   // "Class" is the first component of the class, "Class#n" the n-th from 0.
   std::string class_name = w[2];
   long long nth = 0;
   if (auto hash = class_name.find('#'); hash != std::string::npos) {
     if (!parse_count(class_name.substr(hash + 1), nth))
-      return one("error " + w[2] + ": the n of Class#n is a whole number");
+      return one("error " + echo(w[2]) + ": the n of Class#n is a whole number");
     class_name.resize(hash);
   }
   for (const auto& c : o->components()) {
@@ -206,9 +225,9 @@ AutomationDriver::Reply AutomationDriver::get(const Words& w) {
     if (!cls || cls->name != class_name || nth-- > 0) continue;
     if (const FieldInfo* f = cls->field(w[3])) return one("ok " + f->save(*c).dump());
     if (auto v = live_value(*c, w[3])) return one("ok " + v->dump());
-    return one("error " + w[2] + " has no field " + w[3]);
+    return one("error " + echo(w[2]) + " has no field " + echo(w[3]));
   }
-  return one("error " + w[1] + " has no component " + w[2]);
+  return one("error " + echo(w[1]) + " has no component " + echo(w[2]));
 }
 
 AutomationDriver::Reply AutomationDriver::stored(const Words& w) {
@@ -239,15 +258,15 @@ AutomationDriver::Reply AutomationDriver::heard(const Words&) {
 }
 
 AutomationDriver::Reply AutomationDriver::screenshot(const Words& w) {
-  if (!host_.screenshot(w[1])) return one("error cannot write " + w[1]);
+  if (!host_.screenshot(w[1])) return one("error cannot write " + echo(w[1]));
   return one("ok");
 }
 
 AutomationDriver::Reply AutomationDriver::size(const Words& w) {
   long long width, height;
-  if (!parse_count(w[1], width) || !parse_count(w[2], height) || width < 1 || height < 1 || width > 16384 ||
-      height > 16384)
-    return one("error size needs W H in pixels");
+  if (!parse_count(w[1], width) || !parse_count(w[2], height) || width < 1 || height < 1 || width > kMaxSide ||
+      height > kMaxSide)
+    return one("error size needs W H in pixels, from 1 to " + std::to_string(kMaxSide));
   if (!headless()) return one("error needs the headless backend");
   headless()->resize(static_cast<int>(width), static_cast<int>(height));
   run_frames(1);

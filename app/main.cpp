@@ -122,6 +122,15 @@ bool parse_size(const std::string& text, int& w, int& h) {
   return true;
 }
 
+// A count or a seed: digits only. CLI11 would take "-1" for an unsigned number and wrap it around (a
+// run of billions of frames, another seed).
+const CLI::Validator kWholeNumber(
+    [](std::string& text) -> std::string {
+      if (!text.empty() && text.find_first_not_of("0123456789") == std::string::npos) return "";
+      return "needs a whole number, 0 or more (got \"" + text + "\")";
+    },
+    "N");
+
 int run_automation(tf::GameHost& host) {
   tf::AutomationDriver driver(host);
   std::string line;
@@ -152,11 +161,11 @@ int main(int argc, char** argv) {
   cli.add_flag("--headless", options.headless, "Run without a window or sound device, at a fixed frame time");
   cli.add_flag("--fullscreen", options.fullscreen, "Start full screen");
   cli.add_option("--scene", options.first_scene, "Start at this scene")->capture_default_str();
-  cli.add_option("--frames", frames, "Stop after this many frames");
+  cli.add_option("--frames", frames, "Stop after this many frames")->check(kWholeNumber);
   cli.add_option("--screenshot", screenshot, "Write a PNG of the last frame to this file");
   cli.add_option("--save-dir", options.save_dir, "Keep saves in this folder");
   cli.add_option("--assets", options.asset_dir, "Read the game's assets from this folder");
-  cli.add_option("--seed", options.seed, "Seed of the random source");
+  cli.add_option("--seed", options.seed, "Seed of the random source")->check(kWholeNumber);
   cli.add_option("--size", size, "Screen size in pixels, WxH (headless screen or first window size)")
       ->capture_default_str();
   cli.add_flag("--automate", automate, "Read driver commands on standard input, one reply line each");

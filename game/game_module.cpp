@@ -4,6 +4,7 @@
 #include "game/behaviours/click_relay_classes.h"
 #include "game/behaviours/drag_classes.h"
 #include "game/behaviours/movers_classes.h"
+#include "game/behaviours/touch_classes.h"
 #include "game/farm/farm_attraction_classes.h"
 #include "game/farm/farm_classes.h"
 #include "game/games/grocery/grocery_classes.h"
@@ -28,6 +29,7 @@ void register_game_classes() {
   register_farm_classes();
   register_click_relay_classes();
   register_farm_attraction_classes();
+  register_touch_classes();
 }
 
 }  // namespace tf

@@ -92,9 +92,12 @@
   });
 
   function gameEnded() {
-    // As an app closes: back to wherever the page was opened from, if anything; else a way back in.
-    showStatus('Tap to play again');
-    status.addEventListener('click', () => location.reload(), { once: true });
+    // As an app closes: back to wherever the page was opened from, if anything; else a way back in:
+    // a picture with one large play button, for a child who cannot read yet.
+    showStatus('');
+    const endScreen = document.getElementById('ended');
+    endScreen.hidden = false;
+    document.getElementById('again').addEventListener('click', () => location.reload(), { once: true });
     if (history.state && history.state.tinyfarm === kGuard) history.back();
   }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <optional>
 
@@ -208,7 +209,9 @@ int Animator::get_int(std::string_view name) const {
 
 // ---- states ----
 
-bool Animator::play(std::string_view name) {
+bool Animator::play(std::string_view name) { return play(name, 0.0); }
+
+bool Animator::play(std::string_view name, double normalized_time) {
   if (!sync_controller()) {
     warn_once(who() + ": play \"" + std::string(name) + "\": no controller");
     return false;
@@ -219,6 +222,11 @@ bool Animator::play(std::string_view name) {
     return false;
   }
   enter(s, /*fresh=*/true);
+  if (normalized_time > 0 && std::isfinite(normalized_time)) {
+    time_ = normalized_time * clip_length();
+    entry_events_pending_ = false;  // the events behind it were the skipped part's
+    bound_time();
+  }
   if (live_) apply_pose();
   return true;
 }
@@ -375,7 +383,23 @@ Animator::EventRun Animator::play_time(double& remaining) {
   if (r == EventRun::Stopped || r == EventRun::StateChanged) return r;
   if (r == EventRun::Done) time_ = stop;  // ParamsChanged: time_ is the callback's time
   remaining = time_ >= end ? 0.0 : std::max(0.0, remaining - (time_ - from) / speed);
+  bound_time();
   return r;
+}
+
+// Keeps the state's time within a pass or two of what its exit times and its clip can tell
+// apart: a looping clip drops whole passes (its pose and its events' phase are unchanged), a
+// held one stops counting. Without this a game left running for days would read its clips at a
+// time that has lost the resolution its keys and events need.
+void Animator::bound_time() {
+  const double length = clip_length();
+  if (!(length > 0)) return;
+  double keep = length;  // normalized time stays at 1 or more once the first pass is over
+  for (const AnimTransition& t : bound_->transitions)
+    if (t.from == state_ && t.exit_time) keep = std::max(keep, *t.exit_time * length);
+  if (time_ < keep + length) return;
+  if (state().loop) time_ -= std::floor((time_ - keep) / length) * length;
+  else time_ = keep;
 }
 
 // Fires the current state's events whose time lies in (from, to] of the state's time line, in
@@ -387,14 +411,14 @@ Animator::EventRun Animator::fire_events(double from, double to) {
   const uint32_t entry = entries_;
   const bool loop = state().loop;
   const double length = clip->length;
-  long first = 0, last = 0;
+  int64_t first = 0, last = 0;
   if (loop) {
-    first = from < 0 ? 0 : static_cast<long>(std::floor(from / length));
-    last = static_cast<long>(std::floor((to + kTimeSlack) / length));
-    first = std::max(first, last - kMaxPassesPerAdvance);
+    first = from < 0 ? 0 : static_cast<int64_t>(std::floor(from / length));
+    last = static_cast<int64_t>(std::floor((to + kTimeSlack) / length));
+    first = std::max<int64_t>(first, last - kMaxPassesPerAdvance);
   }
   std::optional<double> changed_at;
-  for (long pass = first; pass <= last; ++pass)
+  for (int64_t pass = first; pass <= last; ++pass)
     for (const AnimEvent& e : clip->events) {
       double at = static_cast<double>(pass) * length + e.time;
       if (at <= from + kTimeSlack || at > to + kTimeSlack) continue;

@@ -81,13 +81,19 @@ class Animator : public Component {
   /// Enters the named state at time 0 and writes its first pose; its events at 0 fire in the next
   /// advance. False (and a log line) when there is no such state.
   bool play(std::string_view state);
+  /// Enters the named state at `normalized_time` (clip lengths, as normalized_time() reads) and
+  /// writes that pose; events up to that time do not fire. For resuming a state and for tests.
+  bool play(std::string_view state, double normalized_time);
   /// The current state's name, or "" before the animator has a controller.
   const std::string& current_state() const;
   bool is_in_state(std::string_view state) const { return !current_state().empty() && current_state() == state; }
-  /// Seconds played in the current state (× its speed), counting every pass of a looping clip.
+  /// Seconds played in the current state (× its speed), counting the passes of a looping clip.
+  /// Bounded: once the time is a whole pass past the clip's end and every exit time of the state,
+  /// whole passes (looping) or the time held at the end (not looping) are dropped, so a state
+  /// played for days keeps its first minutes' precision; exit times reached stay reached.
   double state_time() const { return time_; }
-  /// state_time / clip length: 0 at entry, 1 at the end of the first pass; keeps growing after it
-  /// (a held non-looping clip reads ≥ 1). 0 for a state without a clip.
+  /// state_time / clip length: 0 at entry, 1 at the end of the first pass; grows after it within
+  /// the bound above (a held non-looping clip reads ≥ 1). 0 for a state without a clip.
   float normalized_time() const;
 
   /// Enabled, on an object that is active in the hierarchy and not being destroyed, with a controller.
@@ -124,6 +130,7 @@ class Animator : public Component {
   double next_exit_point(double from, double to) const;
   double next_clip_change(const AnimClip& clip, double local, bool loop) const;
   EventRun play_time(double& remaining);
+  void bound_time();
   EventRun fire_events(double from, double to);
   EventRun fire(const AnimEvent& e, uint32_t entry);
   void apply_pose();

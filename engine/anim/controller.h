@@ -4,6 +4,7 @@
 // controller_loader.h. Times are seconds of clip time; names are compared exactly.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
@@ -57,6 +58,9 @@ enum class CurveProperty { Position, Rotation, Scale, Active, Field };
 /// library's declarations.
 class KeyValue {
  public:
+  KeyValue() = default;
+  /// No value, as a key of an interpolated curve has.
+  KeyValue(std::nullptr_t) {}  // NOLINT: written as `nullptr` where keys are put together in code
   KeyValue& operator=(const nlohmann::json& v);
   /// The value; only for keys that were given one.
   operator const nlohmann::json&() const { return *value_; }

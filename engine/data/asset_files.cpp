@@ -1,8 +1,12 @@
 #include "engine/data/asset_files.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 namespace tf {
@@ -52,11 +56,28 @@ std::vector<std::string> AssetFiles::list(std::string_view folder) const {
   std::string base = full_path(folder);
   std::error_code ec;
   if (base.empty() || !fs::is_directory(base, ec)) return out;
-  for (auto it = fs::recursive_directory_iterator(base, ec); !ec && it != fs::recursive_directory_iterator();
-       it.increment(ec)) {
+  // Names are made from the walk's own path (folder + the names walked), never by resolving links:
+  // a tree whose subfolders are links to elsewhere lists as the tree it is, and every name it gives
+  // reads back through full_path(). A link that leads back into a folder already walked is not
+  // walked again (a loop would never end).
+  const fs::path base_path(base);
+  std::set<std::pair<uintmax_t, uintmax_t>> walked;  // (device, inode) of the folders walked
+  auto first_visit = [&walked](const fs::path& dir) {
+    struct stat st {};
+    if (::stat(dir.c_str(), &st) != 0) return false;
+    return walked.insert({static_cast<uintmax_t>(st.st_dev), static_cast<uintmax_t>(st.st_ino)}).second;
+  };
+  first_visit(base_path);
+  const std::string prefix = folder.empty() ? "" : std::string(folder) + "/";
+  for (auto it = fs::recursive_directory_iterator(base_path, fs::directory_options::follow_directory_symlink, ec);
+       !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+    if (it->is_directory(ec)) {
+      if (!first_visit(it->path())) it.disable_recursion_pending();
+      continue;
+    }
     if (!it->is_regular_file(ec)) continue;
-    std::string rel = fs::relative(it->path(), root_, ec).generic_string();
-    if (!ec) out.push_back(rel);
+    std::string rel = prefix + it->path().lexically_relative(base_path).generic_string();
+    if (is_safe(rel)) out.push_back(rel);
   }
   std::sort(out.begin(), out.end());
   return out;

@@ -37,7 +37,8 @@ nlohmann::json FieldCodec<ButtonColors>::write(const ButtonColors& v) {
 void Button::describe(ClassBuilder<Button>& c) {
   c.field("interactable", &Button::interactable_)
       .field("onClick", &Button::bindings_)
-      .field("transition", &Button::colors_);
+      .field("transition", &Button::colors_)
+      .field("pressedScale", &Button::pressed_scale_);
 }
 
 void Button::add_listener(Ref<Component> target, std::string op, OpArg arg) {
@@ -61,14 +62,25 @@ void Button::invoke() {
   for (const auto& listener : listeners) listener();
 }
 
-void Button::late_update() {
-  if (!colors_.on) return;
-  auto* image = object().get_component<Image>();
-  if (!image) return;
+void Button::refuse() {
+  auto listeners = refused_;
+  for (const auto& listener : listeners) listener();
+}
+
+bool Button::held_down() const {
   const auto* events = runtime().service<EventSystem>();
   const auto* input = runtime().service<Input>();
-  bool pressed = events && events->pressed_button() == this && input && input->pointer_held();
-  image->set_tint(!interactable_ ? colors_.disabled : pressed ? colors_.pressed : colors_.normal);
+  if (!events || events->pressed_button() != this || !input || !input->pointer_held()) return false;
+  return EventSystem::button_at(runtime(), input->pointer_position()) == this;
+}
+
+void Button::late_update() {
+  const bool pressed = clickable() && held_down();
+  Object& o = object();
+  press_in_.apply(o, pressed, pressed_scale_);
+  if (!colors_.on) return;
+  if (auto* image = o.get_component<Image>())
+    image->set_tint(!interactable_ ? colors_.disabled : pressed ? colors_.pressed : colors_.normal);
 }
 
 }  // namespace tf

@@ -8,6 +8,11 @@
 // Image on the button's object is tinted with the colour of the button's state (pressed while a
 // press that began on it is held; disabled while not interactable). Omitted keys keep their
 // defaults (white; light grey; half-transparent light grey).
+// "pressedScale" (default 0.94): while a press that began on the button is held AND the pointer is
+// still over it, the button's object is drawn at this share of its scale (a press-in); sliding off
+// lets it spring back at once, and a release there clicks nothing. 1 turns the press-in off. The
+// press-in is laid over whatever set the scale (an animator's hop, a script): it is taken off again
+// only when nothing else wrote the scale in between.
 #pragma once
 
 #include <functional>
@@ -16,6 +21,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/core/press_in.h"
 #include "engine/data/field_codec.h"
 #include "engine/ui/click_binding.h"
 
@@ -41,7 +47,7 @@ struct FieldCodec<ButtonColors> {
 
 class Button : public Component {
  public:
-  /// Its tint in the late update only follows the press and the interactable flag.
+  /// Its tint and press-in in the late update only follow the press and the interactable flag.
   bool quiet() const override { return true; }
   static void describe(ClassBuilder<Button>& c);
 
@@ -64,6 +70,11 @@ class Button : public Component {
   /// The same for an operation of the target's class by name, with an optional argument (as a data
   /// binding calls it; an unknown operation logs).
   void add_listener(Ref<Component> target, std::string op, OpArg arg = {});
+  /// Adds a listener for a press that lands on the button while it cannot click (active and
+  /// enabled, not interactable): the place for a small answer to a tap that does nothing.
+  void add_refused_listener(std::function<void()> listener) { refused_.push_back(std::move(listener)); }
+  /// Runs the refused listeners, in the order they were added. The event system calls it.
+  void refuse();
   /// Removes every code listener; the data's bindings stay.
   void remove_all_listeners() { listeners_.clear(); }
   size_t listener_count() const { return listeners_.size(); }
@@ -77,14 +88,24 @@ class Button : public Component {
   const ButtonColors& transition() const { return colors_; }
   void set_transition(const ButtonColors& colors) { colors_ = colors; }
 
+  /// True while a press that began on this button is held over it (what its pressed look shows).
+  bool held_down() const;
+  /// The share of its scale the button is drawn at while held down (1: no press-in).
+  float pressed_scale() const { return pressed_scale_; }
+
  protected:
   void late_update() override;
+  /// A button hidden while held comes back unpressed.
+  void on_disable() override { press_in_.apply(object(), false, 1); }
 
  private:
   bool interactable_ = true;
   std::vector<ClickBinding> bindings_;
   std::vector<std::function<void()>> listeners_;
+  std::vector<std::function<void()>> refused_;
   ButtonColors colors_;
+  float pressed_scale_ = 0.94f;
+  PressIn press_in_;
 };
 
 }  // namespace tf

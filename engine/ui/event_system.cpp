@@ -29,12 +29,19 @@ Graphic* EventSystem::graphic_at(Runtime& rt, Vec2 pixel) {
   return best;
 }
 
-Button* EventSystem::button_at(Runtime& rt, Vec2 pixel) {
-  Graphic* g = graphic_at(rt, pixel);
+namespace {
+/// The nearest Button on the graphic's object or an ancestor, clickable or not.
+Button* nearest_button(Graphic* g) {
   if (!g) return nullptr;
   for (Object* o = &g->object(); o; o = o->parent())
-    if (Button* b = o->get_component<Button>()) return b->clickable() ? b : nullptr;
+    if (Button* b = o->get_component<Button>()) return b;
   return nullptr;
+}
+}  // namespace
+
+Button* EventSystem::button_at(Runtime& rt, Vec2 pixel) {
+  Button* b = nearest_button(graphic_at(rt, pixel));
+  return b && b->clickable() ? b : nullptr;
 }
 
 Object* EventSystem::interface_element_at(Runtime& rt, Vec2 pixel) const {
@@ -52,6 +59,9 @@ void EventSystem::run_step(FrameStep step, Runtime& rt) {
     pressed_ = b ? b->ref<Button>() : Ref<Button>{};
     selected_ = b ? b->object().ref() : ObjectRef{};
     clicked_ = {};
+    if (!b)
+      if (Button* refused = nearest_button(graphic_at(rt, input->pointer_position())))
+        if (refused->active_and_enabled() && !refused->interactable()) refused->refuse();
     return;
   }
   if (!input->pointer_released()) return;

@@ -6,7 +6,9 @@
 //   topmost = drawn last: higher sorting layer, then order, then nearer, then later in scene
 //   order). The nearest Button on that element or an ancestor is remembered if it is clickable
 //   (active, enabled, interactable); a press on a graphic whose nearest button is not clickable,
-//   or on nothing, remembers none. The pressed button becomes current_selected(); just_clicked()
+//   or on nothing, remembers none. A press whose nearest button is active and enabled but not
+//   interactable tells that button (Button::refuse), so a tap that does nothing can still be
+//   answered. The pressed button becomes current_selected(); just_clicked()
 //   is cleared.
 // - A release whose topmost element's nearest button is the remembered one, still clickable, is
 //   a click: just_clicked() and current_selected() are set to the button's object, then its

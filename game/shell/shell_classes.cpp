@@ -11,6 +11,7 @@
 #include "game/shell/difficulty_panel_script.h"
 #include "game/shell/hold_to_quit.h"
 #include "game/shell/main_scene_script.h"
+#include "game/shell/menu_stars.h"
 #include "game/shell/mute_sound_gfx.h"
 #include "game/shell/player.h"
 #include "game/shell/reset_position.h"
@@ -30,6 +31,7 @@ void register_shell_classes() {
   register_class<AnimationComplete>("AnimationComplete");
   register_class<ClickPlay>("ClickPlay");
   register_class<MainSceneScript>("MainSceneScript");
+  register_class<MenuStars>("MenuStars");
   register_class<HoldToQuit>("HoldToQuit");
   register_class<DifficultyPanelScript>("DifficultyPanelScript");
   register_class<SoundManager>("SoundManager");

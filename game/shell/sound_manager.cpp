@@ -84,8 +84,8 @@ void SoundManager::update() {
   toggleBGMusic = true;
 }
 
-void SoundManager::play_effect(const AudioClipRef& clip) {
-  if (AudioSource* fx = snd_playClips.get()) fx->play_one_shot(clip);
+void SoundManager::play_effect(const AudioClipRef& clip, float volume_scale) {
+  if (AudioSource* fx = snd_playClips.get()) fx->play_one_shot(clip, volume_scale);
 }
 
 void SoundManager::play_music(const AudioClipRef& clip) {

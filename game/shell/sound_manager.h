@@ -32,7 +32,9 @@ class SoundManager : public Component {
   void SNDGameStars() { play_effect(Snd_gameStars); }
   void SNDUpdateProgressbar() { play_effect(Snd_updateProgressbar); }
   void SNDCorrectGuess() { play_effect(Snd_correctGuess); }
-  void SNDWrongGuess() { play_effect(Snd_wrongGuess); }
+  /// The wrong guess is a gentle "not this one": well below the correct chime (kWrongGuessVolume).
+  void SNDWrongGuess() { play_effect(Snd_wrongGuess, kWrongGuessVolume); }
+  static constexpr float kWrongGuessVolume = 0.45f;
   void SNDRewardStars() { play_effect(Snd_rewardStars); }
   void SNDCompleteLevel() { play_effect(Snd_completeLevel); }
   void SNDUIOpenformation() { play_effect(Snd_UIOpenInformation); }
@@ -41,6 +43,8 @@ class SoundManager : public Component {
   void SNDUIInformationPreviousPage() { play_effect(Snd_UIInformationPreviousPage); }
   void SNDPlayCustomClip(const AudioClipRef& customClip) { play_effect(customClip); }
   void PlayExternalSoundEffect(const AudioClipRef& audioClip) { play_effect(audioClip); }
+  /// A sound effect at a share (0..1) of the effects source's volume: the small answers to taps.
+  void PlaySoftSoundEffect(const AudioClipRef& audioClip, float volumeScale) { play_effect(audioClip, volumeScale); }
 
   // ---- music ----
   /// The background source plays the main music from its start.
@@ -82,7 +86,7 @@ class SoundManager : public Component {
   void update() override;
 
  private:
-  void play_effect(const AudioClipRef& clip);
+  void play_effect(const AudioClipRef& clip, float volume_scale = 1);
   void play_music(const AudioClipRef& clip);
   void set_master_volume(float volume);
   bool duplicate_ = false;

@@ -323,6 +323,54 @@ TEST_F(AnimTest, LoopingClipFiresItsEventsOncePerPass) {
                                              "Thing:Mark 0@22"}));
 }
 
+// A state played for a day, a week or a year reads its curves and fires its events exactly as in
+// its first second, and its clock stays small.
+TEST_F(AnimTest, AStatePlayedForDaysPosesAndFiresAsInItsFirstSecond) {
+  const char* controller = R"({
+    "entry": "Spin", "states": [{"name": "Spin", "clip": "spin"}, {"name": "Hold", "clip": "hold"}],
+    "clips": {
+      "spin": {"length": 0.5, "loop": true,
+               "curves": [{"property": "AnimProbe.fill", "keys": [[0, 0], [0.2, 1], [0.5, 0]]}],
+               "events": [{"time": 0, "call": "Mark", "arg": 0}, {"time": 0.25, "call": "Mark", "arg": 1}]},
+      "hold": {"length": 1, "curves": [{"property": "AnimProbe.fill", "keys": [[0, 0], [1, 0.75]]}]}}})";
+  struct Run {
+    std::vector<float> fill;
+    std::vector<std::string> calls;  // without their frame numbers
+  };
+  const float steps[] = {0.0173f, 0.0291f, 0.1f, 0.0166f, 0.0452f, 0.3f, 0.0877f, 0.0166f};
+  auto play_from = [&](double passes) {
+    Animator* a = thing(controller);
+    calls.clear();
+    EXPECT_TRUE(a->play("Spin", passes + 0.1));
+    Run r;
+    for (int i = 0; i < 64; ++i) {
+      frames(1, steps[i % 8]);
+      r.fill.push_back(a->object().get_component<Probe>()->fill);
+      EXPECT_LT(a->state_time(), 1.5) << "the clock stays small";
+    }
+    for (const std::string& c : calls) r.calls.push_back(c.substr(0, c.find('@')));
+    return r;
+  };
+  const Run first = play_from(0);
+  ASSERT_GT(first.calls.size(), 15u);  // some ten passes
+  const double kPassesPerDay = 86400 / 0.5;
+  for (double days : {1.0, 7.0, 365.0}) {
+    SCOPED_TRACE(std::to_string(days) + " days in");
+    const Run later = play_from(days * kPassesPerDay);
+    EXPECT_EQ(later.calls, first.calls);
+    ASSERT_EQ(later.fill.size(), first.fill.size());
+    for (size_t i = 0; i < first.fill.size(); ++i) EXPECT_NEAR(later.fill[i], first.fill[i], 1e-4) << "frame " << i;
+
+    // A clip held at its end for as long stays at its last key.
+    Animator* a = thing(controller);
+    ASSERT_TRUE(a->play("Hold", days * 86400));
+    frames(3, 0.1f);
+    EXPECT_EQ(a->object().get_component<Probe>()->fill, 0.75f);
+    EXPECT_LE(a->state_time(), 2.0);
+    EXPECT_GE(a->normalized_time(), 1.0f);
+  }
+}
+
 TEST_F(AnimTest, AnimatorsAdvanceAfterUpdatesAndBeforeLateUpdatesInSceneOrder) {
   std::string one = R"({"name": "A", "components": [{"type": "Animator", "controller": "animations/c"},
                         {"type": "AnimProbe", "trace": true}]})";
@@ -657,11 +705,15 @@ TEST_F(AnimTest, BadControllersAndMismatchedScenesStopTheLoadWithOneClearMessage
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     fresh_world();
+    write("scenes/Good.json", R"({"objects": [{"name": "Keep"}]})");
+    ASSERT_EQ(rt().load_scene_now("Good"), std::nullopt);
     if (!c.other.empty()) write("animations/d.json", c.other);
     std::string err = load(c.controller, c.objects);
     EXPECT_NE(err.find(c.want), std::string::npos) << err;
     EXPECT_EQ(err.find('\n'), std::string::npos) << "one line";
-    EXPECT_TRUE(rt().scene_roots().empty()) << "nothing is half-loaded";
+    EXPECT_EQ(rt().scene_name(), "Good") << "the previous scene stays";
+    ASSERT_EQ(rt().scene_roots().size(), 1u) << "nothing is half-loaded";
+    EXPECT_EQ(rt().scene_roots().front()->name(), "Keep");
   }
   write("scenes/M.json", R"({"objects": [{"name": "Thing", "components": [{"type": "Animator", "controller": "animations/missing"}]}]})");
   auto err = rt().load_scene_now("M");

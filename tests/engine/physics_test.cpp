@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -92,10 +93,15 @@ using Lines = std::vector<std::string>;
 
 // ---- the matrix of body kinds ----
 
+// Each case struct prints by name: GoogleTest prints other structs as raw bytes, padding included,
+// which valgrind rightly reports as read unset.
 struct PairCase {
   Kind a, b;
   bool reports;
 };
+void PrintTo(const PairCase& c, std::ostream* os) {
+  *os << static_cast<int>(c.a) << "-" << static_cast<int>(c.b);
+}
 enum class Solidity { Solid, TriggerA, TriggerB };
 
 // Every unordered pair of kinds; only two colliders without bodies stay silent.
@@ -177,6 +183,7 @@ struct ActCase {
   Act act;
   Lines heard;
 };
+void PrintTo(const ActCase& c, std::ostream* os) { *os << c.name; }
 
 class CallbackActs : public PhysicsTest, public ::testing::WithParamInterface<ActCase> {};
 
@@ -242,6 +249,7 @@ struct ToggleCase {
   Toggle what;
   bool same_frame;  // off and on again before the next step
 };
+void PrintTo(const ToggleCase& c, std::ostream* os) { *os << c.name; }
 
 class ReEntry : public PhysicsTest, public ::testing::WithParamInterface<ToggleCase> {};
 
@@ -357,6 +365,7 @@ struct MoveCase {
   Kind partner;
   bool via_parent;  // the mover's parent is moved, not the mover
 };
+void PrintTo(const MoveCase& c, std::ostream* os) { *os << c.name; }
 
 class MovedByTransform : public PhysicsTest, public ::testing::WithParamInterface<MoveCase> {};
 
@@ -397,6 +406,7 @@ struct FallCase {
   float gravity_scale;
   float drop;  // after one second at 60 frames per second
 };
+void PrintTo(const FallCase& c, std::ostream* os) { *os << c.name; }
 
 class Falling : public PhysicsTest, public ::testing::WithParamInterface<FallCase> {};
 
@@ -466,6 +476,7 @@ struct BoxCase {
   Vec2 point;
   bool inside;
 };
+void PrintTo(const BoxCase& c, std::ostream* os) { *os << c.name; }
 
 class BoxPlacement : public PhysicsTest, public ::testing::WithParamInterface<BoxCase> {};
 
@@ -529,6 +540,7 @@ struct OrderCase {
   std::vector<Stacked> scene;  // in scene order, all over the same point
   Lines topmost_first;
 };
+void PrintTo(const OrderCase& c, std::ostream* os) { *os << c.name; }
 
 class HitOrder : public PhysicsTest, public ::testing::WithParamInterface<OrderCase> {};
 

@@ -2,6 +2,7 @@
 // conversions on several screen shapes, projected quads (turns, mirrors, parents, fills), draw
 // order, the screen size service, and building the draw list only when asked.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <deque>
@@ -40,7 +41,9 @@ class AssetTree {
  public:
   AssetTree() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    root_ = fs::temp_directory_path() / ("tf_render_" + std::string(info->test_suite_name()) + "_" + info->name());
+    // The process id too: other checkouts on the machine run the same tests at the same time.
+    root_ = fs::temp_directory_path() / ("tf_render_" + std::to_string(::getpid()) + "_" +
+                                         std::string(info->test_suite_name()) + "_" + info->name());
     fs::remove_all(root_);
     put("sprites/UI/star.svg", svg(100, 100));
     put("sprites/UI/corner.svg", svg(100, 50));

@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -239,7 +240,8 @@ TEST(SdlCanvasPicture, DrawsEveryKindOfItemWhereAndHowTheListSays) {
   BackendAssets assets;
   Log log;
   // Kept after the test, so a person can look at it.
-  std::string file = (std::filesystem::temp_directory_path() / "tinyfarm-sdl-canvas.png").string();
+  std::string file =
+      (std::filesystem::temp_directory_path() / ("tinyfarm-sdl-canvas-" + std::to_string(::getpid()) + ".png")).string();
   std::string error;
   ASSERT_TRUE(render_draw_list_to_png(sample_list(), assets.files(), file, error, &log)) << error;
   Picture png(file);

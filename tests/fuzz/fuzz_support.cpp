@@ -71,8 +71,9 @@ World::World() {
     std::fprintf(stderr, "fuzz: the game does not start: %s\n", error.c_str());
     std::abort();
   }
-  // Every bad input logs a line; echoing them would be all the fuzzer does.
-  rt().log().set_echo_level(LogLevel::Error);
+  // Every bad input logs a line or two; echoing them would be most of what the fuzzer does. A
+  // level above every real one echoes nothing (the lines are still kept).
+  rt().log().set_echo_level(static_cast<LogLevel>(static_cast<int>(LogLevel::Error) + 1));
 }
 
 }  // namespace tf::fuzz

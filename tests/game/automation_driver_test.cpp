@@ -1,8 +1,15 @@
 // The automation driver on a small scene of engine parts only: every command's reply, errors that
 // change nothing, and the same replies for the same seed and commands.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iostream>
 
 #include "app/automation_driver.h"
 #include "app/game_host.h"
@@ -192,11 +199,11 @@ TEST_F(DriverTest, RepliesToEveryCommand) {
       {"find Nope", "error not found"},
       {"get Main Camera", "error wrong arguments for get"},
       {"get Counter Counter count", "error no active object Counter"},
-      {"frames -1", "error frames needs a whole number"},
-      {"frames 1.5", "error frames needs a whole number"},
-      {"wait soon", "error wait needs seconds"},
+      {"frames -1", "error frames needs a whole number*"},
+      {"frames 1.5", "error frames needs a whole number*"},
+      {"wait soon", "error wait needs seconds*"},
       {"down 1", "error wrong arguments for down"},
-      {"size 0 10", "error size needs W H in pixels"},
+      {"size 0 10", "error size needs W H in pixels*"},
       {"background maybe", "error background needs on or off"},
       {"background", "error wrong arguments for background"},
       {"jump", "error unknown command jump"},
@@ -289,6 +296,156 @@ TEST_F(DriverTest, SameSeedAndCommandsGiveTheSameRepliesAndState) {
   std::string first = play(11);
   EXPECT_EQ(first, play(11));
   EXPECT_NE(first, play(12));  // the seed does reach the game
+}
+
+// ---- bounds: a mistaken script is refused at once instead of running for hours ----
+
+TEST_F(DriverTest, NumbersOutOfBoundsAreRefusedAndRunNoFrame) {
+  auto host = start(7);
+  AutomationDriver d(*host);
+  d.execute("frames 1");
+  struct Case {
+    const char* command;
+    const char* reply;  // the reply's beginning
+  } cases[] = {
+      {"frames 36001", "error frames needs a whole number from 0 to 36000"},
+      {"frames 999999999", "error frames needs"},
+      {"frames 99999999999999999999", "error frames needs"},
+      {"frames -5", "error frames needs"},
+      {"wait 600.01", "error wait needs seconds from 0 to 600"},
+      {"wait 1e9", "error wait needs"},
+      {"wait inf", "error wait needs"},
+      {"wait nan", "error wait needs"},
+      {"wait -0.5", "error wait needs"},
+      {"size 4097 720", "error size needs W H in pixels, from 1 to 4096"},
+      {"size 1280 100000", "error size needs"},
+      {"size 99999999999 720", "error size needs"},
+      {"size -1280 720", "error size needs"},
+  };
+  for (const auto& c : cases) {
+    const uint64_t frame = host->runtime().frame_count();
+    const std::string reply = d.execute(c.command).front();
+    EXPECT_EQ(reply.rfind(c.reply, 0), 0u) << c.command << " -> " << reply;
+    EXPECT_EQ(host->runtime().frame_count(), frame) << c.command << " ran frames";
+    EXPECT_EQ(host->platform().screen_width(), 1280) << c.command;
+    EXPECT_EQ(host->platform().screen_height(), 720) << c.command;
+  }
+  // The bounds themselves are allowed.
+  EXPECT_EQ(d.execute("size 4096 4096").front(), "ok");
+  EXPECT_EQ(host->platform().screen_width(), 4096);
+  EXPECT_EQ(d.execute("wait 0").front(), "ok");
+}
+
+TEST_F(DriverTest, RepliesQuoteAtMostAFewDozenCharactersOfTheCommand) {
+  auto host = start(7);
+  AutomationDriver d(*host);
+  d.execute("frames 1");
+  const std::string huge(100000, 'q');
+  struct Case {
+    std::string command;
+    std::string reply;  // the reply's beginning
+  } cases[] = {
+      {huge, "error unknown command qqqq"},
+      {"jump\x01\x1b[2J", "error unknown command jump??[2J"},
+      {"load " + huge, "error unknown scene qqqq"},
+      {"tap " + huge, "error no active object qqqq"},
+      {"get " + huge + " Counter count", "error no active object qqqq"},
+      {"get Counter " + huge + " count", "error Counter has no component qqqq"},
+      {"get Counter Counter " + huge, "error Counter has no field qqqq"},
+  };
+  for (const auto& c : cases) {
+    const std::string reply = d.execute(c.command).front();
+    EXPECT_EQ(reply.rfind(c.reply, 0), 0u) << reply.substr(0, 80);
+    EXPECT_LE(reply.size(), 100u) << reply.substr(0, 80);
+    EXPECT_EQ(std::count_if(reply.begin(), reply.end(), [](char ch) { return ch >= 0 && ch < 0x20; }), 0)
+        << "no control characters reach the reply";
+  }
+  EXPECT_EQ(d.execute("jump").front(), "error unknown command jump") << "a short word is quoted whole";
+}
+
+// ---- screenshots that cannot be written ----
+
+// Limits the size of any file this process writes, as a nearly full disk does, for its lifetime.
+class FullDisk {
+ public:
+  explicit FullDisk(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &saved_);
+    old_handler_ = std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead of killing us
+    rlimit limit = saved_;
+    limit.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FullDisk() {
+    ::setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, old_handler_);
+  }
+
+ private:
+  rlimit saved_{};
+  void (*old_handler_)(int) = nullptr;
+};
+
+std::string file_bytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::vector<std::string> folder_names(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST_F(DriverTest, AScreenshotThatCannotBeWrittenIsAnErrorAndTheOldPictureStays) {
+  auto host = start(7);
+  AutomationDriver d(*host);
+  d.execute("frames 2");
+  const std::string folder = assets.root() + "/pictures";
+  std::filesystem::create_directories(folder);
+  const std::string picture = folder + "/shot.png";
+  const std::string old_bytes = "an older picture";
+  auto reset = [&] {
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+    std::ofstream(picture, std::ios::binary) << old_bytes;
+  };
+  struct Case {
+    const char* name;
+    std::function<std::unique_ptr<FullDisk>()> fault;
+    std::string file;
+  } cases[] = {
+      {"a full disk", [] { return std::make_unique<FullDisk>(64); }, picture},
+      {"a read-only folder",
+       [&]() -> std::unique_ptr<FullDisk> {
+         std::filesystem::permissions(folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+         return nullptr;
+       },
+       picture},
+      {"a folder in the way", [] { return nullptr; }, folder},
+      {"a device that is full", [] { return nullptr; }, "/dev/full"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    reset();
+    std::string reply;
+    {
+      auto fault = c.fault();
+      if (std::string(c.name) == "a read-only folder" && ::access(folder.c_str(), W_OK) == 0) {
+        std::cout << "[  NOTE    ] writes into a read-only folder succeed for this user (root); case left out\n";
+        continue;
+      }
+      reply = d.execute("screenshot " + c.file).front();
+    }
+    EXPECT_EQ(reply.rfind("error cannot write", 0), 0u) << reply;
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+    EXPECT_EQ(file_bytes(picture), old_bytes) << "the old picture is kept whole";
+    EXPECT_EQ(folder_names(folder), std::vector<std::string>{"shot.png"}) << "no temporary file is left";
+  }
+  // Written, the new picture replaces the old one whole and leaves nothing beside it.
+  reset();
+  EXPECT_EQ(d.execute("screenshot " + picture).front(), "ok");
+  EXPECT_EQ(file_bytes(picture).substr(1, 3), "PNG");
+  EXPECT_EQ(folder_names(folder), std::vector<std::string>{"shot.png"});
 }
 
 TEST(FormatNumber, AtMostThreeDecimalsAndNoNegativeZero) {

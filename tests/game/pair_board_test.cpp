@@ -2,6 +2,7 @@
 // (a random permutation, drawn once), the covered tiles, the Pair tune; the pair rule on sprite
 // names; the tile's half turn; the comparison's sound.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <set>
@@ -11,6 +12,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/core/object.h"
 #include "engine/core/runtime.h"
+#include "engine/render/rect.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -257,6 +259,43 @@ TEST_F(PairBoardTest, TheComparisonSoundIsWrongUntilAPairIsChosenThenProgressAnd
   for (const auto& p : audio->recent_plays()) clips.push_back(p.clip);
   ASSERT_EQ(clips, (std::vector<std::string>{"sounds/progress", "sounds/correct"}));
   EXPECT_EQ(audio->recent_plays()[0].time, audio->recent_plays()[1].time) << "together";
+}
+
+}  // namespace
+}  // namespace tf::test
+
+namespace tf::test {
+namespace {
+
+// The open compare panel hides the whole board at every screen shape: no tile's frame shows
+// around it.
+TEST_F(PairBoardTest, TheOpenComparePanelCoversEveryTileAtEveryShape) {
+  const std::pair<int, int> shapes[] = {{1280, 720}, {1024, 768}, {1560, 720}, {768, 1024}};
+  for (auto [w, h] : shapes) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    start("MemorySceneD", w, h);
+    ok("tap Diff3Btn");
+    ok("frames 2");
+    ok("tap Tile1");
+    ok("tap Tile2");
+    ok("wait 2");  // the panel is open
+    Object* panel = rt().find("ComparePanel");
+    ASSERT_TRUE(panel);
+    std::array<Vec2, 4> p;
+    ASSERT_TRUE(panel->get_component<Image>()->screen_corners(p));
+    Rect cover = Rect::around(p.data(), 4);
+    for (Object* tile : board(12)) {
+      Object* frame = tile->parent();
+      std::array<Vec2, 4> c;
+      ASSERT_TRUE(frame->get_component<Image>()->screen_corners(c));
+      for (const Vec2& corner : c) {
+        EXPECT_GE(corner.x, cover.min.x) << frame->name();
+        EXPECT_LE(corner.x, cover.max.x) << frame->name();
+        EXPECT_GE(corner.y, cover.min.y) << frame->name();
+        EXPECT_LE(corner.y, cover.max.y) << frame->name();
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // one by one, the save and the return to the main menu 3.5 s after the last star; and the stars
 // that must not be lost (still under way at the end, the app closing during the award).
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -14,6 +15,7 @@
 #include "engine/platform/draw_list.h"
 #include "engine/platform/headless/headless_platform.h"
 #include "engine/render/sprite_library.h"
+#include "engine/ui/graphic.h"
 #include "engine/ui/text.h"
 #include "game_fixture.h"
 #include "game/rewards/congrats_script.h"
@@ -310,11 +312,36 @@ TEST_F(CompletionTest, LeavingBeforeTheWinAwardsNothing) {
 }
 
 // Pictures of the screen for a person to look at: set TINYFARM_SCREENSHOT_DIR to a folder.
+TEST_F(CompletionTest, TheScreenKeepsItsConfettiEmblemAndCounterOnScreenAtEveryShape) {
+  const std::pair<int, int> shapes[] = {{1280, 720}, {1024, 768}, {1560, 720}, {768, 1024}};
+  const char* parts[] = {"ConfettiLeft", "ConfettiRight", "Card",         "Featured",
+                         "Gratz3Star",   "SparkleLeft",   "SparkleRight", "CurrencyPanel"};
+  for (auto [w, h] : shapes) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    start_game(3, w, h);
+    completion().ActivateCongrats();
+    ok("wait 1");  // opened
+    for (const char* part : parts) {
+      SCOPED_TRACE(part);
+      Object* o = rt().find(part);
+      ASSERT_TRUE(o);
+      std::array<Vec2, 4> c;
+      ASSERT_TRUE(o->get_component<Graphic>()->screen_corners(c));
+      for (const Vec2& p : c) {
+        EXPECT_GE(p.x, 0);
+        EXPECT_LE(p.x, w);
+        EXPECT_GE(p.y, 0);
+        EXPECT_LE(p.y, h);
+      }
+    }
+  }
+}
+
 TEST_F(CompletionTest, Screenshots) {
   const char* dir = std::getenv("TINYFARM_SCREENSHOT_DIR");
   if (!dir) GTEST_SKIP() << "set TINYFARM_SCREENSHOT_DIR to write the pictures";
   std::filesystem::create_directories(dir);
-  const std::pair<int, int> shapes[] = {{1280, 720}, {1024, 768}};
+  const std::pair<int, int> shapes[] = {{1280, 720}, {1024, 768}, {1560, 720}, {768, 1024}};
   for (auto [w, h] : shapes) {
     start_game(3, w, h);
     player().PlusStars(9);

@@ -17,6 +17,8 @@
 #include "engine/ui/button.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/image.h"
+#include "game/behaviours/press_look.h"
+#include "game/behaviours/soft_answer.h"
 #include "game_fixture.h"
 #include "game/shell/calculate_aspect_ratio.h"
 #include "game/shell/camera_anchor.h"
@@ -220,7 +222,13 @@ std::vector<std::pair<std::string, Box>> touch_targets(Runtime& rt) {
       }
     }
     bool handles_pointer = false;
-    for (const auto& comp : o->components()) handles_pointer |= dynamic_cast<PointerHandler*>(comp.get()) != nullptr;
+    // A kind answer to a tap (SoftAnswer) or a pressed look (PressLook) makes nothing a control by
+    // itself: scenery that answers may reach off screen; whether a pressed-in thing is a control is
+    // for its other handlers to say.
+    for (const auto& comp : o->components())
+      handles_pointer |= dynamic_cast<PointerHandler*>(comp.get()) != nullptr &&
+                         dynamic_cast<SoftAnswer*>(comp.get()) == nullptr &&
+                         dynamic_cast<PressLook*>(comp.get()) == nullptr;
     auto* collider = o->get_component<BoxCollider2D>();
     if (handles_pointer && collider && collider->taking_part() && cam) {
       std::array<Vec2, 4> w = collider->world_corners();

@@ -17,6 +17,7 @@ TEST_F(StillScreenTest, WaitingScreensAskForNoFrameUntilTheirNextHop) {
   const Case cases[] = {
       {"the title, unfolded", "Title", {"wait 6"}, 0.25},
       {"the main menu", "MainScene", {"wait 2"}, 1.0},
+      {"the main menu between two nudges", "MainScene", {"wait 9"}, 1.0},
       {"a difficulty chooser", "MainScene", {"tap PairGameBtn", "wait 2"}, 1.0},
       {"the Pair board of 12 tiles", "MainScene", {"tap PairGameBtn", "wait 1", "tap Diff3Btn", "wait 2"}, 1.0},
   };

@@ -122,6 +122,11 @@ const Expected kShipped[] = {
     {"door_creak", Kind::Effect, 0.5, 2.0},      {"door_bang", Kind::Effect, 0.1, 1.5},
     {"grow", Kind::Effect, 0.5, 2.0},            {"harvest", Kind::Effect, 0.2, 1.5},
     {"water", Kind::Effect, 0.7, 1.5},           {"animal_happy", Kind::Effect, 0.2, 1.5},
+    {"pair_moo", Kind::Effect, 0.5, 1.5},        {"pair_oink", Kind::Effect, 0.2, 1.0},
+    {"pair_cluck", Kind::Effect, 0.3, 1.0},      {"pair_baa", Kind::Effect, 0.4, 1.2},
+    {"pair_crunch", Kind::Effect, 0.1, 0.6},     {"soft_boop", Kind::Effect, 0.05, 0.4},
+    {"giggle", Kind::Effect, 0.2, 1.2},          {"twinkle", Kind::Effect, 0.2, 1.5},
+    {"star_tick", Kind::Effect, 0.05, 0.6},
     {"bee", Kind::Buzz, 0.7, 1.5},               {"music_disco", Kind::Tune, 10.0, 20.0},
     {"music_main", Kind::Tune, 20.0, 40.0},      {"music_pair", Kind::Tune, 20.0, 40.0},
 };

@@ -2,7 +2,12 @@
 // at the places the automation driver reports, title -> main menu -> Pair -> difficulty 1, the game
 // to the end; the star paid and still there after a reload and in a new tab; sound running after
 // the first tap; installable; the page again with the server stopped (service worker); a mouse
-// click; the back gesture as the game's back key. Prints the download sizes and the time from page load to the first frame.
+// click; the back gesture as the game's back key, one level at a time. Prints the download sizes
+// and the time from page load to the first frame.
+// The game is played under load: the page's processor slowed by TINYFARM_WEB_THROTTLE (default 4,
+// 1 = full speed) and TINYFARM_WEB_BUSY busy threads beside it (default 2), so that frames come at
+// uneven times as on a busy phone. A page error fails the test at once, with its stack (wasm
+// functions named from the build's symbol map when TINYFARM_WEB_SYMBOLS or build/web names one).
 //
 //   TINYFARM_WEB_SITE=build/web/site node --test tests/web/play.test.js
 'use strict';
@@ -14,10 +19,73 @@ const http = require('node:http');
 const os = require('node:os');
 const path = require('node:path');
 const zlib = require('node:zlib');
+const { Worker } = require('node:worker_threads');
 const { chromium } = require('playwright-core');
 
 const kSite = path.resolve(process.env.TINYFARM_WEB_SITE || path.join(__dirname, '../../build/web/site'));
 const kTimeout = 120000;
+const kThrottle = Number(process.env.TINYFARM_WEB_THROTTLE || 4);
+const kBusy = Number(process.env.TINYFARM_WEB_BUSY ?? 2);
+
+// ---- load beside the page --------------------------------------------------------------------------
+
+/// Threads that keep a core busy until stopped.
+function busyThreads(n) {
+  const workers = [];
+  for (let i = 0; i < n; ++i) {
+    workers.push(new Worker('for (;;) {}', { eval: true }));
+  }
+  return () => Promise.all(workers.map((w) => w.terminate()));
+}
+
+// ---- page errors, with their stacks -----------------------------------------------------------------
+
+/// "index name" lines of emscripten's symbol map, or an empty map.
+function symbolMap() {
+  const candidates = [process.env.TINYFARM_WEB_SYMBOLS, path.join(__dirname, '../../build/web/bin/tinyfarm.js.symbols')];
+  for (const file of candidates) {
+    if (!file || !fs.existsSync(file)) continue;
+    const names = new Map();
+    for (const line of fs.readFileSync(file, 'utf8').split('\n')) {
+      const colon = line.indexOf(':');
+      // Names are escaped: "\28" is "(", "\20" a space.
+      if (colon > 0) {
+        names.set(line.slice(0, colon),
+                  line.slice(colon + 1).replace(/\\([0-9a-f]{2})/g, (all, hex) => String.fromCharCode(parseInt(hex, 16))));
+      }
+    }
+    return names;
+  }
+  return new Map();
+}
+
+/// Everything the pages say went wrong: uncaught errors with their stacks, crashes, and the last
+/// console errors for context.
+class PageTrouble {
+  constructor() {
+    this.errors = [];
+    this.console = [];
+    this.names = null;
+  }
+  watch(page) {
+    page.on('pageerror', (e) => this.errors.push(this.named(e.stack || `${e.name}: ${e.message}`)));
+    page.on('crash', () => this.errors.push('the page crashed'));
+    page.on('console', (m) => {
+      if (m.type() !== 'error') return;
+      this.console.push(m.text());
+      if (this.console.length > 20) this.console.shift();
+    });
+  }
+  named(stack) {
+    if (!this.names) this.names = symbolMap();
+    return stack.replace(/wasm-function\[(\d+)\]/g, (all, i) => (this.names.has(i) ? `${all} ${this.names.get(i)}` : all));
+  }
+  check() {
+    if (this.errors.length === 0) return;
+    const context = this.console.length ? `\nconsole errors before it:\n${this.console.join('\n')}` : '';
+    assert.fail(`error on the page:\n${this.errors.join('\n\n')}${context}`);
+  }
+}
 
 // ---- a static server on 127.0.0.1 ---------------------------------------------------------------
 
@@ -102,11 +170,22 @@ function field(reply, key) {
 }
 
 class Game {
-  constructor(page) {
+  constructor(page, trouble) {
     this.page = page;
+    this.trouble = trouble;
   }
-  run(line) {
-    return this.page.evaluate((l) => window.tinyfarmAutomate(l), line);
+  /// One driver command; a page error so far fails the test here, instead of a wait running out.
+  async run(line) {
+    this.trouble.check();
+    let reply;
+    try {
+      reply = await this.page.evaluate((l) => window.tinyfarmAutomate(l), line);
+    } catch (e) {
+      this.trouble.check();
+      throw new Error(this.trouble.named(String(e.stack || e)));
+    }
+    this.trouble.check();
+    return reply;
   }
   async ok(line) {
     const reply = await this.run(line);
@@ -118,13 +197,20 @@ class Game {
     for (;;) {
       const value = await check();
       if (value) return value;
-      if (Date.now() > end) assert.fail(`waited ${seconds} s for ${what}`);
+      if (Date.now() > end) {
+        // What the page shows and where the game is, for whoever reads the failure.
+        const picture = path.join(os.tmpdir(), 'tinyfarm-web-test-failure.png');
+        await this.page.screenshot({ path: picture }).catch(() => {});
+        assert.fail(`waited ${seconds} s for ${what}; the game says ${await this.run('scene')} ` +
+                    `(log: ${(await this.run('log')).slice(0, 2000)}); the page is in ${picture}`);
+      }
       await this.ok('frames 3');
     }
   }
   async ready() {
     await this.page.waitForFunction(() => window.tinyfarm && window.tinyfarm.firstFrameMs() !== null, null,
                                     { timeout: kTimeout });
+    this.trouble.check();
     return this.page.evaluate(() => window.tinyfarm.firstFrameMs());
   }
   scene(name, seconds) {
@@ -184,13 +270,13 @@ test('the browser build: Pair by touch, the star kept, sound after the first tap
     await server.stop();
     fs.rmSync(userDir, { recursive: true, force: true });
   });
-  const errors = [];
-  const watch = (page) => page.on('pageerror', (e) => errors.push(String(e)));
+  const trouble = new PageTrouble();
+  const watch = (page) => trouble.watch(page);
 
   let page = await context.newPage();
   watch(page);
   await page.goto(server.url);
-  let game = new Game(page);
+  let game = new Game(page, trouble);
   const firstFrame = await game.ready();
   console.log(`page load to first frame (first visit): ${firstFrame.toFixed(0)} ms`);
 
@@ -225,6 +311,13 @@ test('the browser build: Pair by touch, the star kept, sound after the first tap
   await game.ok('wait 0.3');
   assert.ok((await clock()) > before, 'the audio clock moves');
 
+  // The game itself under load: a slowed processor and busy neighbours.
+  const cpu = await context.newCDPSession(page);
+  await cpu.send('Emulation.setCPUThrottlingRate', { rate: kThrottle });
+  const stopBusy = busyThreads(kBusy);
+  t.after(stopBusy);
+  console.log(`playing with the processor slowed ${kThrottle} times and ${kBusy} busy threads beside it`);
+
   await game.touch('PairGameBtn');
   await game.scene('MemorySceneD');
   await game.touch('Diff1Btn');
@@ -238,16 +331,24 @@ test('the browser build: Pair by touch, the star kept, sound after the first tap
     pairs.set(key, [...(pairs.get(key) || []), tile]);
   }
   assert.equal(pairs.size, 2, 'difficulty 1 deals two pairs');
-  let left = pairs.size;
+  // In the browser the driver's frames take the page's own time, which a busy machine stretches:
+  // the test waits for what the child would see, never for a number of frames.
+  // A tile takes taps until it is chosen; the whole board waits while a pair is compared.
+  const takesTaps = async (tile) => (await game.ok(`get ${tile} Button interactable`)) === 'ok true';
   for (const [key, tiles] of pairs) {
     assert.equal(tiles.length, 2, `pair ${key}`);
+    await game.until('the board to take taps', async () => (await takesTaps(tiles[0])) && (await takesTaps(tiles[1])), 60);
     await game.touch(tiles[0]);
+    await game.until(`${tiles[0]} to be chosen`, async () => !(await takesTaps(tiles[0])), 10);
     await game.touch(tiles[1]);
-    if (--left > 0) await game.ok('wait 4.6');  // until the board takes taps again
+    await game.until(`${tiles[1]} to be chosen`, async () => !(await takesTaps(tiles[1])), 10);
   }
-  await game.scene('MainScene', 40);
+  await game.scene('MainScene', 90);
   assert.equal(await game.run('save Stars'), 'ok 1', 'difficulty 1 pays one star');
   await page.waitForFunction(() => !window.tinyfarm.savesPending(), null, { timeout: kTimeout });
+  await cpu.send('Emulation.setCPUThrottlingRate', { rate: 1 });
+  await cpu.detach();
+  await stopBusy();
 
   // Still there after a reload, and in a new tab after this one is closed.
   await page.reload();
@@ -257,7 +358,7 @@ test('the browser build: Pair by touch, the star kept, sound after the first tap
   page = await context.newPage();
   watch(page);
   await page.goto(server.url);
-  game = new Game(page);
+  game = new Game(page, trouble);
   await game.ready();
   assert.equal(await game.run('save Stars'), 'ok 1', 'the star survives a closed tab');
 
@@ -279,14 +380,20 @@ test('the browser build: Pair by touch, the star kept, sound after the first tap
   await game.scene('Title');
   assert.equal(await game.run('save Stars'), 'ok 1', 'the star offline too');
 
-  // A mouse works as on a desktop. The back gesture is the game's back key, which ends the game as
-  // an app closes.
+  // A mouse works as on a desktop. The back gesture is the game's back key: one level back, from
+  // the main menu to the title; at the title it ends the game as an app closes. Each gesture uses
+  // up the page's history entry, which the next tap puts back.
   await game.click('StartButton');
   await game.scene('MainScene');
   await page.goBack({ waitUntil: 'commit' }).catch(() => {});
-  await page.waitForFunction(() => document.getElementById('status').textContent === 'Tap to play again', null,
-                             { timeout: kTimeout });
+  await game.scene('Title');
+  await page.touchscreen.tap(8, 760);  // the meadow: nothing to press there
+  await game.ok('frames 2');
+  await page.goBack({ waitUntil: 'commit' }).catch(() => {});
+  await page.waitForFunction(() => !document.getElementById('ended').hidden && document.getElementById('status').hidden,
+                             null, { timeout: kTimeout });
+  assert.equal(await page.evaluate(() => document.getElementById('ended').innerText.trim()), '', 'nothing to read');
   assert.equal(await game.run('scene'), 'error the game has ended');
 
-  assert.deepEqual(errors, [], 'no script errors on the page');
+  trouble.check();
 });

@@ -4,7 +4,7 @@
 # module's files may include (its own among them). The build writes it from the modules' link
 # lines (cmake/module_boundaries.cmake), so a module may include exactly what it links.
 # A file belongs to the module of the longest folder that contains it; an included
-# "engine/..." or "game/..." header likewise. Headers under engine/ must also keep the JSON
+# "engine/...", "game/..." or "app/..." header likewise. Headers under engine/ must also keep the JSON
 # library out, directly or through class_builder.h (a script that includes them should not
 # compile it); the few headers that are about reading data are allowed it.
 cmake_minimum_required(VERSION 3.22)
@@ -60,7 +60,7 @@ foreach(folder IN LISTS folders)
     set(n 0)
     foreach(line IN LISTS lines)
       math(EXPR n "${n} + 1")
-      if(line MATCHES "^[ \t]*#[ \t]*include[ \t]*\"((engine|game)/[^\"]+)\"")
+      if(line MATCHES "^[ \t]*#[ \t]*include[ \t]*\"((engine|game|app)/[^\"]+)\"")
         set(header "${CMAKE_MATCH_1}")
         module_of("${header}" theirs)
         if(theirs STREQUAL "")

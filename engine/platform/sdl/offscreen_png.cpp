@@ -2,8 +2,15 @@
 // plain surface, so a picture needs no display, no video driver and no GPU.
 #include <SDL.h>
 #include <SDL_image.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
 
 #include "engine/core/log.h"
 #include "engine/platform/sdl/sdl_canvas.h"
@@ -18,6 +25,91 @@ constexpr int kMaxSide = 16384;
 bool has_text(const DrawList& list) {
   return std::any_of(list.items.begin(), list.items.end(),
                      [](const DrawItem& item) { return item.kind == DrawItem::Kind::Text && !item.text.text.empty(); });
+}
+
+std::string errno_text() { return std::strerror(errno); }
+
+/// Encodes `surface` as PNG into `out`, checking every step down to the bytes reaching the disk.
+bool write_png(SDL_Surface* surface, FILE* out, std::string& error) {
+  SDL_RWops* rw = SDL_RWFromFP(out, SDL_FALSE);
+  if (!rw) {
+    error = sdl::last_error();
+    return false;
+  }
+  const bool encoded = IMG_SavePNG_RW(surface, rw, 0) == 0;
+  if (!encoded) error = sdl::last_error();
+  SDL_RWclose(rw);  // frees the wrapper only; the file stays open
+  if (!encoded) return false;
+  if (std::fflush(out) != 0 || std::ferror(out)) {
+    error = errno_text();
+    return false;
+  }
+  return true;
+}
+
+/// Writes the picture so that `file` holds either its old bytes or the whole new picture: a
+/// temporary file beside it, synced, then renamed over it. A file that is not a regular one (a
+/// device, a pipe) cannot be replaced, so it is written straight through, still checked.
+bool save_png(SDL_Surface* surface, const std::string& file, std::string& error) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::path target(file);
+  // Through a link to a picture, the picture is replaced and the link stays.
+  if (fs::is_symlink(target, ec)) {
+    fs::path resolved = fs::canonical(target, ec);
+    if (!ec) target = resolved;
+  }
+  const fs::file_status status = fs::status(target, ec);
+  if (fs::is_directory(status)) {
+    error = "cannot write " + file + ": it is a folder";
+    return false;
+  }
+  if (fs::exists(status) && !fs::is_regular_file(status)) {
+    FILE* out = std::fopen(target.c_str(), "wb");
+    if (!out) {
+      error = "cannot write " + file + ": " + errno_text();
+      return false;
+    }
+    bool ok = write_png(surface, out, error);
+    if (std::fclose(out) != 0 && ok) {
+      error = errno_text();
+      ok = false;
+    }
+    if (!ok) error = "cannot write " + file + ": " + error;
+    return ok;
+  }
+  std::string temp = target.string() + ".tmp-XXXXXX";
+  const int fd = ::mkstemp(temp.data());
+  if (fd < 0) {
+    error = "cannot write " + file + ": " + errno_text();
+    return false;
+  }
+  ::fchmod(fd, 0644);
+  FILE* out = ::fdopen(fd, "wb");
+  if (!out) {
+    error = "cannot write " + file + ": " + errno_text();
+    ::close(fd);
+    ::unlink(temp.c_str());
+    return false;
+  }
+  bool ok = write_png(surface, out, error);
+  if (ok && ::fsync(fd) != 0) {
+    error = errno_text();
+    ok = false;
+  }
+  if (std::fclose(out) != 0 && ok) {
+    error = errno_text();
+    ok = false;
+  }
+  if (ok && std::rename(temp.c_str(), target.c_str()) != 0) {
+    error = errno_text();
+    ok = false;
+  }
+  if (!ok) {
+    ::unlink(temp.c_str());
+    error = "cannot write " + file + ": " + error;
+  }
+  return ok;
 }
 
 }  // namespace
@@ -51,11 +143,7 @@ bool render_draw_list_to_png(const DrawList& list, const AssetFiles& assets, con
     canvas.draw(list);
     SDL_RenderFlush(renderer.get());
   }
-  if (IMG_SavePNG(surface.get(), file.c_str()) != 0) {
-    error = "cannot write " + file + ": " + sdl::last_error();
-    return false;
-  }
-  return true;
+  return save_png(surface.get(), file, error);
 }
 
 }  // namespace tf

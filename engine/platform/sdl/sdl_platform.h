@@ -44,7 +44,9 @@ std::unique_ptr<Platform> create_sdl_platform(const SdlOptions& options, const A
 /// Draws `list` (list.width × list.height pixels) with the same drawing code as the window, on an
 /// offscreen software surface, and writes it to `file` as a PNG. Needs no display, no video driver
 /// and no window. False with `error` set when the list has no size, the font for its labels cannot
-/// be opened or the file cannot be written. A missing or broken picture is not an error: it is
+/// be opened or the file cannot be written. `file` then keeps what it held: the picture goes to a
+/// temporary file beside it that replaces it only once wholly written (a device or a pipe, which
+/// cannot be replaced, is written straight through). A missing or broken picture is not an error: it is
 /// drawn as nothing, with one line in `log` (or on standard error when `log` is null).
 bool render_draw_list_to_png(const DrawList& list, const AssetFiles& assets, const std::string& file,
                              std::string& error, Log* log = nullptr);

@@ -9,6 +9,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "game/rewards/instantiate_congrats.h"
+#include "game/shell/home_button.h"
 #include "game/shell/player.h"
 #include "game/shell/scene_handler.h"
 #include "game/shell/sound_manager.h"
@@ -81,16 +82,7 @@ void GroceryGameScript::awake() {
 }
 
 void GroceryGameScript::start() {
-  Ref<GroceryGameScript> self = ref<GroceryGameScript>();
-  if (Object* home = HomeBtn.get())
-    if (auto* button = home->get_component<Button>()) {
-      button->add_listener([self] {
-        if (auto* me = self.get()) me->PlayBtnClick();
-      });
-      button->add_listener([self] {
-        if (auto* me = self.get()) me->HomeScreen();
-      });
-    }
+  wire_home_button(*this, HomeBtn, &GroceryGameScript::PlayBtnClick, &GroceryGameScript::HomeScreen);
 }
 
 void GroceryGameScript::PlayBtnClick() {

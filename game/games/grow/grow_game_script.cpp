@@ -9,6 +9,7 @@
 #include "game/games/grow/hose_movement.h"
 #include "game/games/grow/plant_decider.h"
 #include "game/rewards/instantiate_congrats.h"
+#include "game/shell/home_button.h"
 #include "game/shell/scene_handler.h"
 #include "game/shell/sound_manager.h"
 
@@ -58,16 +59,7 @@ void GrowGameScript::awake() {
 }
 
 void GrowGameScript::start() {
-  Ref<GrowGameScript> self = ref<GrowGameScript>();
-  if (Object* home = HomeBtn.get())
-    if (auto* button = home->get_component<Button>()) {
-      button->add_listener([self] {
-        if (auto* me = self.get()) me->PlayBtnClick();
-      });
-      button->add_listener([self] {
-        if (auto* me = self.get()) me->HomeScreen();
-      });
-    }
+  wire_home_button(*this, HomeBtn, &GrowGameScript::PlayBtnClick, &GrowGameScript::HomeScreen);
   PlantDecider::DisableSeedBag();
   if (auto* congrats = object().get_component<InstantiateCongrats>()) congrats->GetDifficulty(kStars);
   for (int i = 0; i < static_cast<int>(Animals.size()); ++i) SetProceed(i, 0);

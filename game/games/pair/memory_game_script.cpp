@@ -13,6 +13,7 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
 #include "game/rewards/instantiate_congrats.h"
+#include "game/shell/home_button.h"
 #include "game/shell/player.h"
 #include "game/shell/scene_handler.h"
 #include "game/shell/sound_manager.h"
@@ -66,7 +67,8 @@ void MemoryGameScript::describe(ClassBuilder<MemoryGameScript>& c) {
       .field("delayTimer", &MemoryGameScript::delayTimer)
       .field("startTileAmount", &MemoryGameScript::startTileAmount)
       .field("rrList", &MemoryGameScript::rrList)
-      .field("rrTList", &MemoryGameScript::rrTList);
+      .field("rrTList", &MemoryGameScript::rrTList)
+      .field("pictureSounds", &MemoryGameScript::pictureSounds);
   // Each board needs at least as many tiles as it deals pictures.
   c.min_items("pair12BtnList", &MemoryGameScript::pair12BtnList, 12)
       .min_items("pair8BtnList", &MemoryGameScript::pair8BtnList, 8)
@@ -122,16 +124,7 @@ void MemoryGameScript::awake() {
 }
 
 void MemoryGameScript::start() {
-  Ref<MemoryGameScript> self = ref<MemoryGameScript>();
-  if (Object* home = HomeBtn.get())
-    if (auto* button = home->get_component<Button>()) {
-      button->add_listener([self] {
-        if (auto* me = self.get()) me->PlayBtnClick();
-      });
-      button->add_listener([self] {
-        if (auto* me = self.get()) me->HomeScreen();
-      });
-    }
+  wire_home_button(*this, HomeBtn, &MemoryGameScript::PlayBtnClick, &MemoryGameScript::HomeScreen);
   resetDelayTimer = delayTimer;
   attach_tile_listeners(pair12BtnList);
   attach_tile_listeners(pair8BtnList);
@@ -315,6 +308,13 @@ bool MemoryGameScript::CompareSpriteStrings() const {
   if (!isSpriteNameFilled) return false;
   if (spriteName1.size() < 2 || spriteName2.size() < 2) return false;
   return spriteName1[0] == spriteName2[0] && spriteName1[1] != spriteName2[1];
+}
+
+void MemoryGameScript::PlayPictureSound(const std::string& spriteName) const {
+  if (spriteName.empty() || spriteName[0] < '0' || spriteName[0] > '9') return;
+  const size_t key = static_cast<size_t>(spriteName[0] - '0');
+  SoundManager* sound = SoundManager::Instance();
+  if (sound && key < pictureSounds.size() && pictureSounds[key]) sound->PlayExternalSoundEffect(pictureSounds[key]);
 }
 
 void MemoryGameScript::DelayTimer() {

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio_clip.h"
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/routine.h"
@@ -66,6 +67,12 @@ class MemoryGameScript : public Component {
 
   /// True when both chosen names are set and form a pair: equal pair keys, different members.
   bool CompareSpriteStrings() const;
+
+  /// Plays the sound of a tile picture's sprite name (its pair key, the first character, as an
+  /// index into `pictureSounds`); nothing for a name without one.
+  void PlayPictureSound(const std::string& spriteName) const;
+  /// Designer-set: the pictures' own sounds, by pair key (a moo for the cow, ...).
+  std::vector<AudioClipRef> pictureSounds;
 
   // ---- designer-set fields ----
   ObjectRef HomeBtn;

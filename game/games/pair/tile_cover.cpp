@@ -2,6 +2,8 @@
 
 #include "engine/core/object.h"
 #include "engine/data/class_builder.h"
+#include "engine/render/sprite.h"
+#include "engine/ui/image.h"
 #include "game/games/pair/flip.h"
 #include "game/games/pair/memory_game_script.h"
 
@@ -18,7 +20,20 @@ bool TileCover::turned_away() const {
 
 void TileCover::on_enable() {
   face.set_active(true);
-  show_side();
+  show_side(false);
+}
+
+void TileCover::show_side(bool speak) {
+  const bool covered = turned_away();
+  cover.set_active(covered);
+  if (speak && covered_ && !covered) {
+    Object* game_object = MemoryGame.get();
+    if (auto* game = game_object ? game_object->get_component<MemoryGameScript>() : nullptr) {
+      const Image* picture = object().get_component<Image>();
+      if (picture && picture->sprite()) game->PlayPictureSound(picture->sprite()->name);
+    }
+  }
+  covered_ = covered;
 }
 
 void TileCover::on_disable() { face.set_active(false); }
@@ -40,7 +55,7 @@ void TileCover::late_update() {
     if (auto* flip = object().get_component<Flip>()) flip->isflipping = false;
     object().set_local_euler({0, 0, 0});
   }
-  show_side();
+  show_side(true);
 }
 
 }  // namespace tf

@@ -13,6 +13,9 @@
 // from the moment the compare panel closes) a turned tile is set upright at once, so the tiles of
 // a wrong pair are covered again when the panel closes. `face` (the card under the picture, a
 // sibling before the tile) is shown and hidden with the tile.
+//
+// When the picture turns in (the cover goes), the picture's own sound plays
+// (MemoryGameScript::PlayPictureSound): the child hears what it sees.
 #pragma once
 
 #include "engine/core/component.h"
@@ -43,7 +46,9 @@ class TileCover : public Component {
   void late_update() override;
 
  private:
-  void show_side() const { cover.set_active(turned_away()); }
+  /// Shows the side that faces the viewer; `speak`: a picture that turns in plays its sound.
+  void show_side(bool speak);
+  bool covered_ = true;
 };
 
 }  // namespace tf

@@ -13,6 +13,7 @@
 #include "game/games/pollinate/pollinate_audio_script.h"
 #include "game/games/pollinate/pollinate_obj_script.h"
 #include "game/rewards/instantiate_congrats.h"
+#include "game/shell/home_button.h"
 #include "game/shell/player.h"
 #include "game/shell/scene_handler.h"
 #include "game/shell/sound_manager.h"
@@ -123,16 +124,7 @@ void PollinateGameScript::start() {
       pollinateAudioScript = script->ref<PollinateAudioScript>();
   }
   if (!pollinateAudioScript) runtime().log().warning("PollinateGameScript: no \"PollinateAudio\" with its script");
-  Ref<PollinateGameScript> self = ref<PollinateGameScript>();
-  if (Object* home = homeBtn.get())
-    if (auto* button = home->get_component<Button>()) {
-      button->add_listener([self] {
-        if (auto* me = self.get()) me->PlayBtnClick();
-      });
-      button->add_listener([self] {
-        if (auto* me = self.get()) me->HomeScreen();
-      });
-    }
+  wire_home_button(*this, homeBtn, &PollinateGameScript::PlayBtnClick, &PollinateGameScript::HomeScreen);
 }
 
 void PollinateGameScript::PlayBtnClick() {

@@ -1,0 +1,80 @@
+#include "game/behaviours/nudge.h"
+
+#include "engine/core/object.h"
+#include "engine/core/runtime.h"
+#include "engine/core/timers.h"
+#include "engine/data/class_builder.h"
+#include "engine/input/input.h"
+#include "engine/physics/box_collider_2d.h"
+#include "engine/ui/button.h"
+
+namespace tf {
+
+void Nudge::describe(ClassBuilder<Nudge>& c) {
+  c.field("candidates", &Nudge::candidates)
+      .field("whileActive", &Nudge::whileActive)
+      .field("wantedIn", &Nudge::wantedIn)
+      .field("wantedBy", &Nudge::wantedBy)
+      .field("firstDelay", &Nudge::firstDelay)
+      .field("repeatDelay", &Nudge::repeatDelay)
+      .field("nudgeCount", &Nudge::nudgeCount);
+  c.op("NudgeNext", &Nudge::NudgeNext);
+}
+
+void Nudge::start() { arm(); }
+
+void Nudge::on_enable() { arm(); }
+
+void Nudge::on_disable() {
+  runtime().timers().cancel_all(*this);
+  wiggler_.restore_all();
+}
+
+void Nudge::update() {
+  const Input* input = runtime().service<Input>();
+  if (input && (input->pointer_pressed() || input->pointer_released())) {
+    // The touch the nudge asked for: the wiggle gives way at once, before a button presses in.
+    if (input->pointer_pressed()) wiggler_.restore_all();
+    arm();
+  }
+}
+
+void Nudge::arm() {
+  Timers& timers = runtime().timers();
+  timers.cancel_all(*this);
+  timers.call_later(*this, "NudgeNext", firstDelay);
+}
+
+bool Nudge::wanted(size_t i) const {
+  if (i >= wantedBy.size() || wantedBy[i].empty()) return true;
+  const Object* holder = wantedIn.get();
+  if (!holder) return true;
+  for (const ObjectRef& child : holder->children())
+    if (const Object* c = child.get(); c && c->active_in_hierarchy() && c->name() == wantedBy[i]) return true;
+  return false;
+}
+
+bool Nudge::touchable(size_t i) const {
+  Object* o = candidates[i].get();
+  if (!o || !o->active_in_hierarchy() || !wanted(i)) return false;
+  const Button* button = o->get_component<Button>();
+  if (button && !button->clickable()) return false;
+  const BoxCollider2D* box = o->get_component<BoxCollider2D>();
+  return !box || box->enabled();
+}
+
+void Nudge::NudgeNext() {
+  runtime().timers().call_later(*this, "NudgeNext", repeatDelay);
+  const Input* input = runtime().service<Input>();
+  if (input && input->pointer_held()) return;  // a finger is down: the child is busy
+  if (whileActive.get() && !whileActive.active()) return;
+  for (size_t tried = 0; tried < candidates.size(); ++tried) {
+    const size_t i = (next_ + tried) % candidates.size();
+    if (!touchable(i)) continue;
+    next_ = i + 1;
+    if (wiggler_.start(*this, candidates[i])) ++nudgeCount;
+    return;
+  }
+}
+
+}  // namespace tf

@@ -1,0 +1,65 @@
+// game/behaviours/nudge.h — a hint for a child who does not know what to touch next: after
+// `firstDelay` seconds without a touch, the next of the scene's `candidates` that can be touched
+// now gives a gentle wiggle (wiggle.h), and again every `repeatDelay` seconds, taking turns, until
+// the screen is touched; any touch starts the wait again, and a press stops a wiggle at once (so
+// the button pressed mid-wiggle presses in from where it rests).
+//
+// A candidate can be touched now when it is active in the hierarchy, if it carries a Button that
+// button is clickable (so a Pair tile already turned, a locked board or a won board offers none),
+// and if it carries a box collider that collider is enabled. `whileActive` (optional): nudges
+// only while that object is active (a game whose touches come in one stage, like a harvest).
+// `wantedIn` and `wantedBy` (optional): candidate i is nudged only while `wantedIn` has an active
+// child named `wantedBy[i]` (the crate of a vegetable while the order asks for it); an empty name,
+// or none at that index, asks nothing. With no candidate left nothing moves; the check comes back every `repeatDelay` seconds.
+// The waits are delayed calls, so a screen that waits rests between nudges.
+//
+// `nudgeCount` (read by tests): the nudges given since the scene began.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
+#include "game/behaviours/wiggle.h"
+
+namespace tf {
+
+template <class T>
+class ClassBuilder;
+
+class Nudge : public Component {
+ public:
+  /// Its update only notices a touch, and a touch wakes the frame loop itself.
+  bool quiet() const override { return true; }
+  static void describe(ClassBuilder<Nudge>& c);
+
+  /// Wiggles the next candidate that can be touched now (nothing when none can) and waits
+  /// `repeatDelay` for the next.
+  void NudgeNext();
+
+  std::vector<ObjectRef> candidates;
+  ObjectRef whileActive;
+  ObjectRef wantedIn;
+  std::vector<std::string> wantedBy;
+  float firstDelay = 8;
+  float repeatDelay = 4;
+  int nudgeCount = 0;
+
+ protected:
+  void start() override;
+  void update() override;
+  void on_disable() override;
+  void on_enable() override;
+
+ private:
+  /// Starts the wait for the first nudge again.
+  void arm();
+  bool touchable(size_t i) const;
+  bool wanted(size_t i) const;
+
+  size_t next_ = 0;
+  Wiggler wiggler_;
+};
+
+}  // namespace tf

@@ -1,0 +1,56 @@
+// game/behaviours/soft_answer.h — a small, kind answer to a tap on something that cannot act now
+// (the scenery, a character, a tile while the board waits): the object wiggles (wiggle.h), or
+// plays its own animator state, and a quiet sound plays. Never the wrong-answer sound: nothing was
+// wrong.
+//
+// It hears a press on its object's collider (a world object), and a press on its object's Button
+// while that button is not interactable (Button::add_refused_listener). An object that wiggles
+// already, or whose animator is not in `restState`, does not answer again until it has finished,
+// so a child drumming on it gets one answer at a time.
+//
+// Fields: `sound` (optional clip) at `volume` of the effects source; `wiggles` (default true):
+// false answers with the sound alone (a large panel should not sway), at most once in
+// kQuietGap seconds; `animatorState` (optional):
+// the Animator state to play instead of the wiggle; `restState`: the state it may be played from
+// (so a character's entrance is never cut short); `answerCount` (read by tests).
+#pragma once
+
+#include <string>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/core/component.h"
+#include "engine/input/pointer_handler.h"
+#include "game/behaviours/wiggle.h"
+
+namespace tf {
+
+template <class T>
+class ClassBuilder;
+
+class SoftAnswer : public Component, public PointerHandler {
+ public:
+  static void describe(ClassBuilder<SoftAnswer>& c);
+
+  /// Answers once, if the object is not still answering.
+  void Answer();
+
+  static constexpr double kQuietGap = 0.4;
+  AudioClipRef sound;
+  float volume = 0.5f;
+  bool wiggles = true;
+  std::string animatorState;
+  std::string restState;
+  int answerCount = 0;
+
+  void on_pointer_down(const PointerEvent&) override { Answer(); }
+
+ protected:
+  void start() override;
+  void on_disable() override { wiggler_.restore_all(); }
+
+ private:
+  Wiggler wiggler_;
+  double last_answer_ = -1e9;
+};
+
+}  // namespace tf

@@ -1,0 +1,67 @@
+#include "game/behaviours/wiggle.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/component.h"
+#include "engine/core/object.h"
+#include "engine/core/runtime.h"
+
+namespace tf {
+namespace {
+constexpr float kPi = 3.14159265358979323846f;
+}
+
+bool Wiggler::start(Component& owner, ObjectRef target, WiggleShape shape) {
+  Object* o = target.get();
+  if (!o || !o->active_in_hierarchy() || wiggling(target)) return false;
+  running_.push_back({target, o->local_euler(), o->local_scale(), o->local_euler(), o->local_scale()});
+  owner.runtime().start_routine(owner, run(owner.runtime(), target, shape));
+  return true;
+}
+
+bool Wiggler::wiggling(const ObjectRef& target) const {
+  return std::any_of(running_.begin(), running_.end(), [&](const Running& r) { return r.target == target; });
+}
+
+void Wiggler::finish(const ObjectRef& target) {
+  auto it = std::find_if(running_.begin(), running_.end(), [&](const Running& r) { return r.target == target; });
+  if (it == running_.end()) return;
+  if (Object* o = it->target.get()) {
+    follow(*it, *o);
+    o->set_local_euler(it->euler);
+    o->set_local_scale(it->scale);
+  }
+  running_.erase(it);
+}
+
+void Wiggler::restore_all() {
+  while (!running_.empty()) finish(running_.front().target);
+}
+
+void Wiggler::follow(Running& r, const Object& o) {
+  if (!(o.local_euler() == r.written_euler)) r.euler = o.local_euler();
+  if (!(o.local_scale() == r.written_scale)) r.scale = o.local_scale();
+}
+
+Routine Wiggler::run(Runtime& rt, ObjectRef target, WiggleShape shape) {
+  float t = 0;
+  while (t < shape.seconds && wiggling(target)) {
+    Object* o = target.get();
+    if (!o) break;
+    auto it = std::find_if(running_.begin(), running_.end(), [&](const Running& r) { return r.target == target; });
+    follow(*it, *o);
+    const float k = t / shape.seconds;
+    const float sway = shape.degrees * std::sin(2 * kPi * shape.sways * k) * (1 - k);
+    const float grow = 1 + shape.swell * std::sin(kPi * k);
+    it->written_euler = {it->euler.x, it->euler.y, it->euler.z + sway};
+    it->written_scale = {it->scale.x * grow, it->scale.y * grow, it->scale.z};
+    o->set_local_euler(it->written_euler);
+    o->set_local_scale(it->written_scale);
+    co_await next_frame();
+    t += rt.delta_time();  // the routine resumes only while its owner (and so the runtime) lives
+  }
+  finish(target);
+}
+
+}  // namespace tf

@@ -1,0 +1,79 @@
+// The asset tree as it lies on disk: subfolders that are links (to a shared art folder, to a build
+// tree) list and read under the tree's own names; ".." still never leaves the tree.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/data/asset_files.h"
+
+namespace tf {
+namespace {
+namespace fs = std::filesystem;
+
+// outside/ holds the real files; tree/ is the asset tree, mostly made of links into outside/.
+class LinkedTreeTest : public ::testing::Test {
+ protected:
+  LinkedTreeTest() {
+    static int counter = 0;
+    base_ = fs::temp_directory_path() / ("tinyfarm-links-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    fs::remove_all(base_);
+    write("outside/scenes/Main.json", "main");
+    write("outside/art/UI/star.svg", "star");
+    write("outside/secret.txt", "secret");
+    write("tree/templates/Prefabs/Star.json", "prefab");
+    fs::create_directory_symlink("../outside/scenes", base_ / "tree/scenes");     // relative link
+    fs::create_directory_symlink(base_ / "outside/art", base_ / "tree/sprites");  // absolute link
+    fs::create_directory_symlink("../..", base_ / "tree/templates/Prefabs/loop");   // back to tree/
+    fs::create_symlink(base_ / "outside/secret.txt", base_ / "tree/sprites-note.txt");
+  }
+  ~LinkedTreeTest() override {
+    std::error_code ec;
+    fs::remove_all(base_, ec);
+  }
+  void write(const std::string& relative, const std::string& text) {
+    fs::create_directories((base_ / relative).parent_path());
+    std::ofstream(base_ / relative, std::ios::binary) << text;
+  }
+  std::string tree() const { return (base_ / "tree").string(); }
+
+  fs::path base_;
+};
+
+TEST_F(LinkedTreeTest, LinkedFoldersListUnderTheTreesOwnNamesAndReadBack) {
+  AssetFiles files(tree());
+  const std::vector<std::string> all = {"scenes/Main.json", "sprites-note.txt", "sprites/UI/star.svg",
+                                        "templates/Prefabs/Star.json"};
+  EXPECT_EQ(files.list(""), all) << "each file once; the loop back to the tree is not walked again";
+  EXPECT_EQ(files.list("scenes"), std::vector<std::string>{"scenes/Main.json"});
+  EXPECT_EQ(files.list("sprites/UI"), std::vector<std::string>{"sprites/UI/star.svg"});
+  for (const std::string& name : all) {
+    EXPECT_TRUE(files.exists(name)) << name;
+    EXPECT_TRUE(files.read(name).has_value()) << name;
+  }
+  EXPECT_EQ(files.read("scenes/Main.json"), "main");
+  EXPECT_EQ(files.read("sprites/UI/star.svg"), "star");
+}
+
+TEST_F(LinkedTreeTest, DotDotStillNeverLeavesTheTree) {
+  AssetFiles files(tree());
+  for (const char* path : {"../outside/secret.txt", "scenes/../../outside/secret.txt", "sprites/../../outside/secret.txt",
+                           "/etc/hostname"}) {
+    EXPECT_FALSE(files.read(path).has_value()) << path;
+    EXPECT_FALSE(files.exists(path)) << path;
+    EXPECT_TRUE(files.list(path).empty()) << path;
+    EXPECT_EQ(files.full_path(path), "") << path;
+  }
+}
+
+TEST_F(LinkedTreeTest, ARootGivenWithATrailingSlashOrDotListsTheSameNames) {
+  const std::vector<std::string> want = AssetFiles(tree()).list("scenes");
+  EXPECT_EQ(AssetFiles(tree() + "/").list("scenes"), want);
+  EXPECT_EQ(AssetFiles(tree() + "/.").list("scenes"), want);
+}
+
+}  // namespace
+}  // namespace tf

@@ -1,0 +1,303 @@
+// Every touch gets an answer and a waiting child gets a hint: pressed looks on every control and
+// tile (sliding off lets go, a release there clicks nothing), the nudge after 8 s without a touch,
+// the soft answer to a tap on what cannot act now, and a Pair picture's own sound as it turns up.
+#include <algorithm>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio_system.h"
+#include "engine/core/object.h"
+#include "engine/core/runtime.h"
+#include "game/behaviours/nudge.h"
+#include "game_fixture.h"
+
+namespace tf::test {
+namespace {
+
+class TouchAnswersTest : public GameTest {
+ protected:
+  Object* object(const std::string& name) { return rt().find(name); }
+  Vec3 scale_of(const std::string& name) {
+    Object* o = object(name);
+    return o ? o->local_scale() : Vec3{0, 0, 0};
+  }
+  float tilt_of(const std::string& name) {
+    Object* o = object(name);
+    return o ? o->local_euler().z : 0;
+  }
+  int number(const std::string& command) {
+    const std::string reply = run(command);
+    EXPECT_EQ(reply.rfind("ok ", 0), 0u) << command << " -> " << reply;
+    return reply.rfind("ok ", 0) == 0 ? std::stoi(reply.substr(3)) : -1;
+  }
+  std::vector<std::string> words(const std::string& reply) {
+    std::istringstream in(reply);
+    std::vector<std::string> out;
+    std::string w;
+    in >> w;  // "ok"
+    while (in >> w) out.push_back(w);
+    return out;
+  }
+  void open_pair_board(int difficulty) {
+    start("MainScene");
+    for (const std::string& step : std::vector<std::string>{"wait 1", "tap PairGameBtn", "wait 1",
+                                                            "tap Diff" + std::to_string(difficulty) + "Btn"})
+      ok(step);
+    ok("wait 2");
+    ASSERT_EQ(run("scene"), "ok MemoryScene");
+  }
+};
+
+TEST_F(TouchAnswersTest, EveryControlLooksPressedWhileHeldAndLetsGoWhenTheFingerSlidesOff) {
+  struct Case {
+    const char* scene;
+    std::vector<std::string> steps;  // to the screen that shows the control, at rest
+    const char* control;
+    bool starts_anywhere = false;  // the title's start: a press that began on it starts the game
+  };
+  const std::vector<std::string> to_pair = {"tap PairGameBtn", "wait 1", "tap Diff3Btn", "wait 2"};
+  const Case cases[] = {
+      {"Title", {"wait 6"}, "StartButton", true},
+      {"MainScene", {"wait 2"}, "PairGameBtn"},
+      {"MainScene", {"wait 2"}, "MyFarmBtn"},
+      {"MainScene", {"wait 2"}, "SoundBtn"},
+      {"MainScene", {"wait 2"}, "QuitBtn"},
+      {"MemorySceneD", {"wait 2"}, "Diff1Btn"},
+      {"MemorySceneD", {"wait 2"}, "HomeBtn"},
+      {"PollinateSceneD", {"wait 2"}, "Diff2Btn"},
+      {"GrocerySceneD", {"wait 2"}, "Diff3Btn"},
+      {"MainScene", to_pair, "Tile7"},
+      {"MainScene", to_pair, "HomeBtn"},
+      {"PollinateScene", {"wait 2"}, "HomeBtn"},
+      {"GroceryScene", {"wait 2"}, "HomeBtn"},
+      {"GrowScene", {"wait 3"}, "seedbag"},
+      {"MyFarm", {"wait 2"}, "ShopBtn"},
+      {"MyFarm", {"wait 2"}, "ChickenRadio"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.scene) + " " + c.control);
+    start(c.scene);
+    for (const std::string& step : c.steps) ok(step);
+    const std::string scene = run("scene");
+    const Vec3 rest = scale_of(c.control);
+    ASSERT_NE(rest.x, 0);
+    const std::string at = screen_of(c.control);
+
+    ok("down " + at);
+    ok("frames 1");
+    EXPECT_LT(scale_of(c.control).y, rest.y * 0.97f) << "pressed in from the press frame";
+    EXPECT_GT(scale_of(c.control).y, rest.y * 0.85f) << "only slightly";
+    EXPECT_EQ(scale_of(c.control).x * rest.x > 0, true) << "a mirrored tile stays mirrored";
+
+    ok("move 2 2");  // slid off, to a corner
+    ok("frames 1");
+    EXPECT_EQ(scale_of(c.control), rest) << "sliding off lets go at once";
+    ok("move " + at);
+    ok("frames 1");
+    EXPECT_LT(scale_of(c.control).y, rest.y * 0.97f) << "back on it, pressed again";
+    ok("move 2 2");
+    ok("up");
+    ok("frames 1");
+    if (c.starts_anywhere) continue;
+    EXPECT_EQ(scale_of(c.control), rest);
+    EXPECT_EQ(run("scene"), scene) << "a release off the control clicks nothing";
+  }
+}
+
+TEST_F(TouchAnswersTest, TheMenuNudgesItsPicturesInTurnAfterEightSecondsWithoutATouch) {
+  start("MainScene");
+  const char* pictures[] = {"PairGameBtn", "PollinateGameBtn", "GroceryGameBtn"};
+  ok("wait 7.9");
+  EXPECT_EQ(number("get MainMenu Nudge nudgeCount"), 0);
+  for (const char* p : pictures) EXPECT_EQ(tilt_of(p), 0) << p;
+  ok("wait 0.15");  // past 8 s: the first picture moves within a frame of its timer
+  EXPECT_EQ(number("get MainMenu Nudge nudgeCount"), 1);
+  EXPECT_NE(tilt_of("PairGameBtn"), 0);
+  ok("wait 1");
+  EXPECT_EQ(tilt_of("PairGameBtn"), 0) << "a wiggle ends where it began";
+  ok("wait 3");
+  EXPECT_EQ(number("get MainMenu Nudge nudgeCount"), 2);
+  EXPECT_NE(tilt_of("PollinateGameBtn"), 0) << "the next picture takes its turn";
+
+  // A touch anywhere starts the wait again.
+  ok("wait 1");
+  ok("down 640 40");
+  ok("up");
+  ok("wait 7.8");
+  EXPECT_EQ(number("get MainMenu Nudge nudgeCount"), 2);
+  ok("wait 0.3");
+  EXPECT_EQ(number("get MainMenu Nudge nudgeCount"), 3);
+}
+
+TEST_F(TouchAnswersTest, AWiggleEndsWhereThePictureRestsThoughItWasPressedOrHoppedMeanwhile) {
+  start("MainScene");
+  ok("wait 2");
+  const Vec3 rest = scale_of("PairGameBtn");
+  ok("wait 6.1");  // the Pair picture wiggles
+  ASSERT_NE(tilt_of("PairGameBtn"), 0);
+  ok("down " + screen_of("PairGameBtn"));
+  ok("frames 1");
+  EXPECT_EQ(tilt_of("PairGameBtn"), 0) << "the wiggle gives way to the finger";
+  EXPECT_LT(scale_of("PairGameBtn").y, rest.y * 0.97f);
+  ok("move 2 2");
+  ok("up");
+  ok("wait 1");
+  EXPECT_EQ(scale_of("PairGameBtn"), rest);
+  EXPECT_EQ(tilt_of("PairGameBtn"), 0);
+
+  // Every picture hops at 10 s, 20 s, ...; a touch at 2.3 s brings the first nudge at 10.3 s, at
+  // the top of the hop. The wiggle still ends where the picture rests.
+  start("MainScene");
+  ok("wait 2.3");
+  ok("down 640 40");
+  ok("up");
+  ok("wait 8.05");
+  EXPECT_GT(scale_of("PairGameBtn").y, rest.y * 1.03f) << "hopping";
+  EXPECT_NE(tilt_of("PairGameBtn"), 0) << "and nudged";
+  ok("wait 1.5");
+  EXPECT_EQ(scale_of("PairGameBtn"), rest);
+  EXPECT_EQ(tilt_of("PairGameBtn"), 0);
+}
+
+TEST_F(TouchAnswersTest, ThePairBoardNudgesOnlyCoveredTilesAndAWonBoardNothing) {
+  open_pair_board(1);
+  // One tile turned up: it is no candidate, the covered ones are.
+  ok("tap Tile1");
+  ok("wait 8.2");
+  EXPECT_EQ(number("get MemoryGame Nudge nudgeCount"), 1);
+  EXPECT_EQ(tilt_of("Tile1"), 0) << "the turned tile is not nudged";
+
+  // Play the board to the end: then nothing is left to nudge.
+  start("MainScene");
+  open_pair_board(1);
+  std::vector<std::string> tiles = words(run("list Tile"));
+  ASSERT_EQ(tiles.size(), 4u);
+  for (size_t i = 0; i < tiles.size(); ++i)
+    for (size_t j = i + 1; j < tiles.size(); ++j) {
+      if (!object(tiles[i]) || !object(tiles[j])) continue;
+      if (field(run("find " + tiles[i]), "sprite")[0] != field(run("find " + tiles[j]), "sprite")[0]) continue;
+      ok("tap " + tiles[i]);
+      ok("tap " + tiles[j]);
+      ok("wait 4.6");
+    }
+  ASSERT_TRUE(words(run("list Tile")).empty()) << "the board is won";
+  // The congratulations screen comes before 8 s have passed, so the nudge's turn is called here.
+  Nudge* nudge = object("MemoryGame")->get_component<Nudge>();
+  ASSERT_TRUE(nudge);
+  const int before = nudge->nudgeCount;
+  nudge->NudgeNext();
+  ok("frames 2");
+  EXPECT_EQ(nudge->nudgeCount, before);
+}
+
+TEST_F(TouchAnswersTest, GroceryNudgesOnlyTheCratesOfVegetablesTheOrderAsksFor) {
+  start("GroceryScene");
+  ok("wait 2");  // the first animal stands, its order in the bubble
+  const std::vector<std::string> order = words(run("list Order"));
+  ASSERT_FALSE(order.empty());
+  const char* kinds[] = {"Carrot", "Tomato", "Potato", "Broccoli", "Eggplant"};
+  ok("wait 6.1");  // 0.1 s into the first nudge: the crate sways
+  for (int nudge = 0; nudge < 4; ++nudge) {
+    SCOPED_TRACE("nudge " + std::to_string(nudge + 1));
+    int tilted = 0;
+    for (const char* kind : kinds) {
+      if (tilt_of(std::string(kind) + "Crate") == 0) continue;
+      ++tilted;
+      EXPECT_NE(std::find(order.begin(), order.end(), std::string("Order") + kind), order.end()) << kind;
+    }
+    EXPECT_EQ(tilted, 1);
+    ok("wait 4");
+  }
+}
+
+TEST_F(TouchAnswersTest, ATapOnWhatCannotActNowGetsASoftAnswerNeverTheWrongSound) {
+  struct Case {
+    const char* name;
+    std::string scene;
+    std::vector<std::string> steps;
+    const char* target;
+    const char* sound;
+    const char* again_after;  // a wait after which it answers again
+  };
+  const Case cases[] = {
+      {"the panda", "Title", {"wait 6"}, "Panda", "sounds/giggle", "wait 1.5"},
+      {"the sun", "Title", {"wait 6"}, "Sun", "sounds/twinkle", "wait 1.5"},
+      {"the cloud", "Title", {"wait 6"}, "CloudRight", "sounds/soft_boop", "wait 1"},
+      // Two tiles up: the board is locked until the compare panel covers it 1.5 s later.
+      {"a tile of a locked board", "MainScene",
+       {"tap PairGameBtn", "wait 1", "tap Diff2Btn", "wait 2", "tap Tile1", "tap Tile2", "wait 0.7"}, "Tile3",
+       "sounds/soft_boop", "wait 0.5"},
+      // Then the panel covers the board: a tap on it gets the quiet sound alone.
+      {"the open compare panel", "MainScene",
+       {"tap PairGameBtn", "wait 1", "tap Diff2Btn", "wait 2", "tap Tile1", "tap Tile2", "wait 2"}, "ComparePanel",
+       "sounds/soft_boop", "wait 0.5"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    start(c.scene);
+    for (const std::string& step : c.steps) ok(step);
+    const std::string scene = run("scene");
+    run("heard");
+    ok("tap " + std::string(c.target));
+    ok("frames 2");
+    EXPECT_EQ(number("get " + std::string(c.target) + " SoftAnswer answerCount"), 1);
+    EXPECT_EQ(run("heard"), "ok " + std::string(c.sound));
+    EXPECT_EQ(run("scene"), scene);
+    // Drumming on it gives one answer at a time, not a pile of them.
+    ok("tap " + std::string(c.target));
+    EXPECT_EQ(number("get " + std::string(c.target) + " SoftAnswer answerCount"), 1);
+    ok(c.again_after);
+    ok("tap " + std::string(c.target));
+    EXPECT_EQ(number("get " + std::string(c.target) + " SoftAnswer answerCount"), 2);
+  }
+}
+
+TEST_F(TouchAnswersTest, APairPictureSpeaksAsItTurnsUpAndTheWrongSoundIsQuieterThanTheRightOne) {
+  const std::pair<char, const char*> voices[] = {{'0', "sounds/pair_moo"},   {'1', "sounds/pair_oink"},
+                                                 {'2', "sounds/pair_cluck"}, {'3', "sounds/pair_baa"},
+                                                 {'4', "sounds/pair_crunch"}, {'5', "sounds/pair_crunch"}};
+  open_pair_board(3);
+  std::vector<std::string> tiles = words(run("list Tile"));
+  ASSERT_EQ(tiles.size(), 12u);
+  // Two tiles of different pictures: each speaks in the frame its cover goes, after the click.
+  std::string first = tiles[0], second;
+  const char first_key = field(run("find " + first), "sprite")[0];
+  for (const std::string& t : tiles)
+    if (field(run("find " + t), "sprite")[0] != first_key) second = t;
+  ASSERT_FALSE(second.empty());
+  for (const std::string& tile : {first, second}) {
+    SCOPED_TRACE(tile);
+    const char key = field(run("find " + tile), "sprite")[0];
+    const char* voice = nullptr;
+    for (const auto& [k, v] : voices)
+      if (k == key) voice = v;
+    ASSERT_TRUE(voice);
+    run("heard");
+    ok("tap " + tile);
+    EXPECT_EQ(run("heard"), "ok sounds/click");
+    int frames = 0;
+    std::string heard = "ok";
+    while (heard == "ok" && frames < 120) {
+      ok("frames 1");
+      ++frames;
+      heard = run("heard");
+    }
+    EXPECT_EQ(heard, std::string("ok ") + voice);
+    Object* cover = object(tile)->child(0);
+    ASSERT_TRUE(cover);
+    EXPECT_FALSE(cover->active_self()) << "the picture shows when it speaks";
+    EXPECT_GT(frames, 20) << "not before the turn reaches the picture";
+  }
+  // The wrong pair is answered, softly: under half the volume the correct chime plays at.
+  ok("wait 3");
+  EXPECT_NE(run("heard").find("sounds/wrong"), std::string::npos);
+  float wrong_volume = -1;
+  for (const auto& p : rt().service<AudioSystem>()->recent_plays())
+    if (p.clip == "sounds/wrong") wrong_volume = p.volume;
+  EXPECT_GT(wrong_volume, 0);
+  EXPECT_LT(wrong_volume, 0.5f);
+}
+
+}  // namespace
+}  // namespace tf::test
