@@ -355,7 +355,8 @@ test('the browser build: Pollinate, Grocery, Grow and the farm from the main men
   });
   const page = await context.newPage();
   const errors = [];
-  page.on('pageerror', (e) => errors.push(String(e)));
+  page.on('pageerror', (e) => errors.push(String(e.stack || e)));
+  page.on('crash', () => errors.push('the page crashed'));
   // The game's warnings reach the console too (standard error), also those the log no longer keeps.
   const warnings = [];
   page.on('console', (m) => {
