@@ -87,5 +87,38 @@ TEST_F(FarmFitTest, TheFarmAndTheOpenShopFitEveryScreenShape) {
   }
 }
 
+// The first visit's instructions: every picture and the close button inside the panel's cream
+// area, off its wooden frame (UI/compare_panel: the cream starts 29 of 720 units in across and 29
+// of 400 down), at every shape.
+TEST_F(FarmFitTest, TheInstructionsPicturesStayOffThePanelsFrameAtEveryShape) {
+  for (const Shape& s : kShapes) {
+    SCOPED_TRACE(s.name);
+    TearDown();
+    seed("", true);
+    open_farm(s.width, s.height);
+    Object& panel = object("InstructionsPanel");
+    std::array<Vec2, 4> c;
+    ASSERT_TRUE(panel.get_component<Graphic>()->screen_corners(c));
+    Rect cream = Rect::around(c.data(), 4);
+    const float across = cream.size().x * 29 / 720, down = cream.size().y * 29 / 400;
+    cream.min = {cream.min.x + across, cream.min.y + down};
+    cream.max = {cream.max.x - across, cream.max.y - down};
+    int pictures = 0;
+    for (Object* o : rt().scene_order(true)) {
+      if (o->parent() != &panel) continue;
+      Graphic* g = o->get_component<Graphic>();
+      ASSERT_TRUE(g && g->screen_corners(c)) << o->name();
+      const Rect px = Rect::around(c.data(), 4);
+      EXPECT_TRUE(px.min.x >= cream.min.x && px.min.y >= cream.min.y && px.max.x <= cream.max.x &&
+                  px.max.y <= cream.max.y)
+          << o->name() << " reaches onto the frame: " << px.min.x << "," << px.min.y << " .. " << px.max.x << ","
+          << px.max.y << " in the cream " << cream.min.x << "," << cream.min.y << " .. " << cream.max.x << ","
+          << cream.max.y;
+      ++pictures;
+    }
+    EXPECT_GE(pictures, 5) << "the instructions show";
+  }
+}
+
 }  // namespace
 }  // namespace tf::test
