@@ -13,14 +13,10 @@
 const { test } = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
-const http = require('node:http');
-const os = require('node:os');
 const path = require('node:path');
-const { chromium } = require('playwright-core');
+const { kSite, openSite, field, firstFrame, savesWritten, PageGame } = require('./page.js');
 
-const kSite = path.resolve(process.env.TINYFARM_WEB_SITE || path.join(__dirname, '../../build/web/site'));
 const kShots = path.resolve(process.env.TINYFARM_WEB_SHOTS || path.join(__dirname, '../../build/web-shots'));
-const kTimeout = 120000;
 const kShapes = [
   { name: '16x9', width: 1280, height: 720 },
   { name: '4x3', width: 1024, height: 768 },
@@ -30,111 +26,21 @@ const kShapes = [
 // Lines of the game's log that mean a picture, a sound or a piece of data did not load.
 const kBrokenLog = /no sprite|not found or unreadable|cannot be|could not play|no sound clip|^sprites:|no active camera/i;
 
-// ---- a static server on 127.0.0.1 ---------------------------------------------------------------
-
-const kTypes = {
-  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
-  '.data': 'application/octet-stream', '.webmanifest': 'application/manifest+json', '.png': 'image/png',
-};
-
-function serve(root) {
-  const server = http.createServer((req, res) => {
-    const url = new URL(req.url, 'http://127.0.0.1');
-    let file = path.join(root, decodeURIComponent(url.pathname));
-    if (!file.startsWith(root + path.sep) && file !== root) {
-      res.writeHead(403).end();
-      return;
-    }
-    if (fs.existsSync(file) && fs.statSync(file).isDirectory()) file = path.join(file, 'index.html');
-    fs.readFile(file, (err, body) => {
-      if (err) {
-        res.writeHead(404).end();
-        return;
-      }
-      res.writeHead(200, { 'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream' });
-      res.end(body);
-    });
-  });
-  return new Promise((resolve) => {
-    server.listen(0, '127.0.0.1', () => {
-      resolve({
-        url: `http://127.0.0.1:${server.address().port}/`,
-        stop: () => new Promise((done) => { server.close(done); server.closeAllConnections(); }),
-      });
-    });
-  });
-}
-
-function findChromium() {
-  if (process.env.TINYFARM_CHROMIUM) return process.env.TINYFARM_CHROMIUM;
-  for (const dir of (process.env.PATH || '').split(path.delimiter)) {
-    for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
-      const candidate = path.join(dir, name);
-      try {
-        fs.accessSync(candidate, fs.constants.X_OK);
-        return candidate;
-      } catch {}
-    }
-  }
-  throw new Error('no chromium on PATH (Debian: apt-get install chromium) and TINYFARM_CHROMIUM not set');
-}
-
 // ---- the game, through the page -------------------------------------------------------------------------
-
-function field(reply, key) {
-  const m = new RegExp(` ${key}=(\\S+)`).exec(reply);
-  return m ? m[1] : '';
-}
 
 /// The words of a reply after its "ok".
 function words(reply) {
   return reply.split(' ').slice(1).filter(Boolean);
 }
 
-class Game {
+class Game extends PageGame {
   constructor(page, cdp) {
-    this.page = page;
+    super(page);
     this.cdp = cdp;
     this.log = [];
   }
-  run(line) {
-    return this.page.evaluate((l) => window.tinyfarmAutomate(l), line);
-  }
-  async ok(line) {
-    const reply = await this.run(line);
-    assert.match(reply, /^ok/, `${line} -> ${reply}`);
-    return reply;
-  }
-  async until(what, check, seconds = 30) {
-    const end = Date.now() + seconds * 1000;
-    for (;;) {
-      const value = await check();
-      if (value) return value;
-      if (Date.now() > end) assert.fail(`waited ${seconds} s for ${what}`);
-      await this.ok('frames 3');
-    }
-  }
-  scene(name, seconds) {
-    return this.until(`scene ${name}`, async () => (await this.run('scene')) === `ok ${name}`, seconds);
-  }
   async shown(name) {
     return (await this.run(`find ${name}`)).startsWith('ok');
-  }
-  /// The object's centre on the page (CSS pixels), once it shows.
-  async where(name, seconds = 30) {
-    const reply = await this.until(`${name} to show`, async () => {
-      const r = await this.run(`find ${name}`);
-      return r.startsWith('ok') ? r : null;
-    }, seconds);
-    const [x, y] = field(reply, 'page').split(',').map(Number);
-    assert.ok(Number.isFinite(x) && Number.isFinite(y), `find ${name} gives page=: ${reply}`);
-    return { x, y };
-  }
-  /// A real touch at the object's centre.
-  async touch(name) {
-    const at = await this.where(name);
-    await this.page.touchscreen.tap(at.x, at.y);
-    await this.ok('frames 2');
   }
   /// One finger put down at `from`, slid through `to` (page points) a small step a frame, lifted there.
   async slide(from, ...to) {
@@ -338,20 +244,9 @@ async function farm(game, stars) {
 test('the browser build: Pollinate, Grocery, Grow and the farm from the main menu, at four shapes',
      { timeout: 12 * 60000 }, async (t) => {
   assert.ok(fs.existsSync(path.join(kSite, 'index.html')), `no page in ${kSite} (tools/build-web builds it)`);
-  const server = await serve(kSite);
-  const userDir = fs.mkdtempSync(path.join(os.tmpdir(), 'tinyfarm-chromium-'));
-  const args = ['--enable-unsafe-swiftshader', '--disable-background-networking', '--disable-component-update',
-                '--disable-sync', '--no-first-run'];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   // A touch tablet at pixel ratio 1: the drawing surface is the page's size, as the screenshots are.
-  const context = await chromium.launchPersistentContext(userDir, {
-    executablePath: findChromium(), headless: true, args,
-    viewport: { width: 1280, height: 720 }, deviceScaleFactor: 1, hasTouch: true, isMobile: true,
-  });
-  t.after(async () => {
-    await context.close();
-    await server.stop();
-    fs.rmSync(userDir, { recursive: true, force: true });
+  const { server, context } = await openSite(t, kSite, {
+    viewport: { width: 1280, height: 720 }, deviceScaleFactor: 1,
   });
   const page = await context.newPage();
   const errors = [];
@@ -364,8 +259,7 @@ test('the browser build: Pollinate, Grocery, Grow and the farm from the main men
     else if (m.type() === 'warning') warnings.push(m.text());
   });
   await page.goto(server.url);
-  await page.waitForFunction(() => window.tinyfarm && window.tinyfarm.firstFrameMs() !== null, null,
-                             { timeout: kTimeout });
+  await firstFrame(page);
   const game = new Game(page, await context.newCDPSession(page));
   await game.scene('Title');
   await game.touch('StartButton');
@@ -390,7 +284,7 @@ test('the browser build: Pollinate, Grocery, Grow and the farm from the main men
     await game.takeLog();
     console.log(`farm: ${((Date.now() - started) / 1000).toFixed(0)} s`);
   });
-  await page.waitForFunction(() => !window.tinyfarm.savesPending(), null, { timeout: kTimeout });
+  await savesWritten(page);
 
   if (warnings.length) console.log(`the game's warnings:\n  ${warnings.join('\n  ')}`);
   assert.deepEqual([...game.log, ...warnings].filter((l) => kBrokenLog.test(l)), [], 'nothing missing in the game\'s log');

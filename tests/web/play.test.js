@@ -20,10 +20,8 @@ const os = require('node:os');
 const path = require('node:path');
 const zlib = require('node:zlib');
 const { Worker } = require('node:worker_threads');
-const { chromium } = require('playwright-core');
+const { kSite, kTimeout, openSite, field, firstFrame, savesWritten, PageGame } = require('./page.js');
 
-const kSite = path.resolve(process.env.TINYFARM_WEB_SITE || path.join(__dirname, '../../build/web/site'));
-const kTimeout = 120000;
 const kThrottle = Number(process.env.TINYFARM_WEB_THROTTLE || 4);
 const kBusy = Number(process.env.TINYFARM_WEB_BUSY ?? 2);
 
@@ -87,45 +85,7 @@ class PageTrouble {
   }
 }
 
-// ---- a static server on 127.0.0.1 ---------------------------------------------------------------
-
-const kTypes = {
-  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
-  '.data': 'application/octet-stream', '.webmanifest': 'application/manifest+json', '.png': 'image/png',
-  '.txt': 'text/plain; charset=utf-8',
-};
-
-function serve(root) {
-  const served = [];
-  const server = http.createServer((req, res) => {
-    const url = new URL(req.url, 'http://127.0.0.1');
-    let file = path.join(root, decodeURIComponent(url.pathname));
-    if (!file.startsWith(root + path.sep) && file !== root) {
-      res.writeHead(403).end();
-      return;
-    }
-    if (fs.existsSync(file) && fs.statSync(file).isDirectory()) file = path.join(file, 'index.html');
-    fs.readFile(file, (err, body) => {
-      if (err) {
-        res.writeHead(404).end();
-        return;
-      }
-      served.push(url.pathname);
-      res.writeHead(200, { 'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream',
-                           'Cache-Control': 'no-cache' });
-      res.end(body);
-    });
-  });
-  return new Promise((resolve) => {
-    server.listen(0, '127.0.0.1', () => {
-      resolve({
-        url: `http://127.0.0.1:${server.address().port}/`,
-        served,
-        stop: () => new Promise((done) => { server.close(done); server.closeAllConnections(); }),
-      });
-    });
-  });
-}
+// ---- the server stopped -------------------------------------------------------------------------
 
 function refused(url) {
   return new Promise((resolve) => {
@@ -133,45 +93,11 @@ function refused(url) {
   });
 }
 
-// ---- the browser ------------------------------------------------------------------------------------
-
-function findChromium() {
-  if (process.env.TINYFARM_CHROMIUM) return process.env.TINYFARM_CHROMIUM;
-  for (const dir of (process.env.PATH || '').split(path.delimiter)) {
-    for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
-      const candidate = path.join(dir, name);
-      try {
-        fs.accessSync(candidate, fs.constants.X_OK);
-        return candidate;
-      } catch {}
-    }
-  }
-  throw new Error('no chromium on PATH (Debian: apt-get install chromium) and TINYFARM_CHROMIUM not set');
-}
-
-async function launch(userDataDir) {
-  const args = [
-    '--enable-unsafe-swiftshader',  // WebGL without a GPU
-    '--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run',
-  ];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  // A landscape tablet with a retina screen.
-  return chromium.launchPersistentContext(userDataDir, {
-    executablePath: findChromium(), headless: true, args,
-    viewport: { width: 1024, height: 768 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true,
-  });
-}
-
 // ---- the game, through the page -------------------------------------------------------------------------
 
-function field(reply, key) {
-  const m = new RegExp(` ${key}=(\\S+)`).exec(reply);
-  return m ? m[1] : '';
-}
-
-class Game {
+class Game extends PageGame {
   constructor(page, trouble) {
-    this.page = page;
+    super(page);
     this.trouble = trouble;
   }
   /// One driver command; a page error so far fails the test here, instead of a wait running out.
@@ -179,7 +105,7 @@ class Game {
     this.trouble.check();
     let reply;
     try {
-      reply = await this.page.evaluate((l) => window.tinyfarmAutomate(l), line);
+      reply = await super.run(line);
     } catch (e) {
       this.trouble.check();
       throw new Error(this.trouble.named(String(e.stack || e)));
@@ -187,50 +113,17 @@ class Game {
     this.trouble.check();
     return reply;
   }
-  async ok(line) {
-    const reply = await this.run(line);
-    assert.match(reply, /^ok/, `${line} -> ${reply}`);
-    return reply;
-  }
-  async until(what, check, seconds = 30) {
-    const end = Date.now() + seconds * 1000;
-    for (;;) {
-      const value = await check();
-      if (value) return value;
-      if (Date.now() > end) {
-        // What the page shows and where the game is, for whoever reads the failure.
-        const picture = path.join(os.tmpdir(), 'tinyfarm-web-test-failure.png');
-        await this.page.screenshot({ path: picture }).catch(() => {});
-        assert.fail(`waited ${seconds} s for ${what}; the game says ${await this.run('scene')} ` +
-                    `(log: ${(await this.run('log')).slice(0, 2000)}); the page is in ${picture}`);
-      }
-      await this.ok('frames 3');
-    }
+  async waitedTooLong(what, seconds) {
+    // What the page shows and where the game is, for whoever reads the failure.
+    const picture = path.join(os.tmpdir(), 'tinyfarm-web-test-failure.png');
+    await this.page.screenshot({ path: picture }).catch(() => {});
+    assert.fail(`waited ${seconds} s for ${what}; the game says ${await this.run('scene')} ` +
+                `(log: ${(await this.run('log')).slice(0, 2000)}); the page is in ${picture}`);
   }
   async ready() {
-    await this.page.waitForFunction(() => window.tinyfarm && window.tinyfarm.firstFrameMs() !== null, null,
-                                    { timeout: kTimeout });
+    await firstFrame(this.page);
     this.trouble.check();
     return this.page.evaluate(() => window.tinyfarm.firstFrameMs());
-  }
-  scene(name, seconds) {
-    return this.until(`scene ${name}`, async () => (await this.run('scene')) === `ok ${name}`, seconds);
-  }
-  /// The object's centre on the page (CSS pixels), once it shows.
-  async where(name) {
-    const reply = await this.until(`${name} to show`, async () => {
-      const r = await this.run(`find ${name}`);
-      return r.startsWith('ok') ? r : null;
-    });
-    const [x, y] = field(reply, 'page').split(',').map(Number);
-    assert.ok(Number.isFinite(x) && Number.isFinite(y), `find ${name} gives page=: ${reply}`);
-    return { x, y };
-  }
-  /// A real touch at the object's centre, where the driver says it is on the page.
-  async touch(name) {
-    const at = await this.where(name);
-    await this.page.touchscreen.tap(at.x, at.y);
-    await this.ok('frames 2');
   }
   /// A real mouse click there.
   async click(name) {
@@ -262,13 +155,9 @@ test('the browser build: Pair by touch, the star kept, sound after the first tap
   assert.ok(fs.existsSync(path.join(kSite, 'index.html')), `no page in ${kSite} (tools/build-web builds it)`);
   console.log(`download size of ${kSite}:\n${sizes(kSite)}`);
 
-  const server = await serve(kSite);
-  const userDir = fs.mkdtempSync(path.join(os.tmpdir(), 'tinyfarm-chromium-'));
-  const context = await launch(userDir);
-  t.after(async () => {
-    await context.close();
-    await server.stop();
-    fs.rmSync(userDir, { recursive: true, force: true });
+  // A landscape tablet with a retina screen; every file served marked no-cache.
+  const { server, context } = await openSite(t, kSite, {
+    revalidate: true, viewport: { width: 1024, height: 768 }, deviceScaleFactor: 2,
   });
   const trouble = new PageTrouble();
   const watch = (page) => trouble.watch(page);
@@ -345,7 +234,7 @@ test('the browser build: Pair by touch, the star kept, sound after the first tap
   }
   await game.scene('MainScene', 90);
   assert.equal(await game.run('save Stars'), 'ok 1', 'difficulty 1 pays one star');
-  await page.waitForFunction(() => !window.tinyfarm.savesPending(), null, { timeout: kTimeout });
+  await savesWritten(page);
   await cpu.send('Emulation.setCPUThrottlingRate', { rate: 1 });
   await cpu.detach();
   await stopBusy();
