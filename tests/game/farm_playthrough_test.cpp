@@ -14,14 +14,6 @@ namespace {
 
 class FarmPlayTest : public FarmTest {
  protected:
-  std::vector<std::string> words(const std::string& reply) {
-    std::istringstream in(reply);
-    std::vector<std::string> out;
-    std::string w;
-    in >> w;  // "ok"
-    while (in >> w) out.push_back(w);
-    return out;
-  }
   /// Wins the Pair game at `difficulty` from the main menu and waits for the main menu again.
   void win_pair(int difficulty) {
     ok("tap PairGameBtn");

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,15 @@ class GameTest : public ::testing::Test {
   void ok(const std::string& command) {
     std::string reply = run(command);
     EXPECT_EQ(reply.rfind("ok", 0), 0u) << command << " -> " << reply;
+  }
+  /// The words of a reply after its "ok" ("ok Tile1 Tile2" → Tile1, Tile2), as `list` answers.
+  static std::vector<std::string> words(const std::string& reply) {
+    std::istringstream in(reply);
+    std::vector<std::string> out;
+    std::string w;
+    in >> w;  // "ok"
+    while (in >> w) out.push_back(w);
+    return out;
   }
   /// The value of `key=` in a reply line like "ok name=a sprite=b".
   static std::string field(const std::string& reply, const std::string& key) {

@@ -36,12 +36,6 @@ class GroceryPlayTest : public GameTest {
     ASSERT_EQ(run("scene"), "ok GroceryScene");
   }
   GroceryGameScript& game() { return *rt().find("GroceryGame")->get_component<GroceryGameScript>(); }
-  std::vector<std::string> words(const std::string& reply) {
-    std::istringstream in(reply);
-    std::vector<std::string> out{std::istream_iterator<std::string>(in), {}};
-    if (!out.empty()) out.erase(out.begin());  // "ok"
-    return out;
-  }
   /// The order items shown in the bubble, in order.
   std::vector<std::string> order() { return words(run("list Order")); }
   /// The animal shown now ("" when none).

@@ -16,14 +16,6 @@ constexpr double kFrame = 1.0 / 60;
 
 class PairPlayTest : public GameTest {
  protected:
-  std::vector<std::string> words(const std::string& reply) {
-    std::istringstream in(reply);
-    std::vector<std::string> out;
-    std::string w;
-    in >> w;  // "ok"
-    while (in >> w) out.push_back(w);
-    return out;
-  }
   double number(const std::string& reply) { return std::stod(reply.substr(3)); }
   double bar() { return number(run("get ProgressFill Image fillAmount")); }
   double score() { return number(run("get MemoryGame MemoryGameScript score")); }

@@ -16,14 +16,6 @@ namespace {
 
 class PollinatePlayTest : public GameTest {
  protected:
-  std::vector<std::string> words(const std::string& reply) {
-    std::istringstream in(reply);
-    std::vector<std::string> out;
-    std::string w;
-    in >> w;  // "ok"
-    while (in >> w) out.push_back(w);
-    return out;
-  }
   bool flag(const std::string& bud, const std::string& name) {
     return run("get " + bud + " PollinateObjScript " + name) == "ok true";
   }

@@ -31,14 +31,6 @@ class TouchAnswersTest : public GameTest {
     EXPECT_EQ(reply.rfind("ok ", 0), 0u) << command << " -> " << reply;
     return reply.rfind("ok ", 0) == 0 ? std::stoi(reply.substr(3)) : -1;
   }
-  std::vector<std::string> words(const std::string& reply) {
-    std::istringstream in(reply);
-    std::vector<std::string> out;
-    std::string w;
-    in >> w;  // "ok"
-    while (in >> w) out.push_back(w);
-    return out;
-  }
   void open_pair_board(int difficulty) {
     start("MainScene");
     for (const std::string& step : std::vector<std::string>{"wait 1", "tap PairGameBtn", "wait 1",
