@@ -28,6 +28,7 @@
 #include "engine/data/asset_files.h"
 #include "engine/save/save_store.h"
 #include "engine/save/save_system.h"
+#include "kill_after_reports.h"
 
 namespace tf {
 namespace {
@@ -717,26 +718,10 @@ TEST_F(SaveStoreTest, KilledWriterLeavesAWholeFile) {
   int32_t last_seen = 0;
   for (int round = 0; round < kRounds; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
-    int report[2];
-    ASSERT_EQ(::pipe(report), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      ::close(report[0]);
-      rewrite_until_killed(folder_, report[1]);
-    }
-    ::close(report[1]);
     // Let the child finish a few generations, then kill it somewhere in a later one.
     const int wanted = 1 + round % 3;
-    std::string reports;
-    char byte = 0;
-    while (reports.size() < static_cast<size_t>(1 + wanted) && ::read(report[0], &byte, 1) == 1)
-      reports += byte;
-    ::usleep(static_cast<useconds_t>((round * 977) % 8000));
-    ::kill(child, SIGKILL);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ::close(report[0]);
+    const std::string reports = test::run_and_kill(wanted, static_cast<useconds_t>((round * 977) % 8000),
+                                             [&](int fd) { rewrite_until_killed(folder_, fd); });
     ASSERT_EQ(reports, "r" + std::string(static_cast<size_t>(wanted), 'w')) << "the child failed early";
 
     Log check_log;

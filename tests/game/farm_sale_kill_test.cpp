@@ -18,6 +18,7 @@
 #include "engine/platform/files.h"
 #include "engine/save/save_store.h"
 #include "game_fixture.h"
+#include "kill_after_reports.h"
 
 namespace tf::test {
 namespace {
@@ -108,24 +109,9 @@ TEST(FarmSaleKillTest, EveryRestartFindsTheStarsAndTheFarmOfTheSameSale) {
   int last_seen = 0;
   for (int round = 0; round < kRounds; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
-    int report[2];
-    ASSERT_EQ(::pipe(report), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      ::close(report[0]);
-      buy_until_killed(folder, report[1]);
-    }
-    ::close(report[1]);
     const int wanted = 1 + round % 4;
-    std::string reports;
-    char byte = 0;
-    while (reports.size() < static_cast<size_t>(1 + wanted) && ::read(report[0], &byte, 1) == 1) reports += byte;
-    ::usleep(static_cast<useconds_t>((round * 1237) % 9000));
-    ::kill(child, SIGKILL);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ::close(report[0]);
+    const std::string reports = run_and_kill(wanted, static_cast<useconds_t>((round * 1237) % 9000),
+                                             [&](int fd) { buy_until_killed(folder, fd); });
     ASSERT_EQ(reports, "r" + std::string(static_cast<size_t>(wanted), 'w')) << "the child failed early";
 
     Log log;
