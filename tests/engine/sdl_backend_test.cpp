@@ -22,6 +22,7 @@
 #include "engine/platform/sdl/damage.h"
 #include "engine/platform/sdl/picture_cache.h"
 #include "engine/platform/sdl/sdl_audio_device.h"
+#include "engine/platform/sdl/sdl_canvas.h"
 #include "engine/platform/sdl/sdl_events.h"
 #include "engine/platform/sdl/sdl_platform.h"
 #include "engine/platform/sdl/text_cache.h"
@@ -395,10 +396,21 @@ TEST_F(PictureCacheTest, RasterisesAtTheSizeSeenAndKeepsItThroughSmallChanges) {
   EXPECT_NE(large, first);
   EXPECT_GE(size(large).x, 400);
   EXPECT_EQ(cache_.texture_count(), 2u);
-  for (uint64_t i = 0; i <= sdl::PictureCache::kKeepFrames + 1; ++i) {
-    EXPECT_EQ(cache_.get("sprites/quadrants.svg", 400, 400), large);
+  // Seen at that one size for a while, it gets a raster of just that size (a software renderer
+  // copies it one to one); the rasters no longer drawn go.
+  SDL_Texture* settled = nullptr;
+  for (uint64_t i = 0; i <= sdl::PictureCache::kSettleFrames + sdl::PictureCache::kKeepFrames + 1; ++i) {
+    SDL_Texture* drawn = cache_.get("sprites/quadrants.svg", 400, 400);
+    if (i < sdl::PictureCache::kSettleFrames) {
+      EXPECT_EQ(drawn, large);
+    } else {
+      if (!settled) settled = drawn;
+      EXPECT_EQ(drawn, settled);
+    }
     cache_.end_frame();
   }
+  EXPECT_NE(settled, large);
+  EXPECT_EQ(size(settled).x, 400);
   EXPECT_EQ(cache_.texture_count(), 1u);
 }
 
@@ -857,7 +869,9 @@ TEST(SdlWindowSoftware, PresentsOnlyChangedAreasAndShowsWhatAFullDrawingShows) {
     uint64_t before = window.pixels_presented();
     window.present(list);
     uint64_t presented = window.pixels_presented() - before;
-    if (step.small) EXPECT_LT(presented, 320u * 200u / 10);
+    if (step.small) {
+      EXPECT_LT(presented, 320u * 200u / 10);
+    }
     ASSERT_EQ(IMG_SavePNG(SDL_GetWindowSurface(window.window()), shown.c_str()), 0) << SDL_GetError();
     ASSERT_TRUE(render_draw_list_to_png(list, assets.files(), full, error)) << error;
     Picture a(shown), b(full);
@@ -869,6 +883,93 @@ TEST(SdlWindowSoftware, PresentsOnlyChangedAreasAndShowsWhatAFullDrawingShows) {
   }
 }
 
+
+// Turned pictures (a wiggle, a spin) drawn in software look as a GPU draws them: the same colours
+// in the same places, apart from single pixels along the edges.
+TEST(SdlWindowSoftware, TurnedPicturesLookAsTheGpuDrawsThem) {
+  use_windowless_drivers();
+  BackendAssets assets;
+  assets.write("sprites/ball.svg",
+               "<svg xmlns='http://www.w3.org/2000/svg' width='60' height='60'>"
+               "<circle cx='30' cy='30' r='24' fill='#ff9900' stroke='#663300' stroke-width='4'/></svg>");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no video driver: " << SDL_GetError();
+  sdl::WindowPtr window(SDL_CreateWindow("renderer comparison", 0, 0, 320, 200, SDL_WINDOW_HIDDEN));
+  sdl::RendererPtr gpu(window ? SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED) : nullptr);
+  SDL_RendererInfo info{};
+  if (!gpu || SDL_GetRendererInfo(gpu.get(), &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE))
+    GTEST_SKIP() << "no GPU renderer on this video driver";
+
+  // Corners of a w × h picture turned by `degrees` about (cx, cy), y down, optionally mirrored.
+  auto turned = [](const std::string& picture, float cx, float cy, float w, float h, float degrees, bool mirrored,
+                   Color color = Color::white()) {
+    float a = degrees * 3.14159265f / 180, c = std::cos(a), s = std::sin(a);
+    auto at = [&](float x, float y) { return Vec2{cx + c * x - s * y, cy + s * x + c * y}; };
+    float l = mirrored ? w / 2 : -w / 2, r = -l;
+    return quad(picture, at(l, h / 2), at(r, h / 2), at(r, -h / 2), at(l, -h / 2), color);
+  };
+  DrawList list;
+  list.width = 320;
+  list.height = 200;
+  list.clear = {0.2f, 0.3f, 0.4f, 1};
+  list.items.push_back(box("sprites/wide.svg", 0, 120, 320, 200));
+  list.items.push_back(turned("sprites/quadrants.svg", 60, 60, 80, 80, 30, false));
+  list.items.push_back(turned("sprites/quadrants.svg", 160, 60, 60, 90, -15, true, {0.5f, 0.8f, 1, 0.6f}));
+  list.items.push_back(turned("sprites/ball.svg", 260, 60, 90, 70, 10, false));
+  list.items.push_back(turned("sprites/ball.svg", 160, 150, 120, 120, 200, false, {1, 1, 1, 0.8f}));
+
+  const std::string soft_file = assets.root() + "/soft.png", gpu_file = assets.root() + "/gpu.png";
+  std::string error;
+  ASSERT_TRUE(render_draw_list_to_png(list, assets.files(), soft_file, error)) << error;
+  {
+    sdl::SdlCanvas canvas(gpu.get(), assets.files(), [](const std::string& line) { ADD_FAILURE() << line; });
+    canvas.draw(list);
+    sdl::SurfacePtr read(SDL_CreateRGBSurfaceWithFormat(0, 320, 200, 32, SDL_PIXELFORMAT_RGBA32));
+    ASSERT_EQ(SDL_RenderReadPixels(gpu.get(), nullptr, SDL_PIXELFORMAT_RGBA32, read->pixels, read->pitch), 0)
+        << SDL_GetError();
+    ASSERT_EQ(IMG_SavePNG(read.get(), gpu_file.c_str()), 0) << SDL_GetError();
+  }
+  Picture soft(soft_file), hard(gpu_file);
+  ASSERT_TRUE(soft.ok() && hard.ok());
+  long total_difference = 0;
+  int differing = 0;
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 320; ++x) {
+      Rgb a = soft.at(x, y), b = hard.at(x, y);
+      total_difference += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+      differing += near(a, b, 40) ? 0 : 1;
+    }
+  EXPECT_LT(differing, 320 * 200 / 100) << "pixels far apart (edges only expected)";
+  EXPECT_LT(double(total_difference) / (320 * 200 * 3), 1.5) << "mean difference per channel";
+  // And the turned pictures are there at all: the ball's orange at its middle, the quadrants' red
+  // corner turned 30° about (60, 60), both ways.
+  for (const Picture* p : {&soft, &hard}) {
+    EXPECT_TRUE(near(p->at(260, 60), {255, 153, 0}, 12)) << show(p->at(260, 60));
+    EXPECT_TRUE(near(p->at(52, 35), kRed, 12)) << show(p->at(52, 35));
+  }
+  gpu.reset();
+  window.reset();
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+// A picture on the screen outside the part being redrawn keeps its raster, however long something
+// else moves: it is not rasterised again when a later change reaches it.
+TEST(SdlWindowSoftware, PictureOutsideTheRedrawnPartKeepsItsRaster) {
+  BackendAssets assets;
+  sdl::SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, 320, 200, 32, SDL_PIXELFORMAT_RGB888));
+  sdl::RendererPtr renderer(SDL_CreateSoftwareRenderer(surface.get()));
+  sdl::SdlCanvas canvas(renderer.get(), assets.files(), [](const std::string& line) { ADD_FAILURE() << line; },
+                        surface.get());
+  DrawList list;
+  list.width = 320;
+  list.height = 200;
+  list.items.push_back(box("sprites/quadrants.svg", 200, 20, 300, 120));
+  list.items.push_back(box("", 10, 10, 40, 40, Color::red()));
+  canvas.draw(list);
+  ASSERT_EQ(canvas.pictures().texture_count(), 1u);
+  const std::vector<SDL_Rect> where_the_square_moves{{0, 0, 100, 100}};
+  for (uint64_t frame = 0; frame < sdl::PictureCache::kKeepFrames * 2; ++frame) canvas.draw(list, where_the_square_moves);
+  EXPECT_EQ(canvas.pictures().texture_count(), 1u);
+}
 
 TEST(SdlDamage, ChangedItemsDamageTheirOldAndNewBoxesAndLittleElse) {
   auto bounds = [](const DrawItem& item) {

@@ -138,7 +138,7 @@ bool render_draw_list_to_png(const DrawList& list, const AssetFiles& assets, con
       error = "no software renderer: " + sdl::last_error();
       return false;
     }
-    sdl::SdlCanvas canvas(renderer.get(), assets, warn);
+    sdl::SdlCanvas canvas(renderer.get(), assets, warn, surface.get());
     if (has_text(list) && !canvas.open_fonts(error)) return false;
     canvas.draw(list);
     SDL_RenderFlush(renderer.get());

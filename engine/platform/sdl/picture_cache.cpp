@@ -30,6 +30,7 @@ PictureCache::PictureCache(SDL_Renderer* renderer, const AssetFiles& assets, War
     : renderer_(renderer), assets_(assets), warn_(std::move(warn)) {
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(renderer_, &info) == 0) {
+    readable_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     // A software renderer reports 0: it has no limit of its own.
     int renderer_max = std::min(info.max_texture_width > 0 ? info.max_texture_width : kMaxSide,
                                 info.max_texture_height > 0 ? info.max_texture_height : kMaxSide);
@@ -43,18 +44,16 @@ SDL_Texture* PictureCache::get(const std::string& path, float need_w, float need
   if (fresh) picture.vector = is_svg(path);
   if (picture.broken) return nullptr;
 
-  float need = 0;
-  if (picture.vector && need_w > 0 && need_h > 0) {
-    // One raster width that is sharp along both sides, whatever the quad's stretch. Until the file
-    // has been read once, the quad's own shape stands in for the picture's.
-    float aspect = picture.aspect > 0 ? picture.aspect : need_w / need_h;
-    need = std::max(need_w, need_h * aspect);
-  }
-  if (Raster* raster = find_raster(picture, need)) {
+  float need = needed(picture, need_w, need_h);
+  Raster* raster = find_raster(picture, need);
+  // Seen at this one size for a while on a software renderer: a raster of just that size, which
+  // copies one to one.
+  const bool exact = raster && readable_ && need > 0 && raster->width != exact_width(need) && settled(picture, need);
+  if (raster && !exact) {
     raster->last_used = frame_;
     return raster->texture.get();
   }
-  bool loaded = picture.vector ? load_vector(path, picture, need) : load_bitmap(path, picture);
+  bool loaded = picture.vector ? load_vector(path, picture, need, exact) : load_bitmap(path, picture);
   if (!loaded) {
     picture.broken = true;
     picture.rasters.clear();
@@ -62,6 +61,33 @@ SDL_Texture* PictureCache::get(const std::string& path, float need_w, float need
   }
   picture.rasters.back().last_used = frame_;
   return picture.rasters.back().texture.get();
+}
+
+float PictureCache::needed(const Picture& picture, float need_w, float need_h) {
+  if (!picture.vector || need_w <= 0 || need_h <= 0) return 0;
+  // One raster width that is sharp along both sides, whatever the quad's stretch. Until the file
+  // has been read once, the quad's own shape stands in for the picture's.
+  float aspect = picture.aspect > 0 ? picture.aspect : need_w / need_h;
+  return std::max(need_w, need_h * aspect);
+}
+
+void PictureCache::keep(const std::string& path, float need_w, float need_h) {
+  auto it = pictures_.find(path);
+  if (it == pictures_.end()) return;
+  if (Raster* raster = find_raster(it->second, needed(it->second, need_w, need_h))) raster->last_used = frame_;
+}
+
+int PictureCache::exact_width(float need) const {
+  return std::clamp(static_cast<int>(std::ceil(need - 0.01f)), 1, max_side_);
+}
+
+bool PictureCache::settled(Picture& picture, float need) {
+  int width = exact_width(need);
+  if (picture.settling_width != width) {
+    picture.settling_width = width;
+    picture.settling_since = frame_;
+  }
+  return frame_ - picture.settling_since >= kSettleFrames;
 }
 
 PictureCache::Raster* PictureCache::find_raster(Picture& picture, float need) {
@@ -102,7 +128,7 @@ bool PictureCache::load_bitmap(const std::string& path, Picture& picture) {
   return add_raster(path, picture, surface.get());
 }
 
-bool PictureCache::load_vector(const std::string& path, Picture& picture, float need) {
+bool PictureCache::load_vector(const std::string& path, Picture& picture, float need, bool exact) {
   std::optional<std::string> bytes = assets_.read(path);
   if (!bytes) {
     warn_("picture " + path + ": file not found or unreadable");
@@ -110,7 +136,7 @@ bool PictureCache::load_vector(const std::string& path, Picture& picture, float 
   }
   int width = 0, height = 0;  // 0 × 0: the size the file gives
   if (need > 0) {
-    width = raster_step(need, max_side_);
+    width = exact ? exact_width(need) : raster_step(need, max_side_);
     // A tall, narrow picture must not exceed the limit along its height either.
     if (picture.aspect > 0 && width / picture.aspect > max_side_) {
       width = 0;
@@ -134,7 +160,7 @@ bool PictureCache::load_vector(const std::string& path, Picture& picture, float 
 }
 
 bool PictureCache::add_raster(const std::string& path, Picture& picture, SDL_Surface* surface) {
-  TexturePtr texture(SDL_CreateTextureFromSurface(renderer_, surface));
+  TexturePtr texture = readable_ ? readable_texture(surface) : TexturePtr(SDL_CreateTextureFromSurface(renderer_, surface));
   if (!texture) {
     warn_("picture " + path + ": no texture for it: " + last_error());
     return false;
@@ -147,6 +173,16 @@ bool PictureCache::add_raster(const std::string& path, Picture& picture, SDL_Sur
   raster.height = surface->h;
   picture.rasters.push_back(std::move(raster));
   return true;
+}
+
+TexturePtr PictureCache::readable_texture(SDL_Surface* surface) {
+  // A software renderer's streaming texture is its surface: locking it reads the pixels in place.
+  SurfacePtr argb(SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0));
+  if (!argb) return nullptr;
+  TexturePtr texture(
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, argb->w, argb->h));
+  if (!texture || SDL_UpdateTexture(texture.get(), nullptr, argb->pixels, argb->pitch) != 0) return nullptr;
+  return texture;
 }
 
 void PictureCache::end_frame() {

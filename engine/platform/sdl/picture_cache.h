@@ -3,6 +3,8 @@
 // it, rounded up to a size step, and kept per step: a picture that grows or shrinks a little (an
 // animation) keeps its texture; one that is shown much larger or smaller (a window resize) gets a
 // new raster, and the old one goes once no frame has used it for a while.
+// On a software renderer a picture seen at one size for kSettleFrames frames also gets a raster of
+// just that size: copying pixels one to one costs a fraction of scaling them.
 // A picture that cannot be read is logged once and then drawn as nothing.
 #pragma once
 
@@ -34,6 +36,8 @@ class PictureCache {
   static constexpr float kSofterBy = 1.25f;
   /// ...and at most this much narrower.
   static constexpr float kSharperBy = 2.0f;
+  /// Frames a picture is seen at one size before a software renderer rasterises it at that size.
+  static constexpr uint64_t kSettleFrames = 20;
   /// The largest raster side in pixels (lowered to what the renderer supports).
   static constexpr int kMaxSide = 4096;
 
@@ -44,6 +48,9 @@ class PictureCache {
   /// large (0: any size), or nullptr when the picture cannot be read. The texture belongs to the
   /// cache and stays valid until the next end_frame() or clear().
   SDL_Texture* get(const std::string& picture, float need_w, float need_h);
+  /// Counts `picture`'s raster for that size as used in this frame without drawing it: it is still
+  /// on the screen, outside the part being redrawn.
+  void keep(const std::string& picture, float need_w, float need_h);
   /// Ends a drawn frame: destroys the textures that no frame has used for kKeepFrames frames.
   void end_frame();
   /// Destroys every texture (the render device was lost); pictures are read again when drawn.
@@ -64,17 +71,29 @@ class PictureCache {
     bool broken = false;
     float aspect = 0;  // width / height of the picture as drawn by its file; 0 until first read
     std::vector<Raster> rasters;
+    int settling_width = 0;       // the width it has been seen at lately (software renderers)
+    uint64_t settling_since = 0;  // from this frame on
   };
 
+  /// The raster width a picture seen `need_w` × `need_h` needs (0: any).
+  static float needed(const Picture& picture, float need_w, float need_h);
   Raster* find_raster(Picture& picture, float need);
+  /// The raster width that shows `need` pixels one to one.
+  int exact_width(float need) const;
+  /// Whether `picture` has been seen `need` wide for kSettleFrames frames.
+  bool settled(Picture& picture, float need);
   bool load_bitmap(const std::string& path, Picture& picture);
-  bool load_vector(const std::string& path, Picture& picture, float need);
+  /// Rasterises at the step for `need`, or at just `need` when `exact`.
+  bool load_vector(const std::string& path, Picture& picture, float need, bool exact);
   bool add_raster(const std::string& path, Picture& picture, SDL_Surface* surface);
+  /// A texture whose ARGB pixels can be read by locking it (software renderers).
+  TexturePtr readable_texture(SDL_Surface* surface);
 
   SDL_Renderer* renderer_;
   const AssetFiles& assets_;
   Warn warn_;
   int max_side_ = kMaxSide;
+  bool readable_ = false;  // textures are made streaming, so that their pixels can be read
   uint64_t frame_ = 1;
   std::unordered_map<std::string, Picture> pictures_;
 };

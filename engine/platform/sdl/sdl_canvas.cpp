@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/platform/sdl/turned_picture.h"
+
 namespace tf::sdl {
 
 namespace {
@@ -15,8 +17,8 @@ float distance(Vec2 a, Vec2 b) { return (b - a).length(); }
 
 }  // namespace
 
-SdlCanvas::SdlCanvas(SDL_Renderer* renderer, const AssetFiles& assets, Warn warn)
-    : renderer_(renderer), pictures_(renderer, assets, warn), texts_(renderer, assets, warn) {}
+SdlCanvas::SdlCanvas(SDL_Renderer* renderer, const AssetFiles& assets, Warn warn, SDL_Surface* target)
+    : renderer_(renderer), target_(target), pictures_(renderer, assets, warn), texts_(renderer, assets, warn) {}
 
 void SdlCanvas::draw(const DrawList& list) {
   SDL_Color clear = to_sdl(list.clear);
@@ -51,12 +53,15 @@ void SdlCanvas::draw_items(const DrawList& list, const SDL_Rect* area) {
                               : SDL_FRect{};
   for (const DrawItem& item : list.items) {
     if (area) {
-      // What lies wholly outside the area costs nothing.
+      // What lies wholly outside the area costs nothing, and keeps its picture for later.
       SDL_FRect b = bounds(item);
-      if (!SDL_HasIntersectionF(&b, &clip)) continue;
+      if (!SDL_HasIntersectionF(&b, &clip)) {
+        if (item.kind == DrawItem::Kind::Quad && !item.quad.picture.empty()) keep_picture(item.quad);
+        continue;
+      }
     }
     if (item.kind == DrawItem::Kind::Quad) {
-      draw_quad(item.quad);
+      draw_quad(item.quad, area);
     } else {
       draw_text(item.text);
     }
@@ -75,18 +80,28 @@ SDL_FRect SdlCanvas::bounds(const DrawItem& item) {
   return {x0, y0, x1 - x0, y1 - y0};
 }
 
-void SdlCanvas::draw_quad(const DrawQuad& quad) {
+Vec2 SdlCanvas::seen_size(const DrawQuad& quad) {
+  // Without a stated size, the quad's own edges say how large the picture is seen.
+  return {quad.raster_width > 0 ? quad.raster_width : distance(quad.corners[0], quad.corners[1]),
+          quad.raster_height > 0 ? quad.raster_height : distance(quad.corners[0], quad.corners[3])};
+}
+
+void SdlCanvas::keep_picture(const DrawQuad& quad) {
+  Vec2 seen = seen_size(quad);
+  pictures_.keep(quad.picture, seen.x, seen.y);
+}
+
+void SdlCanvas::draw_quad(const DrawQuad& quad, const SDL_Rect* area) {
   if (quad.color.a <= 0) return;
   SDL_Texture* texture = nullptr;
   if (!quad.picture.empty()) {
-    // Without a stated size, the quad's own edges say how large the picture is seen.
-    float need_w = quad.raster_width > 0 ? quad.raster_width : distance(quad.corners[0], quad.corners[1]);
-    float need_h = quad.raster_height > 0 ? quad.raster_height : distance(quad.corners[0], quad.corners[3]);
-    texture = pictures_.get(quad.picture, need_w, need_h);
+    Vec2 seen = seen_size(quad);
+    texture = pictures_.get(quad.picture, seen.x, seen.y);
     if (!texture) return;  // already logged by the cache
   }
   SDL_Color color = to_sdl(quad.color);
   if (draw_upright(quad, texture, color)) return;
+  if (draw_turned(quad, texture, color, area)) return;
   SDL_Vertex vertices[4];
   for (int i = 0; i < 4; ++i) {
     vertices[i].position = {quad.corners[i].x, quad.corners[i].y};
@@ -123,6 +138,12 @@ bool SdlCanvas::draw_upright(const DrawQuad& quad, SDL_Texture* texture, SDL_Col
   SDL_Rect src{static_cast<int>(std::lround(uv[0].x * tw)), static_cast<int>(std::lround(uv[3].y * th)), 0, 0};
   src.w = std::max(1, static_cast<int>(std::lround(uv[1].x * tw)) - src.x);
   src.h = std::max(1, static_cast<int>(std::lround(uv[0].y * th)) - src.y);
+  if (target_ && std::fabs(dst.w - src.w) <= 1 && std::fabs(dst.h - src.h) <= 1) {
+    // A raster made for this size (picture_cache.h): copied one to one, which a software renderer
+    // does several times faster than scaling it by a pixel.
+    dst = {std::round(dst.x + (dst.w - src.w) / 2), std::round(dst.y + (dst.h - src.h) / 2), float(src.w),
+           float(src.h)};
+  }
   int flip = SDL_FLIP_NONE;
   if (c[1].x < c[0].x) flip |= SDL_FLIP_HORIZONTAL;
   if (c[3].y > c[0].y) flip |= SDL_FLIP_VERTICAL;
@@ -133,6 +154,23 @@ bool SdlCanvas::draw_upright(const DrawQuad& quad, SDL_Texture* texture, SDL_Col
   SDL_SetTextureColorMod(texture, 255, 255, 255);
   SDL_SetTextureAlphaMod(texture, 255);
   return true;
+}
+
+bool SdlCanvas::draw_turned(const DrawQuad& quad, SDL_Texture* texture, SDL_Color color, const SDL_Rect* area) {
+  Uint32 format = 0;
+  PicturePixels picture;
+  if (!target_ || !texture || SDL_QueryTexture(texture, &format, nullptr, &picture.width, &picture.height) != 0 ||
+      format != SDL_PIXELFORMAT_ARGB8888)
+    return false;
+  // What the renderer has queued lies below this quad: it goes onto the surface first.
+  SDL_RenderFlush(renderer_);
+  void* pixels = nullptr;
+  if (SDL_LockTexture(texture, nullptr, &pixels, &picture.pitch) != 0) return false;
+  picture.pixels = pixels;
+  const SDL_Rect whole{0, 0, target_->w, target_->h};
+  bool drawn = draw_turned_picture(picture, quad.corners, quad.uv, color, target_, area ? *area : whole);
+  SDL_UnlockTexture(texture);
+  return drawn;
 }
 
 void SdlCanvas::draw_text(const DrawText& text) {

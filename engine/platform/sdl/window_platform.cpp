@@ -149,7 +149,8 @@ bool SdlWindowPlatform::use_window_surface(std::string& error) {
   }
   software_ = true;
   redraw_ = true;
-  canvas_ = std::make_unique<SdlCanvas>(renderer_.get(), assets_, [this](const std::string& line) { log_.warning(line); });
+  canvas_ = std::make_unique<SdlCanvas>(
+      renderer_.get(), assets_, [this](const std::string& line) { log_.warning(line); }, surface);
   return canvas_->open_fonts(error);
 }
 
