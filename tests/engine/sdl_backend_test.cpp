@@ -51,6 +51,12 @@ const char* kWhiteSvg =
 const char* kWideSvg =
     "<svg xmlns='http://www.w3.org/2000/svg' width='80' height='40'><rect width='80' height='40' fill='#336699'/></svg>";
 
+/// Sized in one unit and drawn in another, as drawing programs write them: rasterised 214 wide,
+/// it comes out 215.
+const char* kBoxedSvg =
+    "<svg xmlns='http://www.w3.org/2000/svg' width='400' height='400' viewBox='0 0 512 512'>"
+    "<rect width='512' height='512' fill='#f00'/></svg>";
+
 std::string le16(uint32_t v) { return {static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF)}; }
 std::string le32(uint32_t v) { return le16(v & 0xFFFF) + le16(v >> 16); }
 
@@ -398,9 +404,23 @@ TEST_F(PictureCacheTest, RasterisesAtTheSizeSeenAndKeepsItThroughSmallChanges) {
   EXPECT_EQ(cache_.texture_count(), 2u);
   // Seen at that one size for a while, it gets a raster of just that size (a software renderer
   // copies it one to one); the rasters no longer drawn go.
+  // Pictures seen at sizes that the rasteriser rounds its own way settle once too: a step raster,
+  // then one of their size, and no other.
+  struct Seen {
+    const char* svg;
+    float width, height;
+  };
+  const Seen seen[] = {{kWideSvg, 301, 150.5f}, {kWideSvg, 333, 166.5f}, {kWideSvg, 389, 194.5f},
+                       {kBoxedSvg, 213.33f, 213.33f}, {kQuadrantsSvg, 66.68f, 66.68f}};
+  std::vector<std::vector<SDL_Texture*>> rasters(std::size(seen));
+  for (size_t k = 0; k < std::size(seen); ++k) assets_.write("sprites/seen" + std::to_string(k) + ".svg", seen[k].svg);
   SDL_Texture* settled = nullptr;
   for (uint64_t i = 0; i <= sdl::PictureCache::kSettleFrames + sdl::PictureCache::kKeepFrames + 1; ++i) {
     SDL_Texture* drawn = cache_.get("sprites/quadrants.svg", 400, 400);
+    for (size_t k = 0; k < std::size(seen); ++k) {
+      SDL_Texture* t = cache_.get("sprites/seen" + std::to_string(k) + ".svg", seen[k].width, seen[k].height);
+      if (rasters[k].empty() || rasters[k].back() != t) rasters[k].push_back(t);
+    }
     if (i < sdl::PictureCache::kSettleFrames) {
       EXPECT_EQ(drawn, large);
     } else {
@@ -411,7 +431,12 @@ TEST_F(PictureCacheTest, RasterisesAtTheSizeSeenAndKeepsItThroughSmallChanges) {
   }
   EXPECT_NE(settled, large);
   EXPECT_EQ(size(settled).x, 400);
-  EXPECT_EQ(cache_.texture_count(), 1u);
+  for (size_t k = 0; k < std::size(seen); ++k) {
+    SCOPED_TRACE(seen[k].width);
+    ASSERT_EQ(rasters[k].size(), 2u);
+    EXPECT_NEAR(size(rasters[k].back()).x, seen[k].width, sdl::PictureCache::kCopySlack);
+  }
+  EXPECT_EQ(cache_.texture_count(), 1 + std::size(seen));
 }
 
 TEST_F(PictureCacheTest, StretchedPictureIsSharpAlongBothSidesAndHugeOnesAreCapped) {

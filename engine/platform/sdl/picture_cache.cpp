@@ -48,7 +48,8 @@ SDL_Texture* PictureCache::get(const std::string& path, float need_w, float need
   Raster* raster = find_raster(picture, need);
   // Seen at this one size for a while on a software renderer: a raster of just that size, which
   // copies one to one.
-  const bool exact = raster && readable_ && need > 0 && raster->width != exact_width(need) && settled(picture, need);
+  const bool exact =
+      raster && readable_ && need > 0 && std::abs(raster->width - exact_width(need)) > kCopySlack && settled(picture, need);
   if (raster && !exact) {
     raster->last_used = frame_;
     return raster->texture.get();
@@ -155,7 +156,9 @@ bool PictureCache::load_vector(const std::string& path, Picture& picture, float 
     warn_("picture " + path + ": cannot be rasterised: " + (surface ? "empty picture" : last_error()));
     return false;
   }
-  picture.aspect = static_cast<float>(surface->w) / static_cast<float>(surface->h);
+  // The file's own shape, from its first raster: later ones are rounded to other sizes, and
+  // taking their shape would move the size asked for, and so the raster chosen, back and forth.
+  if (picture.aspect <= 0) picture.aspect = static_cast<float>(surface->w) / static_cast<float>(surface->h);
   return add_raster(path, picture, surface.get());
 }
 

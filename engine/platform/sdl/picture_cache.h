@@ -38,6 +38,9 @@ class PictureCache {
   static constexpr float kSharperBy = 2.0f;
   /// Frames a picture is seen at one size before a software renderer rasterises it at that size.
   static constexpr uint64_t kSettleFrames = 20;
+  /// Pixels a raster may be larger or smaller than the size seen and still be copied one to one
+  /// (the rasteriser rounds sizes its own way).
+  static constexpr int kCopySlack = 2;
   /// The largest raster side in pixels (lowered to what the renderer supports).
   static constexpr int kMaxSide = 4096;
 

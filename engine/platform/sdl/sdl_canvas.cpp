@@ -138,7 +138,8 @@ bool SdlCanvas::draw_upright(const DrawQuad& quad, SDL_Texture* texture, SDL_Col
   SDL_Rect src{static_cast<int>(std::lround(uv[0].x * tw)), static_cast<int>(std::lround(uv[3].y * th)), 0, 0};
   src.w = std::max(1, static_cast<int>(std::lround(uv[1].x * tw)) - src.x);
   src.h = std::max(1, static_cast<int>(std::lround(uv[0].y * th)) - src.y);
-  if (target_ && std::fabs(dst.w - src.w) <= 1 && std::fabs(dst.h - src.h) <= 1) {
+  if (target_ && std::fabs(dst.w - src.w) <= PictureCache::kCopySlack &&
+      std::fabs(dst.h - src.h) <= PictureCache::kCopySlack) {
     // A raster made for this size (picture_cache.h): copied one to one, which a software renderer
     // does several times faster than scaling it by a pixel.
     dst = {std::round(dst.x + (dst.w - src.w) / 2), std::round(dst.y + (dst.h - src.h) / 2), float(src.w),
