@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Start-up, memory and CPU of the game in a real window (under Xvfb when there is no display),
 # beside an empty SDL window that redraws every frame; and the headless frame cost of the busiest
-# scene. Prints figures only; asserts nothing.
+# scene. Prints figures only; asserts nothing. "s 1-7: 0.2 %" is the share of one core the program
+# used from second 1 to second 7 of that screen.
 #   bench/window_bench.sh [build dir, default build/release] [--draw auto|gpu|software]
 # CPU is the program's own user + system time (all its threads, a GL driver's included) over a
 # stretch of wall time, as a share of one core.
@@ -43,15 +44,10 @@ first_frame() {  # ms from start to the first presented frame, from the program'
   awk -v s="$start" -v f="$at" 'BEGIN { printf "%4.0f ms", (f - s) * 1000 }'
 }
 
-run() {  # label, seconds of each stretch "from-to" ..., command...
-  local label=$1; shift
-  local stretches=$1; shift
-  local log="$save/log.$RANDOM"
-  local start; start=$(date +%s.%N)
-  "$@" >"$log" 2>&1 &
-  local pid=$! out="" t=0
-  local first; first=$(first_frame "$pid" "$start" "$log")
-  for s in $stretches; do
+stretches() {  # pid, seconds already gone, stretches "from-to" ... (seconds, whole, in order)
+  local pid=$1 t=$2 out=""
+  shift 2
+  for s in "$@"; do
     local from=${s%-*} to=${s#*-}
     sleep "$(awk -v a="$from" -v t="$t" 'BEGIN { print (a - t > 0 ? a - t : 0) }')"
     local a; a=$(ticks "$pid")
@@ -60,6 +56,19 @@ run() {  # label, seconds of each stretch "from-to" ..., command...
     t=$to
     out="$out   s $from-$to: $(share "$a" "$b" $((to - from)))"
   done
+  echo "$out"
+}
+
+run() {  # label, seconds of each stretch "from-to" ..., command...
+  local label=$1; shift
+  local stretches=$1; shift
+  local log="$save/log.$RANDOM"
+  local start; start=$(date +%s.%N)
+  "$@" >"$log" 2>&1 &
+  local pid=$!
+  local first; first=$(first_frame "$pid" "$start" "$log")
+  # shellcheck disable=SC2086  # one word a stretch
+  local out; out=$(stretches "$pid" 0 $stretches)
   printf "%-28s first frame %s   resident %s%s\n" "$label" "$first" "$(rss "$pid")" "$out"
   kill -9 "$pid" 2>/dev/null; wait "$pid" 2>/dev/null || true
 }
@@ -67,7 +76,8 @@ run() {  # label, seconds of each stretch "from-to" ..., command...
 echo "window on $DISPLAY, drawing: $draw"
 run "empty SDL window" "6-11" "$empty" 100000
 run "game, title" "0-4 10-30" "$game" --save-dir "$save" --verbose --draw "$draw"
-run "game, main menu" "0-30" "$game" --scene MainScene --save-dir "$save" --verbose --draw "$draw"
+# The menu rests until its first nudge at 8 s, then nudges a picture every 4 s.
+run "game, main menu" "1-7 8-30" "$game" --scene MainScene --save-dir "$save" --verbose --draw "$draw"
 
 # The Pair board of 12 tiles, reached as a child reaches it: the menu's Pair picture, then the
 # third difficulty.
@@ -80,11 +90,10 @@ win=$(xdotool search --sync --onlyvisible --pid "$pid" | head -1)
 xdotool mousemove --window "$win" "$px" "$py" click 1
 sleep 2
 xdotool mousemove --window "$win" "$dx" "$dy" click 1
-sleep 4
-a=$(ticks "$pid")
-sleep 10
-b=$(ticks "$pid")
-printf "%-28s %s of a core over 10 s, nothing moving (resident %s)\n" "game, Pair board of 12" "$(share "$a" "$b" 10)" "$(rss "$pid")"
+# Seconds after the tap: the tiles have come in by 1 s, nothing moves until the first nudge at 8 s,
+# then a tile wiggles every 4 s.
+out=$(stretches "$pid" 0 1-7 8-28)
+printf "%-28s resident %s%s\n" "game, Pair board of 12" "$(rss "$pid")" "$out"
 kill -9 "$pid" 2>/dev/null; wait "$pid" 2>/dev/null || true
 
 echo "headless frame cost (no drawing), 20000 frames less 1:"

@@ -996,6 +996,34 @@ TEST(SdlWindowSoftware, PictureOutsideTheRedrawnPartKeepsItsRaster) {
   EXPECT_EQ(canvas.pictures().texture_count(), 1u);
 }
 
+// Before a rest the canvas lets go of what an animation passed through (a label zoomed in, a
+// picture at the sizes of a pop-in) and keeps what the screen shows.
+TEST(SdlCanvasTrim, KeepsWhatTheLastFrameDrewAndNothingElse) {
+  BackendAssets assets;
+  sdl::SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, 320, 200, 32, SDL_PIXELFORMAT_RGB888));
+  sdl::RendererPtr renderer(SDL_CreateSoftwareRenderer(surface.get()));
+  sdl::SdlCanvas canvas(renderer.get(), assets.files(), [](const std::string& line) { ADD_FAILURE() << line; },
+                        surface.get());
+  std::string error;
+  ASSERT_TRUE(canvas.open_fonts(error)) << error;
+  DrawList list;
+  list.width = 320;
+  list.height = 200;
+  list.items.push_back(box("sprites/quadrants.svg", 10, 10, 20, 20));
+  list.items.push_back(label("Tiny", {100, 50}, {200, 100}, 10, TextAlign::Center));
+  for (float grow = 1; grow <= 8; grow += 0.5f) {  // the pop-in
+    list.items[0] = box("sprites/quadrants.svg", 10, 10, 10 + 10 * grow, 10 + 10 * grow);
+    list.items[1].text.font_px = 10 * grow;
+    canvas.draw(list);
+  }
+  ASSERT_GT(canvas.pictures().texture_count(), 1u);
+  ASSERT_GT(canvas.texts().label_count(), 1u);
+  EXPECT_GT(canvas.trim(), 0u);
+  EXPECT_EQ(canvas.pictures().texture_count(), 1u);
+  EXPECT_EQ(canvas.texts().label_count(), 1u);
+  EXPECT_EQ(canvas.trim(), 0u);
+}
+
 TEST(SdlDamage, ChangedItemsDamageTheirOldAndNewBoxesAndLittleElse) {
   auto bounds = [](const DrawItem& item) {
     const Vec2* c = item.quad.corners;

@@ -198,6 +198,13 @@ void PictureCache::end_frame() {
   ++frame_;
 }
 
+size_t PictureCache::trim() {
+  size_t dropped = 0;
+  for (auto& [path, picture] : pictures_)
+    dropped += std::erase_if(picture.rasters, [&](const Raster& r) { return r.last_used + 1 < frame_; });
+  return dropped;
+}
+
 void PictureCache::clear() {
   for (auto& [path, picture] : pictures_) picture.rasters.clear();
 }

@@ -56,6 +56,9 @@ class PictureCache {
   void keep(const std::string& picture, float need_w, float need_h);
   /// Ends a drawn frame: destroys the textures that no frame has used for kKeepFrames frames.
   void end_frame();
+  /// Destroys the textures the last drawn frame did not use (sizes an animation passed through):
+  /// for a screen that rests, where no frame comes to age them. Returns how many went.
+  size_t trim();
   /// Destroys every texture (the render device was lost); pictures are read again when drawn.
   void clear();
 

@@ -39,6 +39,9 @@ class SdlCanvas {
   void draw(const DrawList& list, const std::vector<SDL_Rect>& areas);
   /// The target pixels an item may touch (its corners' box; a label where its letters land).
   SDL_FRect bounds(const DrawItem& item);
+  /// Forgets the textures the last drawn frame did not use (the screen is about to rest); returns
+  /// how many went.
+  size_t trim() { return pictures_.trim() + texts_.trim(); }
   /// Forgets every texture (the render device was lost); they are made again when drawn.
   void clear_textures();
 

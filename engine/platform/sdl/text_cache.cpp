@@ -245,6 +245,10 @@ void TextCache::end_frame() {
   ++frame_;
 }
 
+size_t TextCache::trim() {
+  return std::erase_if(labels_, [&](const auto& entry) { return entry.second.last_used + 1 < frame_; });
+}
+
 void TextCache::clear() { labels_.clear(); }
 
 }  // namespace tf::sdl

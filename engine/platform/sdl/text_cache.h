@@ -55,6 +55,9 @@ class TextCache {
   std::optional<LabelTexture> get(const DrawText& text);
   /// Ends a drawn frame: drops labels unused for kKeepFrames frames and the oldest beyond kMaxLabels.
   void end_frame();
+  /// Drops the labels the last drawn frame did not use (a label's sizes through a zoom): for a
+  /// screen that rests, where no frame comes to age them. Returns how many went.
+  size_t trim();
   /// Destroys every texture (the render device was lost).
   void clear();
 

@@ -1,6 +1,9 @@
 #include "engine/platform/sdl/window_platform.h"
 
 #include <algorithm>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <cctype>
 #include <cmath>
 #include <cstring>
@@ -312,6 +315,12 @@ bool SdlWindowPlatform::input_waiting() {
 }
 
 void SdlWindowPlatform::wait_for_input(double seconds) {
+  // A rest: the textures of sizes an animation passed through are not needed for what stays.
+  if (seconds >= kTrimAfterRest && canvas_ && canvas_->trim() > 0) {
+#ifdef __GLIBC__
+    malloc_trim(0);  // and the memory they took goes back to the system, not just to the heap
+#endif
+  }
 #ifdef __EMSCRIPTEN__
   (void)seconds;  // the browser calls each frame; the host asks again then
 #else

@@ -30,6 +30,8 @@ class SdlWindowPlatform : public Platform {
  public:
   /// The frame rate wait_for_next_frame() keeps when nothing else (vsync) sets it.
   static constexpr double kFrameSeconds = 1.0 / 60.0;
+  /// A wait at least this long (seconds) lets the canvas drop the textures the last frame did not use.
+  static constexpr double kTrimAfterRest = 0.5;
 
   /// See create_sdl_platform().
   static std::unique_ptr<SdlWindowPlatform> create(const SdlOptions& options, const AssetFiles& assets, Log& log,
