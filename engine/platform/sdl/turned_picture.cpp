@@ -119,7 +119,10 @@ bool draw_turned_picture(const PicturePixels& picture, const Vec2 corners[4], co
       const auto* row1 = reinterpret_cast<const uint32_t*>(src + y1 * src_pitch);
       const uint32_t p00 = row0[x0], p10 = row0[x1], p01 = row1[x0], p11 = row1[x1];
       if (((p00 | p10 | p01 | p11) >> 24) == 0) continue;  // all clear
-      uint32_t sample = mixed(p00, p10, p01, p11, (16 - fx) * (16 - fy), fx * (16 - fy), (16 - fx) * fy, fx * fy);
+      // Cartoon art is mostly flat colour: four equal texels need no mixing.
+      uint32_t sample = p00 == p10 && p00 == p01 && p00 == p11
+                            ? p00
+                            : mixed(p00, p10, p01, p11, (16 - fx) * (16 - fy), fx * (16 - fy), (16 - fx) * fy, fx * fy);
       uint32_t a = sample >> 24, r = (sample >> 16) & 0xff, g = (sample >> 8) & 0xff, b = sample & 0xff;
       if (tinted) {
         a = (a * k_a) >> 8, r = (r * k_r) >> 8, g = (g * k_g) >> 8, b = (b * k_b) >> 8;
@@ -128,6 +131,10 @@ bool draw_turned_picture(const PicturePixels& picture, const Vec2 corners[4], co
       if (a == 0) continue;
       const uint32_t was = *out, cover = a + (a >> 7), rest = 256 - cover;
       if (argb_order) {
+        if (a == 255) {  // covers what was there
+          *out = (was & keep) | (sample & 0xffffff) | (a_mask ? 0xff000000 : 0);
+          continue;
+        }
         uint32_t rb = (((sample & kLanes) * cover + (was & kLanes) * rest) >> 8) & kLanes;
         uint32_t gg = (((sample & 0xff00) * cover + (was & 0xff00) * rest) >> 8) & 0xff00;
         uint32_t pixel = (was & keep) | rb | gg;
