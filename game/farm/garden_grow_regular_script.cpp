@@ -3,6 +3,7 @@
 #include "engine/core/object.h"
 #include "engine/core/runtime.h"
 #include "engine/data/class_builder.h"
+#include "engine/physics/box_collider_2d.h"
 #include "game/behaviours/move_to_location.h"
 #include "game/farm/garden_grow_sound.h"
 #include "game/farm/garden_objects_to_harvest.h"
@@ -72,6 +73,21 @@ void GrowRegularScript::ClickedObject(std::string name) {
 void GrowRegularScript::StartGrowTimer(bool startTimer) {
   startGrow = startTimer;
   if (Runtime* rt = Runtime::current()) rt->log().info(std::string("START GROW BOOL: ") + bool_text(startTimer));
+}
+
+bool GrowRegularScript::quiet() const {
+  if (!clickedSeedBagName.empty() || startGrow) return false;
+  if (contains(clickedGrowItem, "bag"))
+    for (const std::string& seed : seedNames)
+      if (contains(clickedGrowItem, seed)) return false;
+  if (growTimer >= growFinalToFruit && !WatercanAnimateController::endAnimation) return false;
+  if (const SeedBag* bags = seedBag.get())
+    for (const auto* bag : {&bags->SeedBag1, &bags->SeedBag2, &bags->SeedBag3}) {
+      const Object* o = bag->empty() ? nullptr : (*bag)[0].get();
+      const auto* collider = o ? o->get_component<BoxCollider2D>() : nullptr;
+      if (collider && collider->enabled() == bagsDisabled) return false;
+    }
+  return true;
 }
 
 void GrowRegularScript::update() {

@@ -36,6 +36,10 @@ class GrowRegularScript : public Component, public IClickedObject {
   static void describe(ClassBuilder<GrowRegularScript>& c);
 
   void ClickedObject(std::string name) override;
+  bool HasClickedObject(const std::string& name) const override { return clickedGrowItem == name; }
+  /// The garden at rest: no bag chosen (nor one about to be), nothing growing, the bags'
+  /// colliders as they should be. Growing counts up on every frame.
+  bool quiet() const override;
   static void StartGrowTimer(bool startTimer);
   static void CanDisableBags(bool canDisable) { bagsDisabled = canDisable; }
   const std::string& ClickedGrowItem() const { return clickedGrowItem; }

@@ -29,6 +29,10 @@ class WatercanAnimateController : public Component, public IClickedObject {
   static void describe(ClassBuilder<WatercanAnimateController>& c);
 
   void ClickedObject(std::string name) override { watercanClick = std::move(name); }
+  bool HasClickedObject(const std::string& name) const override { return watercanClick == name; }
+  /// At rest: no bag chosen, nothing sent watering, no fruit time, the collider off, the spray as
+  /// the can's state wants it.
+  bool quiet() const override;
   static void StartWatercanAnimation(bool start) { startIdleAnimation = start; }
   static void StopWatercanAnimation(bool stop) { endAnimation = stop; }
   const std::string& WatercanClick() const { return watercanClick; }
