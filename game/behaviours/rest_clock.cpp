@@ -28,11 +28,15 @@ void RestClock::wake_by(const Component& owner, float seconds) {
   Runtime& rt = owner.runtime();
   if (awake_by(rt, seconds)) return;
   wake_at_ = rt.time() + seconds;
-  rt.timers().after(owner, seconds, [] {});
+  waking_ = true;
+  // The call runs only while its owner, and so this clock, exists.
+  rt.timers().after(owner, seconds, [this, wake = ++wake_] {
+    if (wake == wake_) waking_ = false;
+  });
 }
 
 bool RestClock::awake_by(const Runtime& rt, float seconds) const {
-  return rt.time() < wake_at_ && wake_at_ <= rt.time() + seconds + kLate;
+  return waking_ && wake_at_ <= rt.time() + seconds + kLate;
 }
 
 }  // namespace tf

@@ -13,6 +13,8 @@
 //   bool quiet() const override { return !counting || clock_.awake_by(runtime(), left); }
 //
 // One clock per countdown: a rest counts only for a countdown that ran in the update before it.
+// The wake is a delayed call of the owner's: an owner that cancels all of its delayed calls
+// (Timers::cancel_all) must not use a clock.
 // With frames back to back, elapsed() is exactly delta_time(): the countdown ends on the same frame
 // as before, and a headless run (which never rests) is unchanged to the frame.
 #pragma once
@@ -34,7 +36,7 @@ class RestClock {
   void stop() { seen_ = false; }
   /// Makes sure the loop wakes no later than `seconds` from now.
   void wake_by(const Component& owner, float seconds);
-  /// True while a wake set by wake_by is still to come and comes no later than `seconds` from now:
+  /// True while a wake set by wake_by has not run yet and comes no later than `seconds` from now:
   /// resting until then misses nothing of a countdown that ends in `seconds`.
   bool awake_by(const Runtime& rt, float seconds) const;
 
@@ -42,6 +44,8 @@ class RestClock {
   bool seen_ = false;
   uint64_t frame_ = 0;
   double time_ = 0;
+  bool waking_ = false;  // a wake is set and has not run
+  uint64_t wake_ = 0;    // which one
   double wake_at_ = -std::numeric_limits<double>::infinity();
 };
 
