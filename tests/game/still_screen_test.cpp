@@ -3,9 +3,14 @@
 // Runtime::next_change). Where something moves all the time (the Pollinate bee in flight, a
 // Grocery animal swaying while it waits) only that asks for frames. And resting misses nothing:
 // a countdown that runs while the window rests ends at the same moment as one counted frame by frame.
+#include <functional>
 #include <typeinfo>
 
 #include "engine/anim/animator.h"
+#include "engine/render/camera.h"
+#include "game/farm/garden_grow_regular_script.h"
+#include "game/games/grow/grow_game_script.h"
+#include "game/games/grow/plant_decider.h"
 #include "game_fixture.h"
 
 namespace tf::test {
@@ -39,6 +44,14 @@ class StillScreenTest : public GameTest {
     return frames;
   }
   std::string get(const std::string& what) { return run("get " + what); }
+  bool shown(const std::string& name) { return rt().find(name) != nullptr; }
+  /// Rests and runs frames as a resting window does until `done` holds, at most `seconds` of game
+  /// time; false if it never did.
+  bool rest_until(const std::function<bool()>& done, double seconds) {
+    const double end = rt().time() + seconds;
+    while (!done() && rt().time() < end) rest_then_frame(end);
+    return done();
+  }
 };
 
 TEST_F(StillScreenTest, WaitingScreensAskForNoFrameUntilTheirNextTimedChange) {
@@ -171,6 +184,70 @@ TEST_F(StillScreenTest, AChickenRestedWhileTheWindowRestedLaysAgain) {
   EXPECT_LT(frames, 120) << "the window rested meanwhile";
   ok("tap ChickenStand2");
   EXPECT_EQ(get("ChickenStand2 ChickenStandScript canClick"), "ok false") << "it lays again";
+}
+
+// The games and the farm garden played to their ends on a window that rests whenever nothing
+// asks for a frame: a script that says it is quiet while it still has something to do would stall
+// them here.
+TEST_F(StillScreenTest, TheGamesPlayToTheirEndsOnAWindowThatRests) {
+  {
+    SCOPED_TRACE("Pollinate");
+    start("MainScene");
+    for (const char* step : {"tap PollinateGameBtn", "wait 1", "tap Diff1Btn"}) ok(step);
+    ASSERT_TRUE(rest_until([&] { return !shown("Bee"); }, 60)) << "the bee made every flower a fruit";
+    for (const std::string& bud : words(run("list Bloom"))) {
+      ok("tap " + bud);
+      rest_through(0.5);
+    }
+    ASSERT_TRUE(rest_until([&] { return rt().scene_name() == "MainScene"; }, 30)) << "the harvest won";
+    EXPECT_EQ(run("save Stars"), "ok 1");
+  }
+  {
+    SCOPED_TRACE("Grow");
+    stop_and_forget_saves();
+    start("MainScene");
+    ok("tap GrowGameBtn");
+    ASSERT_TRUE(rest_until([&] { return shown("SpeechBubble") && !PlantDecider::SeedName.empty(); }, 10));
+    const int seeds = PlantDecider::SeedName == "califlower" ? 3 : 5;
+    rest_through(2);
+    for (int i = 0; i < seeds; ++i) ok("tap seedbag");
+    ASSERT_TRUE(rest_until([&] { return shown("Hose"); }, 3)) << "the hose came out";
+    rest_through(2);
+    const Object* hose = rt().find("Hose");
+    Camera* camera = main_camera(rt());
+    float x = camera->world_to_screen(hose->position()).x;
+    ok("down " + std::to_string(x) + " 40");
+    for (; x > 40; x -= 12) ok("move " + std::to_string(x) + " 40");
+    for (; x < 1240; x += 12) ok("move " + std::to_string(x) + " 40");
+    ok("up");
+    ASSERT_TRUE(rest_until([&] { return shown("HoseGround") && shown("Grown"); }, 5)) << "the plants grew";
+    rest_through(2);
+    for (int i = 0; i < seeds && shown("Grown"); ++i) ok("tap Grown");
+    ASSERT_TRUE(rest_until([&] { return rt().find("GrowGame")->get_component<GrowGameScript>()->_scoreCount == 1; }, 5))
+        << "the serving counted";
+    EXPECT_TRUE(rest_until([&] { return shown("SpeechBubble") && !PlantDecider::SeedName.empty(); }, 10))
+        << "the next animal came to the bubble";
+  }
+  {
+    SCOPED_TRACE("the farm garden");
+    stop_and_forget_saves();
+    start("MainScene");
+    for (const char* step : {"tap MyFarmBtn", "wait 2", "tap InstructionsCloseBtn", "wait 1"}) ok(step);
+    for (int round = 1; round <= 2; ++round) {
+      SCOPED_TRACE("round " + std::to_string(round));
+      rest_through(2);
+      ok("tap carrot_bag");
+      ASSERT_TRUE(rest_until([&] { return rt().find("Watercan")->get_component<Animator>()->is_in_state("watercan_clickMe"); }, 2));
+      ok("tap Watercan");
+      ASSERT_TRUE(rest_until([&] { return shown("carrot_fruit3"); }, 10)) << "the carrots grew";
+      for (int i = 1; i <= 3; ++i) {
+        const std::string fruit = "carrot_fruit" + std::to_string(i);
+        ok("tap " + fruit);
+        ASSERT_TRUE(rest_until([&] { return !shown(fruit); }, 6)) << fruit << " reached the basket";
+      }
+      EXPECT_TRUE(rest_until([&] { return shown("carrot_bag") && !GrowRegularScript::startGrow; }, 2)) << "the garden reset";
+    }
+  }
 }
 
 }  // namespace
