@@ -199,7 +199,12 @@ TEST_F(StillScreenTest, TheGamesPlayToTheirEndsOnAWindowThatRests) {
       ok("tap " + bud);
       rest_through(0.5);
     }
-    ASSERT_TRUE(rest_until([&] { return rt().scene_name() == "MainScene"; }, 30)) << "the harvest won";
+    ASSERT_TRUE(rest_until([&] { return shown("CongratsScreen"); }, 30)) << "the harvest won";
+    const double shown_at = rt().time();
+    int frames = 0;
+    for (; rt().scene_name() != "MainScene" && rt().time() < shown_at + 30; ++frames) rest_then_frame(shown_at + 30);
+    EXPECT_EQ(rt().scene_name(), "MainScene") << "the congratulations went home";
+    EXPECT_LT(frames, (rt().time() - shown_at) * 60 / 2) << "they rested once the star had landed";
     EXPECT_EQ(run("save Stars"), "ok 1");
   }
   {
