@@ -5,6 +5,11 @@
 // then, the next frame's work changes nothing either (the same inputs give the same outputs).
 // A script that draws random numbers or acts on the clock must keep that out of a settled state:
 // both change the snapshot or need frames of their own.
+//
+// Where several scripts pass things around within a frame (one sets a value that another clears
+// again), take the snapshot once a frame at one point instead (frame_point, say in a late update):
+// when it equals the last frame's, a whole frame from that state came back to it, and as long as
+// the snapshot stays so the next frame does the same.
 #pragma once
 
 #include <optional>
@@ -22,6 +27,11 @@ class Settled {
     settled_ = begun_ && *begun_ == now;
     last_ = std::move(now);
     begun_.reset();
+  }
+  /// Once a frame, at the same point of it: settled when equal to the last frame's.
+  void frame_point(Snapshot now) {
+    settled_ = last_ && *last_ == now;
+    last_ = std::move(now);
   }
   /// True when the last frame's work changed nothing and nothing changed since.
   bool holds(const Snapshot& now) const { return settled_ && last_ && *last_ == now; }

@@ -89,6 +89,8 @@ TEST_F(StillScreenTest, WaitingScreensAskForNoFrameUntilTheirNextTimedChange) {
       {"the farm shop on another tab", "MainScene", then(farm, {"tap ShopBtn", "tap ShopGRTab", "wait 1"}),
        "ShopWrapper", 0},
       {"the farm's building panel", "MainScene", then(farm, {"tap addBUbtn1", "wait 1"}), "ShopWrapper", 0},
+      {"the farm garden's carrots waiting to be picked", "MainScene",
+       then(farm, {"tap carrot_bag", "wait 1", "tap Watercan", "wait 7"}), "carrot_fruit3", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
