@@ -7,6 +7,7 @@
 #include <typeinfo>
 
 #include "engine/anim/animator.h"
+#include "engine/platform/draw_list.h"
 #include "engine/render/camera.h"
 #include "game/farm/garden_grow_regular_script.h"
 #include "game/games/grow/grow_game_script.h"
@@ -31,11 +32,25 @@ class StillScreenTest : public GameTest {
   }
   /// One turn of a window's loop that rests (GameHost): when the next change is two frames or
   /// more away, a rest until a frame before it (never past `until`), then the next frame.
+  /// With `checking_` set it rests not but checks: a frame that a resting window would skip (the
+  /// next change two frames or more away) must leave the picture as it was.
   void rest_then_frame(double until) {
     const double due = rt().next_change();
-    if (due >= 2 * kFrame) rt().skip_time(std::min(due - kFrame, until - rt().time()));
+    if (!checking_) {
+      if (due >= 2 * kFrame) rt().skip_time(std::min(due - kFrame, until - rt().time()));
+      ok("frames 1");
+      return;
+    }
+    const DrawList before = host().draw_list();
+    const std::string busy = busy_scripts();
     ok("frames 1");
+    if (due < 2 * kFrame) return;
+    ++checked_;
+    EXPECT_TRUE(host().draw_list() == before)
+        << "a frame a resting window would have skipped changed the picture, at " << rt().time() << "; busy:" << busy;
   }
+  bool checking_ = false;
+  int checked_ = 0;
   /// Moves game time on by `seconds` so; returns the frames run.
   int rest_through(double seconds) {
     const double end = rt().time() + seconds;
@@ -192,6 +207,11 @@ TEST_F(StillScreenTest, AChickenRestedWhileTheWindowRestedLaysAgain) {
 // asks for a frame: a script that says it is quiet while it still has something to do would stall
 // them here.
 TEST_F(StillScreenTest, TheGamesPlayToTheirEndsOnAWindowThatRests) {
+  // Played twice: on a window that rests, and frame by frame checking every frame it would skip.
+  for (bool checking : {false, true}) {
+  SCOPED_TRACE(checking ? "frame by frame" : "resting");
+  checking_ = checking;
+  stop_and_forget_saves();
   {
     SCOPED_TRACE("Pollinate");
     start("MainScene");
@@ -206,7 +226,7 @@ TEST_F(StillScreenTest, TheGamesPlayToTheirEndsOnAWindowThatRests) {
     int frames = 0;
     for (; rt().scene_name() != "MainScene" && rt().time() < shown_at + 30; ++frames) rest_then_frame(shown_at + 30);
     EXPECT_EQ(rt().scene_name(), "MainScene") << "the congratulations went home";
-    EXPECT_LT(frames, (rt().time() - shown_at) * 60 / 2) << "they rested once the star had landed";
+    if (!checking) EXPECT_LT(frames, (rt().time() - shown_at) * 60 / 2) << "they rested once the star had landed";
     EXPECT_EQ(run("save Stars"), "ok 1");
   }
   {
@@ -255,6 +275,8 @@ TEST_F(StillScreenTest, TheGamesPlayToTheirEndsOnAWindowThatRests) {
       EXPECT_TRUE(rest_until([&] { return shown("carrot_bag") && !GrowRegularScript::startGrow; }, 2)) << "the garden reset";
     }
   }
+  }
+  EXPECT_GT(checked_, 500) << "frames a resting window would skip, checked";
 }
 
 }  // namespace
