@@ -203,10 +203,10 @@ TEST_F(StillScreenTest, AChickenRestedWhileTheWindowRestedLaysAgain) {
   EXPECT_EQ(get("ChickenStand2 ChickenStandScript canClick"), "ok false") << "it lays again";
 }
 
-// The games and the farm garden played to their ends on a window that rests whenever nothing
-// asks for a frame: a script that says it is quiet while it still has something to do would stall
-// them here.
-TEST_F(StillScreenTest, TheGamesPlayToTheirEndsOnAWindowThatRests) {
+// The games and the farm played through on a window that rests whenever nothing asks for a frame:
+// a script that says it is quiet while it still has something to do would stall them here, or
+// (played frame by frame) change the picture in a frame that the window would have skipped.
+TEST_F(StillScreenTest, TheGamesAndTheFarmPlayThroughOnAWindowThatRestsAndEverySkippedFrameIsStill) {
   // Played twice: on a window that rests, and frame by frame checking every frame it would skip.
   for (bool checking : {false, true}) {
   SCOPED_TRACE(checking ? "frame by frame" : "resting");
@@ -274,6 +274,23 @@ TEST_F(StillScreenTest, TheGamesPlayToTheirEndsOnAWindowThatRests) {
       }
       EXPECT_TRUE(rest_until([&] { return shown("carrot_bag") && !GrowRegularScript::startGrow; }, 2)) << "the garden reset";
     }
+  }
+  {
+    SCOPED_TRACE("the farm's barn, chickens and shop");
+    Animator& door = *rt().find("BarnDoorLeft")->get_component<Animator>();
+    ok("tap BarnDoorLeft");
+    ASSERT_TRUE(rest_until([&] { return door.is_in_state("Open"); }, 3)) << "the doors opened";
+    EXPECT_TRUE(rest_until([&] { return door.is_in_state("Closed"); }, 8)) << "and closed again";
+    ok("tap ChickenStand1");
+    rest_through(3);
+    ok("tap ChickenStand1");
+    EXPECT_EQ(get("ChickenStand1 ChickenStandScript canClick"), "ok false") << "it laid again after its rest";
+    rest_through(3);
+    for (const char* step : {"tap ShopBtn", "tap ShopGRTab", "tap ShopBtn", "tap addBUbtn1", "tap ShopCloseBtn"}) {
+      ok(step);
+      rest_through(1.5);
+    }
+    EXPECT_FALSE(shown("ShopWrapper")) << "the shop closed";
   }
   }
   EXPECT_GT(checked_, 500) << "frames a resting window would skip, checked";
