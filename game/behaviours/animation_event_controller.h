@@ -11,6 +11,7 @@
 // by more than the longest frame (Runtime::max_frame_time).
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -24,6 +25,9 @@ class ClassBuilder;
 
 class AnimationEventController : public Component, public IAnimationEventController {
  public:
+  /// The receivers were last sent the current state: only the relay sets their states, so sending
+  /// it again changes nothing.
+  bool quiet() const override { return sent_ && *sent_ == AnimationTriggeredState; }
   static void describe(ClassBuilder<AnimationEventController>& c);
 
   const std::vector<ObjectRef>& GetObjectsToRecieveAnimationEvent() const override {
@@ -47,7 +51,13 @@ class AnimationEventController : public Component, public IAnimationEventControl
 
  protected:
   void start() override;
-  void update() override { SendTriggeredEventToObjects(AnimationTriggeredState); }
+  void update() override {
+    SendTriggeredEventToObjects(AnimationTriggeredState);
+    sent_ = AnimationTriggeredState;
+  }
+
+ private:
+  std::optional<int> sent_;
 };
 
 }  // namespace tf

@@ -26,10 +26,21 @@ void ClickToMove::update() {
   Move(mousePos2D);
 }
 
+Vec3 ClickToMove::step_towards(Vec3 target) const {
+  const float t = std::min(1.0f, runtime().delta_time() * kGlideRate);
+  return lerp(object().position(), target, t);
+}
+
 void ClickToMove::Move(Vec2 target) {
   moveToPos = {target.x, target.y, 0};
-  const float t = std::min(1.0f, runtime().delta_time() * kGlideRate);
-  object().set_position(lerp(object().position(), moveToPos, t));
+  object().set_position(step_towards(moveToPos));
+}
+
+bool ClickToMove::quiet() const {
+  const Input* input = runtime().service<Input>();
+  if (input && input->pointer_held()) return false;
+  const Vec3 target{mousePos2D.x, mousePos2D.y, 0};
+  return moveToPos == target && step_towards(target) == object().position();
 }
 
 }  // namespace tf

@@ -18,6 +18,9 @@ class ClickToMove : public Component {
   /// The share of the remaining way covered per second of frame time.
   static constexpr float kGlideRate = 1.6f;
 
+  /// No finger held (it keeps the frames coming itself) and the glide has come to its end: a
+  /// step of this frame's length would leave the object where it is.
+  bool quiet() const override;
   static void describe(ClassBuilder<ClickToMove>& c);
 
   /// The target point, world units.
@@ -30,6 +33,7 @@ class ClickToMove : public Component {
 
  private:
   void Move(Vec2 target);
+  Vec3 step_towards(Vec3 target) const;
 };
 
 }  // namespace tf

@@ -10,6 +10,9 @@ class IClickedObject {
  public:
   virtual ~IClickedObject() = default;
   virtual void ClickedObject(std::string name) = 0;
+  /// True when being handed `name` again would change nothing (the relay may then let a still
+  /// window rest); a receiver that cannot tell says false.
+  virtual bool HasClickedObject(const std::string& name) const { return false; }
 };
 
 }  // namespace tf

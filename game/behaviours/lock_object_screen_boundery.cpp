@@ -38,6 +38,16 @@ void LockObjectScreenBoundery::start() {
   }
 }
 
+bool LockObjectScreenBoundery::quiet() const {
+  Camera* camera = main_camera(runtime());
+  if (!camera) return true;
+  const Rect visible = camera->visible_world_rect();
+  if (!(visible.min == _screenMin) || !(visible.max == _screenMax)) return false;
+  const Vec3 p = object().position();
+  return clamp_or_centre(p.x, _screenMin.x + _objectWidth, _screenMax.x - _objectWidth) == p.x &&
+         clamp_or_centre(p.y, _screenMin.y + _objectHeight, _screenMax.y - _objectHeight) == p.y;
+}
+
 void LockObjectScreenBoundery::late_update() {
   // Measured every frame: the camera is refitted when the screen changes shape.
   if (!measure_screen()) return;

@@ -15,6 +15,8 @@ class ClassBuilder;
 
 class LockObjectScreenBoundery : public Component {
  public:
+  /// Inside the screen as the camera shows it now (or there is no camera).
+  bool quiet() const override;
   static void describe(ClassBuilder<LockObjectScreenBoundery>& c);
 
   /// The visible rectangle's bottom-left and top-right corners, world units, as last measured.

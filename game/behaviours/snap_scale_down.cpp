@@ -16,6 +16,8 @@ void SnapScaleDown::update() {
   if (isSnapped) ScaleDown();
 }
 
-void SnapScaleDown::ScaleDown() { object().set_local_scale({restScale_.x * 0.5f, restScale_.y * 0.5f, 0}); }
+void SnapScaleDown::ScaleDown() { object().set_local_scale(snapped_scale()); }
+
+bool SnapScaleDown::quiet() const { return !isSnapped || object().local_scale() == snapped_scale(); }
 
 }  // namespace tf

@@ -14,6 +14,8 @@ class ClassBuilder;
 
 class SnapScaleDown : public Component {
  public:
+  /// Not snapped, or already held at half size.
+  bool quiet() const override;
   static void describe(ClassBuilder<SnapScaleDown>& c);
 
   void CheckSnapped(bool tmpSnapped) { isSnapped = tmpSnapped; }
@@ -26,6 +28,7 @@ class SnapScaleDown : public Component {
 
  private:
   void ScaleDown();
+  Vec3 snapped_scale() const { return {restScale_.x * 0.5f, restScale_.y * 0.5f, 0}; }
 
   Vec3 restScale_{1, 1, 1};
 };

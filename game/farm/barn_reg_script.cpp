@@ -46,21 +46,35 @@ void BarnRegScript::start() {
   for (const ObjectRef& o : doorObjects) o.set_active(false);
 }
 
+bool BarnRegScript::quiet() const {
+  if (resetDoor || hasClickedDoors) return false;
+  if (playIdleDoorAnim && !idle_clock_.awake_by(runtime(), idleDoorTimer)) return false;
+  if (closeDoor) return !showDoorObject || close_clock_.awake_by(runtime(), closeDoorTimer);
+  if (closeDoorTimer != closeDoorTimerReset) return false;
+  bool set = true;
+  both_doors([&set](Animator& a) { set = set && a.get_trigger("doorReset") && !a.get_trigger("doorOpen"); });
+  return set;
+}
+
 void BarnRegScript::update() {
-  const float dt = runtime().delta_time();
   // The idle wiggle.
   if (resetDoor) {
+    idle_clock_.stop();
     playIdleDoorAnim = false;
     both_doors([](Animator& a) { a.set_bool("doorIdle", false); });
     resetDoor = false;
     playIdleDoorAnim = true;
     idleDoorTimer = idleDoorTimerReset;
   } else if (playIdleDoorAnim) {
-    idleDoorTimer -= dt;
+    idleDoorTimer -= idle_clock_.elapsed(*this);
     if (idleDoorTimer <= 0) {
       both_doors([](Animator& a) { a.set_bool("doorIdle", true); });
       resetDoor = true;
+    } else {
+      idle_clock_.wake_by(*this, idleDoorTimer);
     }
+  } else {
+    idle_clock_.stop();
   }
   // Opening.
   if (hasClickedDoors) {
@@ -72,13 +86,18 @@ void BarnRegScript::update() {
   // Closing, or rest.
   if (closeDoor) {
     if (showDoorObject) {
-      closeDoorTimer -= dt;
+      closeDoorTimer -= close_clock_.elapsed(*this);
       if (closeDoorTimer <= 0) {
         both_doors([](Animator& a) { a.set_trigger("doorClose"); });
         closeDoor = false;
+      } else {
+        close_clock_.wake_by(*this, closeDoorTimer);
       }
+    } else {
+      close_clock_.stop();
     }
   } else {
+    close_clock_.stop();
     closeDoorTimer = closeDoorTimerReset;
     both_doors([](Animator& a) {
       a.set_trigger("doorReset");

@@ -9,12 +9,15 @@
 // The surprise is drawn (Randomize, from a door press) only once the previous one was hidden: the
 // doors' own animation events show it once open and hide it, re-arming the draw, once closed.
 // An index outside `doorObjects` shows and hides nothing; an empty list draws 0 and shows nothing.
+// The countdowns count the time a still window rests (rest_clock.h): between two wiggles, and
+// while the doors stand open, nothing asks for a frame.
 #pragma once
 
 #include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
+#include "game/behaviours/rest_clock.h"
 
 namespace tf {
 
@@ -24,6 +27,8 @@ class Animator;
 
 class BarnRegScript : public Component {
  public:
+  /// Only a countdown runs, and the loop wakes when it ends; at rest the doors' triggers are set.
+  bool quiet() const override;
   static void describe(ClassBuilder<BarnRegScript>& c);
 
   /// Draws the surprise: a random index of `doorObjects` (0 for an empty list).
@@ -57,6 +62,8 @@ class BarnRegScript : public Component {
   template <class Fn>
   void both_doors(Fn fn) const;
   void show(int index, bool on) const;
+
+  RestClock idle_clock_, close_clock_;
 };
 
 }  // namespace tf

@@ -26,11 +26,16 @@ void ChickenStandScript::start() {
 }
 
 void ChickenStandScript::update() {
-  if (canClick) return;
-  spawnTimer -= runtime().delta_time();
+  if (canClick) {
+    clock_.stop();
+    return;
+  }
+  spawnTimer -= clock_.elapsed(*this);
   if (spawnTimer <= 0) {
     canClick = true;
     spawnTimer = resetTimer;
+  } else {
+    clock_.wake_by(*this, spawnTimer);
   }
 }
 

@@ -1,7 +1,8 @@
 // game/farm/chicken_stand_script.h — a chicken on its stand. Pressed while ready and the disco is
 // off, it shows its pressed picture, clucks, lays an egg (a copy of `eggPrefab` under the stand at
 // (0, `offset`)) and rests `spawnTimer` (2 s) before it can lay again. On release it shows its
-// resting picture again, also after a refused press.
+// resting picture again, also after a refused press. The rest counts the time a still window rests
+// (rest_clock.h), so a waiting coop asks for no frames.
 #pragma once
 
 #include "engine/core/component.h"
@@ -9,6 +10,7 @@
 #include "engine/core/runtime.h"
 #include "engine/input/pointer_handler.h"
 #include "engine/render/sprite_ref.h"
+#include "game/behaviours/rest_clock.h"
 
 namespace tf {
 
@@ -18,6 +20,8 @@ class ChickenCoopScript;
 
 class ChickenStandScript : public Component, public PointerHandler {
  public:
+  /// Ready to lay, or resting with the loop woken when the rest ends.
+  bool quiet() const override { return canClick || clock_.awake_by(runtime(), spawnTimer); }
   static void describe(ClassBuilder<ChickenStandScript>& c);
 
   void on_pointer_down(const PointerEvent&) override;
@@ -39,6 +43,8 @@ class ChickenStandScript : public Component, public PointerHandler {
 
  private:
   void show(const SpriteRef& sprite);
+
+  RestClock clock_;
 };
 
 }  // namespace tf

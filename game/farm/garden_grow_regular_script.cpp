@@ -1,14 +1,22 @@
 #include "game/farm/garden_grow_regular_script.h"
 
+#include <algorithm>
+
+#include "engine/anim/animator.h"
+#include "engine/anim/controller.h"
 #include "engine/core/object.h"
 #include "engine/core/runtime.h"
 #include "engine/data/class_builder.h"
+#include "engine/physics/box_collider_2d.h"
+#include "engine/render/sprite_renderer.h"
+#include "game/behaviours/click_controller.h"
 #include "game/behaviours/move_to_location.h"
 #include "game/farm/garden_grow_sound.h"
 #include "game/farm/garden_objects_to_harvest.h"
 #include "game/farm/garden_plants_to_grow.h"
 #include "game/farm/garden_seed_bag.h"
 #include "game/farm/watercan_animate_controller.h"
+#include "game/farm/watercan_sprinkling_collision.h"
 
 namespace tf {
 namespace {
@@ -46,7 +54,10 @@ void GrowRegularScript::describe(ClassBuilder<GrowRegularScript>& c) {
   });
 }
 
+Ref<GrowRegularScript> GrowRegularScript::instance_;
+
 void GrowRegularScript::awake() {
+  instance_ = ref<GrowRegularScript>();
   growTimerReset = growTimer;
   // A new visit starts idle, however the last one ended (mid-watering, mid-growth).
   bagsDisabled = false;
@@ -72,6 +83,79 @@ void GrowRegularScript::ClickedObject(std::string name) {
 void GrowRegularScript::StartGrowTimer(bool startTimer) {
   startGrow = startTimer;
   if (Runtime* rt = Runtime::current()) rt->log().info(std::string("START GROW BOOL: ") + bool_text(startTimer));
+}
+
+bool GrowRegularScript::quiet() const { return idle() || steady(); }
+
+bool GrowRegularScript::steady() const {
+  return steady_frame_ == runtime().frame_count() && steady_.holds(snapshot());
+}
+
+void GrowRegularScript::late_update() {
+  const uint64_t frame = runtime().frame_count();
+  if (frame != steady_frame_ + 1) steady_ = {};  // only two frames in a row tell
+  steady_frame_ = frame;
+  steady_.frame_point(snapshot());
+}
+
+GrowRegularScript::Snapshot GrowRegularScript::snapshot() const {
+  Snapshot s;
+  auto flag = [](bool b) { return b ? 1.f : 0.f; };
+  const Object* root = object().parent() ? object().parent() : &object();
+  std::vector<const Object*> todo{root};
+  while (!todo.empty()) {
+    const Object* o = todo.back();
+    todo.pop_back();
+    const Vec3 p = o->local_position(), scale = o->local_scale();
+    s.numbers.insert(s.numbers.end(), {flag(o->active_self()), p.x, p.y, p.z, scale.x, scale.y, scale.z});
+    for (const auto& c : o->components()) {
+      s.numbers.push_back(flag(c->enabled()));
+      if (const auto* m = dynamic_cast<const MoveToLocation*>(c.get())) {
+        s.numbers.insert(s.numbers.end(), {flag(m->IsMoving()), static_cast<float>(m->GetLife()), m->EndPosition.x,
+                                           m->EndPosition.y});
+      } else if (const auto* a = dynamic_cast<const Animator*>(c.get())) {
+        s.names.push_back(a->current_state());
+        if (const AnimController* controller = a->controller())
+          for (const AnimParameter& param : controller->parameters)
+            s.numbers.push_back(param.kind == ParamKind::Trigger ? flag(a->get_trigger(param.name))
+                                : param.kind == ParamKind::Bool  ? flag(a->get_bool(param.name))
+                                                                 : static_cast<float>(a->get_int(param.name)));
+      } else if (const auto* r = dynamic_cast<const SpriteRenderer*>(c.get())) {
+        s.things.push_back(r->sprite());
+      } else if (const auto* can = dynamic_cast<const WatercanAnimateController*>(c.get())) {
+        s.names.push_back(can->watercanClick);
+      } else if (const auto* spray = dynamic_cast<const SprinklingCollision*>(c.get())) {
+        s.names.push_back(spray->_collisionObject);
+        s.numbers.push_back(flag(spray->keepCheckCollision));
+      } else if (const auto* relay = dynamic_cast<const ClickController*>(c.get())) {
+        s.names.push_back(relay->ClickedObject());
+      }
+    }
+    for (const ObjectRef& child : o->children())
+      if (const Object* c = child.get()) todo.push_back(c);
+  }
+  s.names.insert(s.names.end(), {clickedGrowItem, clickedSeedBagName, activePlantName});
+  const float last_stage = std::max({growSproutToMiddle, growMiddleToFinal, growFinalToFruit});
+  s.numbers.insert(s.numbers.end(), {std::min(growTimer, last_stage), flag(fruitsShown_), flag(bagsDisabled),
+                                     flag(startGrow), flag(WatercanAnimateController::startIdleAnimation),
+                                     flag(WatercanAnimateController::endAnimation),
+                                     static_cast<float>(growingPlant.size()), static_cast<float>(harvestObjects.size())});
+  return s;
+}
+
+bool GrowRegularScript::idle() const {
+  if (!clickedSeedBagName.empty() || startGrow) return false;
+  if (contains(clickedGrowItem, "bag"))
+    for (const std::string& seed : seedNames)
+      if (contains(clickedGrowItem, seed)) return false;
+  if (growTimer >= growFinalToFruit && !WatercanAnimateController::endAnimation) return false;
+  if (const SeedBag* bags = seedBag.get())
+    for (const auto* bag : {&bags->SeedBag1, &bags->SeedBag2, &bags->SeedBag3}) {
+      const Object* o = bag->empty() ? nullptr : (*bag)[0].get();
+      const auto* collider = o ? o->get_component<BoxCollider2D>() : nullptr;
+      if (collider && collider->enabled() == bagsDisabled) return false;
+    }
+  return true;
 }
 
 void GrowRegularScript::update() {

@@ -51,6 +51,9 @@ class MyFarmLogisticsScript : public Component {
   static constexpr const char* kPlacementKey = "savedBuSpawnPos";
   static constexpr const char* kEmptySpot = "0";
 
+  /// No touch held, the shop shown as the last touched building button asks, and a sky or
+  /// ground still pending already shown and saved.
+  bool quiet() const override;
   static void describe(ClassBuilder<MyFarmLogisticsScript>& c);
 
   /// The controller of the farm that is loaded, or nullptr. Valid until the end of the frame.

@@ -47,6 +47,11 @@ void ShopEntityPScript::stand_picture_on_bottom() {
   rect->set_anchored_position({rect->anchored_position().x, 0});
 }
 
+bool ShopEntityPScript::quiet() const {
+  const Button* button = object().get_component<Button>();
+  return (button && !button->interactable()) == greyed_;
+}
+
 void ShopEntityPScript::late_update() {
   const Button* button = object().get_component<Button>();
   bool greyed = button && !button->interactable();

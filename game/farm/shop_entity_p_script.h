@@ -32,6 +32,8 @@ class ShopEntityPScript : public Component {
  public:
   static constexpr float kGreyedAlpha = 0.35f;
 
+  /// Its look already follows its button's state.
+  bool quiet() const override;
   static void describe(ClassBuilder<ShopEntityPScript>& c);
 
   /// Fills the entry from its record (see above).

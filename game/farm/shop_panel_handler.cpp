@@ -4,6 +4,7 @@
 #include "engine/data/class_builder.h"
 #include "engine/ui/button.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/farm/my_farm_logistics_script.h"
 #include "game/farm/shop_entity_p_script.h"
@@ -184,6 +185,24 @@ void ShopPanelHandler::DisplayCurrency() {
 }
 
 // ---- the frame's end: balance, sale, button ----
+
+bool ShopPanelHandler::quiet() const {
+  if (clickedShopItemObject.get()) return false;
+  const ObjectRef* panels[] = {&BackgroundContentPanel, &ForegroundContentPanel, &BuildingContentPanel};
+  for (int i = 0; i < 3; ++i)
+    if (panels[i]->active() != panel_open_[i]) return false;
+  const Text* label = currencyText.get();
+  if (const Player* player = Player::Instance(); label && player && label->text() != std::to_string(player->StarAmount()))
+    return false;
+  if (const ToggleButton* toggle = toggle_of(buyMenuButton); toggle && shopWrapper.get()) {
+    const bool open = shopWrapper.active();
+    if (toggle->IsToggled != open) return false;
+    if (const Image* image = toggle->object().get_component<Image>();
+        image && image->sprite() != (open ? toggle->sprToggleOn : toggle->sprToggleOff).get())
+      return false;
+  }
+  return true;
+}
 
 void ShopPanelHandler::late_update() {
   refresh_opened_panels();

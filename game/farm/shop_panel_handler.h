@@ -40,6 +40,9 @@ class ShopUIHelper;
 
 class ShopPanelHandler : public Component {
  public:
+  /// No panel opened or closed since the last late update, no tap to charge, the balance shown
+  /// and the shop's button showing the shop as it is: open or closed, the shop then waits.
+  bool quiet() const override;
   static void describe(ClassBuilder<ShopPanelHandler>& c);
 
   // ---- entry listeners, in the order they run on a tap ----

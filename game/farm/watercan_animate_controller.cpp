@@ -42,6 +42,21 @@ void WatercanAnimateController::start() {
   if (auto* box = object().get_component<BoxCollider2D>()) box->set_enabled(false);
 }
 
+bool WatercanAnimateController::HasClickedObject(const std::string& name) const {
+  if (watercanClick == name) return true;
+  const GrowRegularScript* garden = GrowRegularScript::Instance();
+  return garden && garden->steady();
+}
+
+bool WatercanAnimateController::quiet() const {
+  if (const GrowRegularScript* garden = GrowRegularScript::Instance(); garden && garden->steady()) return true;
+  if (startIdleAnimation || endAnimation || has_water(watercanClick)) return false;
+  if (const auto* box = object().get_component<BoxCollider2D>(); box && box->enabled()) return false;
+  const Animator* anim = _animator.get();
+  const Object* spray = Sprinkling.get();
+  return !(anim && anim->is_in_state(kWaterState) && spray && !spray->active_self());
+}
+
 void WatercanAnimateController::update() {
   log(std::string("START WATERCAN ANIMATION: ") + bool_text(startIdleAnimation));
   log(std::string("STOP WATERCAN ANIMATION: ") + bool_text(endAnimation));

@@ -29,6 +29,11 @@ class WatercanAnimateController : public Component, public IClickedObject {
   static void describe(ClassBuilder<WatercanAnimateController>& c);
 
   void ClickedObject(std::string name) override { watercanClick = std::move(name); }
+  /// Its name, or a steady garden round (which hands it a name and clears it again every frame).
+  bool HasClickedObject(const std::string& name) const override;
+  /// At rest: no bag chosen, nothing sent watering, no fruit time, the collider off, the spray as
+  /// the can's state wants it; or the garden's round is steady (GrowRegularScript::steady).
+  bool quiet() const override;
   static void StartWatercanAnimation(bool start) { startIdleAnimation = start; }
   static void StopWatercanAnimation(bool stop) { endAnimation = stop; }
   const std::string& WatercanClick() const { return watercanClick; }

@@ -41,6 +41,15 @@ void CongratsScript::ShowAward() {
   gratz3Star.set_active(difficulty != 1 && difficulty != 2);
 }
 
+bool CongratsScript::quiet() const {
+  if (completeWrapper.active() && initStars) return false;
+  if (!finished_ && (runtime().quit_requested() || runtime().load_requested())) return false;
+  const Player* player = Player::Instance();
+  if (const Text* text = currencyText.get(); player && text && text->text() != std::to_string(player->StarAmount()))
+    return false;
+  return !startCountdownToHomeScreen || finished_ || clock_.awake_by(runtime(), countdownTimer);
+}
+
 void CongratsScript::update() {
   if (completeWrapper.active() && initStars) {
     initStars = false;
@@ -55,13 +64,17 @@ void CongratsScript::update() {
   ShowStarCount();
   Player* player = Player::Instance();
   if (startCountdownToHomeScreen && !finished_) {
-    countdownTimer -= runtime().delta_time();
+    countdownTimer -= clock_.elapsed(*this);
     if (countdownTimer <= 0) {
       finished_ = true;
       cash_in_flying_stars();
       if (player) player->SaveScore();
       SceneHandler::LoadHomeScene();
+    } else {
+      clock_.wake_by(*this, countdownTimer);
     }
+  } else {
+    clock_.stop();
   }
 }
 

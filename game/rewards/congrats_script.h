@@ -4,13 +4,15 @@
 // 3.5 s after the last star was created saves the stars and returns to the main menu.
 // A star still under way when the countdown ends is cashed in before the save; so is every star
 // owed when the game is asked to quit, or its scene to be left, during the award. A count of 0 or
-// less awards nothing and goes straight to the countdown.
+// less awards nothing and goes straight to the countdown. The countdown counts the time a still
+// window rests (rest_clock.h): once the stars have landed the screen asks for no frames.
 #pragma once
 
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/runtime.h"
 #include "engine/render/sprite_ref.h"
+#include "game/behaviours/rest_clock.h"
 
 namespace tf {
 
@@ -24,6 +26,9 @@ class CongratsScript : public Component {
   static constexpr float kStarInterval = 0.5f;    // seconds between stars
   static constexpr float kCountdown = 3.5f;       // seconds from the last star to the main menu
 
+  /// The stars are on their timers (or all created), the counter shows the profile's stars, and
+  /// the countdown, if it runs, wakes the loop when it ends.
+  bool quiet() const override;
   static void describe(ClassBuilder<CongratsScript>& c);
 
   /// Stars still to be created.
@@ -58,6 +63,7 @@ class CongratsScript : public Component {
   /// Adds every star still gliding to the profile.
   void cash_in_flying_stars();
   bool finished_ = false;  // saved and on the way to the main menu
+  RestClock clock_;
 };
 
 }  // namespace tf

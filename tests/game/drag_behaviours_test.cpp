@@ -269,5 +269,104 @@ TEST_F(DragBehavioursTest, ScreenLockKeepsTheSpriteOnTheVisibleScreenAtEveryShap
   expect_near(kept->position(), {2.75f, 0, 0}, "pushed in when the screen turns to 3:4");
 }
 
+// A behaviour that says it is quiet lets a still window sleep: its next frame must then leave its
+// object as it is. Each one is driven through moving and resting stretches, checked at every frame.
+TEST_F(DragBehavioursTest, EachBehaviourIsQuietExactlyWhenItsNextFrameMovesNothing) {
+  struct Pose {
+    Vec3 position, scale;
+    bool operator==(const Pose&) const = default;
+  };
+  auto pose = [](const Object& o) { return Pose{o.position(), o.local_scale()}; };
+  int quiet_frames = 0, busy_frames = 0;
+  // One frame with these events. A quiet component's object must not move or change size in a
+  // frame without input (input wakes a resting window by itself).
+  auto step = [&](Component& c, std::vector<InputEvent> events = {}) {
+    const bool quiet = c.quiet() && events.empty();
+    const Pose before = pose(c.object());
+    frame(std::move(events));
+    if (quiet) {
+      ++quiet_frames;
+      EXPECT_TRUE(pose(c.object()) == before) << "said quiet, then moved, in frame " << rt.frame_count();
+    } else if (events.empty()) {
+      ++busy_frames;
+    }
+  };
+  auto steps = [&](Component& c, int n) {
+    for (int i = 0; i < n; ++i) step(c);
+  };
+
+  {
+    SCOPED_TRACE("ClickToMove: a glide to the point held, on after the release, to its end");
+    auto* glide = rt.spawn("Glider")->add_component<ClickToMove>();
+    frame();
+    steps(*glide, 10);
+    step(*glide, {PointerPressed{-1, px({-6, -3})}});
+    steps(*glide, 3);
+    step(*glide, {PointerReleased{-1, px({-6, -3})}});
+    EXPECT_FALSE(glide->quiet()) << "still gliding";
+    steps(*glide, 1500);
+    EXPECT_TRUE(glide->quiet()) << "the glide has come to its end";
+    glide->object().destroy();
+    frame();
+  }
+  {
+    SCOPED_TRACE("SnapScaleDown: snapped, a size set by other code, unsnapped");
+    Object* o = rt.spawn("Snap");
+    o->set_local_scale({2, 4, 1});
+    auto* snap = o->add_component<SnapScaleDown>();
+    frame();
+    steps(*snap, 3);
+    snap->CheckSnapped(true);
+    steps(*snap, 3);
+    o->set_local_scale({7, 7, 7});
+    EXPECT_FALSE(snap->quiet());
+    steps(*snap, 3);
+    EXPECT_TRUE(snap->quiet());
+    snap->CheckSnapped(false);
+    o->set_local_scale({3, 3, 3});
+    steps(*snap, 3);
+    o->destroy();
+    frame();
+  }
+  {
+    SCOPED_TRACE("LockObjectScreenBoundery: put off the screen, then the screen turns");
+    Object* o = with_bar_sprite("Locked", {7, 0, 0});
+    auto* lock = o->add_component<LockObjectScreenBoundery>();
+    frame();
+    steps(*lock, 3);
+    EXPECT_TRUE(lock->quiet());
+    o->set_position({100, 40, 0});
+    steps(*lock, 3);
+    screen->set_size(768, 1024);
+    EXPECT_FALSE(lock->quiet()) << "the screen turned";
+    steps(*lock, 3);
+    EXPECT_TRUE(lock->quiet());
+    screen->set_size(1280, 720);
+    o->destroy();
+    frame();
+  }
+  {
+    SCOPED_TRACE("MoveAndResetPosition: moved away by other code and put back");
+    Object* parent = rt.spawn("Parent");
+    Object* o = touchable("Piece", {0, 0, 0}, parent);
+    o->set_local_scale({1.5f, 1.5f, 1.5f});
+    auto* reset = o->add_component<MoveAndResetPosition>();
+    frame();
+    steps(*reset, 3);
+    EXPECT_TRUE(reset->quiet());
+    o->set_local_position({1, 1, 0});
+    o->set_local_scale({2, 2, 2});
+    steps(*reset, 3);
+    o->set_local_position({0, 0, 0});
+    EXPECT_FALSE(reset->quiet()) << "at the origin again: the rest size is due";
+    steps(*reset, 3);
+    EXPECT_TRUE(reset->quiet());
+    parent->destroy();
+    frame();
+  }
+  EXPECT_GT(quiet_frames, 100);
+  EXPECT_GT(busy_frames, 10);
+}
+
 }  // namespace
 }  // namespace tf

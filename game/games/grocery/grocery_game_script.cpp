@@ -122,6 +122,20 @@ void GroceryGameScript::update() {
   UpdateProgressBar();
 }
 
+bool GroceryGameScript::quiet() const {
+  const Input* input = runtime().service<Input>();
+  if (input && input->pointer_held()) return false;
+  // With the finger up, the last hit keeps putting every vegetable away.
+  if (hit.get())
+    for (const ObjectRef& ref : vegetableList)
+      if (const Object* veg = ref.get(); veg && veg->active_self()) return false;
+  const Object* bar_object = progressBar.get();
+  const Image* bar = bar_object ? bar_object->get_component<Image>() : nullptr;
+  if (!bar || maxScore <= 0) return true;
+  const float amount = UnitFraction::clamp(static_cast<float>(score) / static_cast<float>(maxScore));
+  return bar->fill_amount() == amount && !(amount == 1.0f && !winStarted_);
+}
+
 void GroceryGameScript::ClickVegetable(Object& ht) {
   log(ht.name());
   if (ht.name().size() < kPickPrefix) return;

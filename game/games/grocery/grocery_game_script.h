@@ -45,6 +45,9 @@ class GroceryGameScript : public Component {
   /// Seconds from the full bar to the congratulations screen.
   static constexpr float kWinDelay = 1.3f;
 
+  /// Nothing held (a held finger keeps the frames coming itself), no vegetable left out from the
+  /// last pick, and the bar as the score has it with the win, once due, on its way.
+  bool quiet() const override;
   static void describe(ClassBuilder<GroceryGameScript>& c);
 
   /// Updates the bar from the score; starts the win routine the first time it is exactly full.

@@ -11,13 +11,22 @@ void PinToScreen::describe(ClassBuilder<PinToScreen>& c) {
   c.field("anchor", &PinToScreen::anchor).field("offset", &PinToScreen::offset).op("Pin", &PinToScreen::Pin);
 }
 
-void PinToScreen::Pin() {
+std::optional<Vec3> PinToScreen::wanted() const {
   Camera* camera = main_camera(runtime());
-  if (!camera) return;
+  if (!camera) return std::nullopt;
   const Rect r = camera->visible_world_rect();
   const Vec3 p = object().position();
-  const Vec3 want{r.min.x + r.size().x * anchor.x + offset.x, r.min.y + r.size().y * anchor.y + offset.y, p.z};
-  if (!(want == p)) object().set_position(want);
+  return Vec3{r.min.x + r.size().x * anchor.x + offset.x, r.min.y + r.size().y * anchor.y + offset.y, p.z};
+}
+
+void PinToScreen::Pin() {
+  const std::optional<Vec3> want = wanted();
+  if (want && !(*want == object().position())) object().set_position(*want);
+}
+
+bool PinToScreen::quiet() const {
+  const std::optional<Vec3> want = wanted();
+  return !want || *want == object().position();
 }
 
 }  // namespace tf

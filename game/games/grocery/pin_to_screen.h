@@ -4,6 +4,8 @@
 // or a resized window is followed. z stays. Children (animated ones too) move with it.
 #pragma once
 
+#include <optional>
+
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 
@@ -14,6 +16,8 @@ class ClassBuilder;
 
 class PinToScreen : public Component {
  public:
+  /// The object stands where the screen wants it (or there is no camera to follow).
+  bool quiet() const override;
   static void describe(ClassBuilder<PinToScreen>& c);
 
   Vec2 anchor{0.5f, 0};
@@ -25,6 +29,10 @@ class PinToScreen : public Component {
  protected:
   void start() override { Pin(); }
   void late_update() override { Pin(); }
+
+ private:
+  /// Where the object belongs now; nothing without a main camera.
+  std::optional<Vec3> wanted() const;
 };
 
 }  // namespace tf

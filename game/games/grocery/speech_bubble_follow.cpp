@@ -15,21 +15,36 @@ void SpeechBubbleFollow::describe(ClassBuilder<SpeechBubbleFollow>& c) {
   });
 }
 
-void SpeechBubbleFollow::Follow() {
-  Object* canvas = object().parent();
-  auto* rect = object().get_component<RectTransform>();
-  if (!canvas || !rect) return;
+std::optional<SpeechBubbleFollow::Placement> SpeechBubbleFollow::placement() const {
+  const Object* canvas = object().parent();
+  if (!canvas || !object().get_component<RectTransform>()) return std::nullopt;
+  Placement p;
   const float world_per_unit = canvas->lossy_scale().x;
   if (world_per_unit > 0) {
     const float s = 1.0f / (canvasUnitsPerWorldUnit * world_per_unit);
-    object().set_local_scale({s, s, 1});
+    p.scale = Vec3{s, s, 1};
   }
   for (const ObjectRef& ref : animals)
-    if (Object* animal = ref.get(); animal && animal->active_in_hierarchy()) {
+    if (const Object* animal = ref.get(); animal && animal->active_in_hierarchy()) {
       const Vec3 at = animal->position() + Vec3{offset.x, offset.y, 0};
-      rect->set_anchored_position(canvas->world_matrix().inverse_affine().transform_point(at).xy());
-      return;
+      p.position = canvas->world_matrix().inverse_affine().transform_point(at).xy();
+      break;
     }
+  return p;
+}
+
+void SpeechBubbleFollow::Follow() {
+  const std::optional<Placement> p = placement();
+  if (!p) return;
+  if (p->scale) object().set_local_scale(*p->scale);
+  if (p->position) object().get_component<RectTransform>()->set_anchored_position(*p->position);
+}
+
+bool SpeechBubbleFollow::quiet() const {
+  const std::optional<Placement> p = placement();
+  if (!p) return true;
+  if (p->scale && !(object().local_scale() == *p->scale)) return false;
+  return !p->position || object().get_component<RectTransform>()->anchored_position() == *p->position;
 }
 
 }  // namespace tf

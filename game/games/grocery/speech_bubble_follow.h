@@ -5,6 +5,7 @@
 // world unit measure `canvasUnitsPerWorldUnit` of its own units. With no animal shown it stays.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -18,6 +19,8 @@ class ClassBuilder;
 
 class SpeechBubbleFollow : public Component {
  public:
+  /// The bubble already has the size and the place that Follow would give it.
+  bool quiet() const override;
   static void describe(ClassBuilder<SpeechBubbleFollow>& c);
 
   std::vector<ObjectRef> animals;
@@ -32,6 +35,14 @@ class SpeechBubbleFollow : public Component {
  protected:
   void start() override { Follow(); }
   void late_update() override { Follow(); }
+
+ private:
+  struct Placement {
+    std::optional<Vec3> scale;     // none: the canvas has no size to measure
+    std::optional<Vec2> position;  // none: no animal shown
+  };
+  /// What Follow sets now; nullopt when it sets nothing (no canvas or no rect).
+  std::optional<Placement> placement() const;
 };
 
 }  // namespace tf

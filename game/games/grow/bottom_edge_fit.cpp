@@ -25,17 +25,27 @@ float BottomEdgeFit::ScaleFor(float height) const {
   return std::min(height / referenceHeight, std::max(maxScale, 1.0f));
 }
 
-void BottomEdgeFit::Fit() {
+std::optional<BottomEdgeFit::Fitted> BottomEdgeFit::fitted() const {
   Camera* camera = main_camera(runtime());
-  if (!camera) return;
+  if (!camera) return std::nullopt;
   Rect view = camera->visible_world_rect();
   float s = ScaleFor(view.max.y - view.min.y);
-  Vec3 scale{base_scale_.x * s, base_scale_.y * s, base_scale_.z};
-  if (!(object().local_scale() == scale)) object().set_local_scale(scale);
   float y = view.min.y + aboveBottom * s;
   if (belowTop > 0) y = std::min(y, view.max.y - belowTop * s);
+  return Fitted{{base_scale_.x * s, base_scale_.y * s, base_scale_.z}, y};
+}
+
+void BottomEdgeFit::Fit() {
+  const std::optional<Fitted> f = fitted();
+  if (!f) return;
+  if (!(object().local_scale() == f->scale)) object().set_local_scale(f->scale);
   Vec3 p = object().position();
-  if (p.y != y) object().set_position({p.x, y, p.z});
+  if (p.y != f->y) object().set_position({p.x, f->y, p.z});
+}
+
+bool BottomEdgeFit::quiet() const {
+  const std::optional<Fitted> f = fitted();
+  return !f || (object().local_scale() == f->scale && object().position().y == f->y);
 }
 
 }  // namespace tf

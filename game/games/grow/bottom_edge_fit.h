@@ -6,6 +6,8 @@
 // every frame (a turned phone).
 #pragma once
 
+#include <optional>
+
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 
@@ -16,6 +18,8 @@ class ClassBuilder;
 
 class BottomEdgeFit : public Component {
  public:
+  /// The object already has the height and the scale the screen asks for (or there is no camera).
+  bool quiet() const override;
   static void describe(ClassBuilder<BottomEdgeFit>& c);
 
   /// World units above the bottom edge (at scale 1).
@@ -35,6 +39,13 @@ class BottomEdgeFit : public Component {
   void update() override { Fit(); }
 
  private:
+  struct Fitted {
+    Vec3 scale;
+    float y;
+  };
+  /// What Fit gives the object now; nullopt without a main camera.
+  std::optional<Fitted> fitted() const;
+
   Vec3 base_scale_{1, 1, 1};
 };
 

@@ -17,11 +17,14 @@
 // the grown count, so plants picked while the hose is out neither stall nor double the serving.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
+#include "engine/core/math.h"
 #include "game/behaviours/animation_event_interfaces.h"
+#include "game/behaviours/settled.h"
 
 namespace tf {
 
@@ -36,6 +39,10 @@ class GrowGameScript : public Component, public IRececieveAnimationEvent {
   static constexpr int kStars = 2;
   static constexpr const char* kProceed = "Proceed";
 
+  /// The last frame's steps changed nothing and nothing they read has changed since (a waiting
+  /// state: the animal at its bubble waiting for the seed bag, the hose out waiting for the plants
+  /// to grow, the bed waiting for the picks); never once the game is won.
+  bool quiet() const override;
   static void describe(ClassBuilder<GrowGameScript>& c);
 
   void RecieveTriggeredAnimationEvent(int triggeredState) override { _animationTriggeredState = triggeredState; }
@@ -94,6 +101,17 @@ class GrowGameScript : public Component, public IRececieveAnimationEvent {
   void PlayBtnClick();
   void HomeScreen();
   ClickSeedBag* seed_bag() const;
+
+  /// Everything the frame's steps read and write.
+  struct Snapshot {
+    std::vector<int> fields;
+    std::vector<int> proceed;  // each animal's "Proceed"
+    std::string seedName;
+    Vec3 hosePosition;
+    bool operator==(const Snapshot&) const = default;
+  };
+  Snapshot snapshot() const;
+  Settled<Snapshot> settled_;
 };
 
 }  // namespace tf

@@ -44,6 +44,12 @@ void InstantiatePlant::update() {
   showAmountSeedsToInstantiate = AmountSeedsToInstantiate;
 }
 
+bool InstantiatePlant::quiet() const {
+  const int amount = PlantDecider::SeedName == kThreeSeedKind ? 3 : 5;
+  return SeedName == PlantDecider::SeedName && AmountSeedsToInstantiate == amount &&
+         showAmountSeedsToInstantiate == amount;
+}
+
 void InstantiatePlant::DecideAmountToInstantiate(const std::string& seedName) {
   AmountSeedsToInstantiate = seedName == kThreeSeedKind ? 3 : 5;
 }

@@ -26,6 +26,8 @@ class PlantDecider : public Component {
   static constexpr const char* kSeedBagName = "seedbag";
   static constexpr size_t kIconPrefixLength = 5;
 
+  /// Its update only clears an icon name while ChangeIcon is off.
+  bool quiet() const override { return ChangeIcon || _iconName.empty(); }
   static void describe(ClassBuilder<PlantDecider>& c);
 
   /// Hides all icons, clears the seed name and shows a kind drawn at random.

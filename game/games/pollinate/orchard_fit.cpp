@@ -56,6 +56,21 @@ void OrchardFit::Fit() {
     if (Object* o = layoutObjects[i].get())
       if (!(o->local_position() == places[i])) o->set_local_position(places[i]);
   pace_movers();
+  fitted_view_ = view;
+  placed_at_ = object().position();
+}
+
+bool OrchardFit::quiet() const {
+  Camera* camera = main_camera(runtime());
+  if (!camera) return true;
+  if (!fitted_view_ || !(*fitted_view_ == camera->visible_world_rect()) || !(object().position() == placed_at_))
+    return false;
+  const Vec3 s = object().local_scale();
+  if (s.x != scale || s.y != scale) return false;
+  const std::vector<Vec3>& places = tall ? tallPositions : widePositions;
+  for (size_t i = 0; i < layoutObjects.size() && i < places.size(); ++i)
+    if (const Object* o = layoutObjects[i].get(); o && !(o->local_position() == places[i])) return false;
+  return true;
 }
 
 void OrchardFit::pace_movers() {

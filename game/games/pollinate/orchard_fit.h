@@ -9,14 +9,17 @@
 // The bee and any other IConstantMove under the orchard keep their pace among the trees: their
 // speed (world units per second) is their scene speed times the orchard's scale.
 // It lays out when created and again after every frame's work, so a turned phone or a resized
-// window rearranges the orchard at once.
+// window rearranges the orchard at once; while the camera shows what it showed at the last layout
+// and everything placed is where that layout put it, a layout would change nothing (quiet).
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
+#include "engine/render/rect.h"
 
 namespace tf {
 
@@ -26,6 +29,7 @@ class IConstantMove;
 
 class OrchardFit : public Component {
  public:
+  bool quiet() const override;
   static void describe(ClassBuilder<OrchardFit>& c);
 
   // ---- the wide layout, in the orchard's own units ----
@@ -71,6 +75,9 @@ class OrchardFit : public Component {
 
   std::vector<Paced> paced_;
   bool paced_found_ = false;
+  // What the last layout saw and did.
+  std::optional<Rect> fitted_view_;
+  Vec3 placed_at_{};
 };
 
 }  // namespace tf

@@ -39,6 +39,9 @@ class PollinateGameScript : public Component {
   /// Where the basket's looks come from, in name order: empty, half full, full.
   static constexpr const char* kBasketSpritePath = "GFX/PollinateGame/crates";
 
+  /// No countdown to the next bud running, and the bar, the harvest, the basket's look and its
+  /// collider already as this frame's update would leave them (see the .cpp).
+  bool quiet() const override;
   static void describe(ClassBuilder<PollinateGameScript>& c);
 
   /// Lets the countdown to the next bud run (true) or stops it.
@@ -86,6 +89,8 @@ class PollinateGameScript : public Component {
   void BuddToFlower();
   void ResetGrowTimer() { growTimer = resetGrowTimer; }
   void CountScore();
+  float bar_amount() const;
+  bool harvest_due() const;
   void PrepareHarvest();
   void changeBasketGFX();
   Routine WinGame();
