@@ -439,6 +439,25 @@ TEST_F(PictureCacheTest, RasterisesAtTheSizeSeenAndKeepsItThroughSmallChanges) {
   EXPECT_EQ(cache_.texture_count(), 1 + std::size(seen));
 }
 
+// One picture at two sizes in every frame (a carrot in its crate and in the animal's bubble): each
+// size settles on one raster, and nothing is rasterised again frame after frame.
+TEST_F(PictureCacheTest, PictureSeenAtTwoSizesInEveryFrameSettlesOnceForEach) {
+  const float sizes[] = {100.004f, 75};
+  std::vector<SDL_Texture*> seen[2];
+  for (uint64_t frame = 0; frame < 4 * sdl::PictureCache::kSettleFrames; ++frame) {
+    for (int k = 0; k < 2; ++k) {
+      SDL_Texture* t = cache_.get("sprites/quadrants.svg", sizes[k], sizes[k]);
+      if (seen[k].empty() || seen[k].back() != t) seen[k].push_back(t);
+    }
+    cache_.end_frame();
+  }
+  for (int k = 0; k < 2; ++k) {
+    SCOPED_TRACE(sizes[k]);
+    EXPECT_LE(seen[k].size(), 2u);
+    EXPECT_NEAR(size(seen[k].back()).x, sizes[k], sdl::PictureCache::kCopySlack);
+  }
+}
+
 TEST_F(PictureCacheTest, StretchedPictureIsSharpAlongBothSidesAndHugeOnesAreCapped) {
   // wide.svg is 2:1; drawn as a 100 × 100 square it needs 100 px of height, so 200 of width.
   cache_.get("sprites/wide.svg", 100, 100);

@@ -84,16 +84,23 @@ int PictureCache::exact_width(float need) const {
 
 bool PictureCache::settled(Picture& picture, float need) {
   int width = exact_width(need);
-  if (picture.settling_width != width) {
-    picture.settling_width = width;
-    picture.settling_since = frame_;
+  // Sizes not seen in this frame or the last one are no longer steady.
+  std::erase_if(picture.steady, [&](const Steady& s) { return s.last_seen + 1 < frame_; });
+  auto it = std::find_if(picture.steady.begin(), picture.steady.end(), [&](const Steady& s) { return s.width == width; });
+  if (it == picture.steady.end()) {
+    picture.steady.push_back({width, frame_, frame_});
+    return false;
   }
-  return frame_ - picture.settling_since >= kSettleFrames;
+  it->last_seen = frame_;
+  return frame_ - it->since >= kSettleFrames;
 }
 
 PictureCache::Raster* PictureCache::find_raster(Picture& picture, float need) {
   if (picture.rasters.empty()) return nullptr;
   if (!picture.vector || need <= 0) return &picture.rasters.front();
+  // A raster made for this very size (give or take the rasteriser's rounding) is the one.
+  for (Raster& r : picture.rasters)
+    if (std::abs(r.width - exact_width(need)) <= kCopySlack) return &r;
   // Among the rasters close enough to the size seen, the smallest one that is at least as wide as
   // needed, else the widest.
   Raster* best = nullptr;

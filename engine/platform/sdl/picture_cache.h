@@ -72,13 +72,16 @@ class PictureCache {
     int width = 0, height = 0;
     uint64_t last_used = 0;
   };
+  struct Steady {
+    int width;                    // a raster width the picture has been seen at...
+    uint64_t since, last_seen;    // ...in every frame from `since` to `last_seen`
+  };
   struct Picture {
     bool vector = false;
     bool broken = false;
     float aspect = 0;  // width / height of the picture as drawn by its file; 0 until first read
     std::vector<Raster> rasters;
-    int settling_width = 0;       // the width it has been seen at lately (software renderers)
-    uint64_t settling_since = 0;  // from this frame on
+    std::vector<Steady> steady;  // the sizes it has been seen at lately (software renderers)
   };
 
   /// The raster width a picture seen `need_w` × `need_h` needs (0: any).
@@ -86,7 +89,7 @@ class PictureCache {
   Raster* find_raster(Picture& picture, float need);
   /// The raster width that shows `need` pixels one to one.
   int exact_width(float need) const;
-  /// Whether `picture` has been seen `need` wide for kSettleFrames frames.
+  /// Whether `picture` has been seen `need` wide in each of the last kSettleFrames frames.
   bool settled(Picture& picture, float need);
   bool load_bitmap(const std::string& path, Picture& picture);
   /// Rasterises at the step for `need`, or at just `need` when `exact`.
