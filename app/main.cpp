@@ -9,6 +9,7 @@
 
 #include "app/automation_driver.h"
 #include "app/game_host.h"
+#include "engine/ui/ui_layout.h"
 
 #ifdef __EMSCRIPTEN__
 #include <SDL.h>
@@ -143,6 +144,8 @@ int run_automation(tf::GameHost& host) {
 
 /// The exit status once the game has ended with `code`: the last save failing turns it into 3.
 int finish(tf::GameHost& host, int code) {
+  // What the layout passes did, for --verbose (bench/layout_bench.cpp measures what it costs).
+  if (const auto* layout = host.runtime().service<tf::LayoutPass>()) host.runtime().log().info(layout->summary());
   const std::string error = host.shutdown();
   if (error.empty()) return code;
   std::cerr << "tinyfarm: " << error << '\n';

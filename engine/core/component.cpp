@@ -10,6 +10,7 @@ Runtime& Component::runtime() const { return object_->runtime(); }
 void Component::set_enabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
+  if (object_) object_->note_hierarchy_change();
   if (!awoken_ || !object_->active_in_hierarchy()) return;
   if (enabled && !live_) {
     live_ = true;
@@ -18,6 +19,10 @@ void Component::set_enabled(bool enabled) {
     live_ = false;
     on_disable();
   }
+}
+
+void Component::note_change() const {
+  if (object_) object_->note_change();
 }
 
 bool Component::active_and_enabled() const { return enabled_ && object_->active_in_hierarchy(); }

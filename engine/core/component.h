@@ -40,6 +40,12 @@ class Component {
   template <class T>
   Ref<T> ref() const;
 
+  /// Records a change of this component's object (Object::note_change): a field that work
+  /// following from the object reads (the interface layout) was set. Field writes through the class
+  /// description (loading, animations) call it; so do setters of such fields. Harmless on a
+  /// component not attached to an object.
+  void note_change() const;
+
   /// Writes a line to the runtime's log at Info level.
   void log(std::string line) const;
 

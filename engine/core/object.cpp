@@ -20,7 +20,21 @@ bool ObjectRef::active() const {
   return o && o->active_in_hierarchy();
 }
 
-Object::Object(Runtime& rt, ObjectRef ref, std::string name) : runtime_(&rt), ref_(ref), name_(std::move(name)) {}
+Object::Object(Runtime& rt, ObjectRef ref, std::string name) : runtime_(&rt), ref_(ref), name_(std::move(name)) {
+  note_change();
+}
+
+void Object::note_change() {
+  const uint64_t now = runtime_->change_stamp_;
+  changed_at_ = now;
+  // Ancestors already stamped now have had theirs stamped too: most changes stop at once.
+  for (Object* o = this; o && o->subtree_changed_at_ != now; o = o->parent()) o->subtree_changed_at_ = now;
+}
+
+void Object::note_hierarchy_change() {
+  note_change();
+  ++runtime_->hierarchy_version_;
+}
 
 Object::~Object() = default;
 
@@ -38,6 +52,7 @@ void Object::set_active(bool active) {
   if (active_ == active) return;
   bool was = active_in_hierarchy();
   active_ = active;
+  note_hierarchy_change();
   bool now = active_in_hierarchy();
   if (was != now) runtime_->activation_changed(*this, now);
 }
@@ -45,6 +60,7 @@ void Object::set_active(bool active) {
 void Object::destroy() {
   if (destroy_pending_) return;
   destroy_pending_ = true;
+  note_change();
   runtime_->pending_destroys_.push_back(ref_);
 }
 
@@ -75,7 +91,7 @@ Vec3 Object::position() const {
 
 void Object::set_position(Vec3 world) {
   Object* p = parent();
-  local_position_ = p ? p->world_matrix().inverse_affine().transform_point(world) : world;
+  assign(local_position_, p ? p->world_matrix().inverse_affine().transform_point(world) : world);
 }
 
 void Object::move_along_own_axes(Vec3 delta) { set_position(position() + rotation().rotate(delta)); }
@@ -89,17 +105,17 @@ Quat Object::rotation() const {
 void Object::set_euler(Vec3 world_degrees) {
   Object* p = parent();
   if (!p) {
-    local_euler_ = world_degrees;
+    assign(local_euler_, world_degrees);
     return;
   }
   Quat pr = p->rotation();
   // Under unrotated parents the angles pass through exactly (a tile at rest reads 180, not 180.000005).
   if (pr.x == 0 && pr.y == 0 && pr.z == 0) {
-    local_euler_ = world_degrees;
+    assign(local_euler_, world_degrees);
     return;
   }
   Quat inv{pr.w, -pr.x, -pr.y, -pr.z};
-  local_euler_ = (inv * Quat::from_euler(world_degrees)).to_euler();
+  assign(local_euler_, (inv * Quat::from_euler(world_degrees)).to_euler());
 }
 
 Vec3 Object::lossy_scale() const {
@@ -122,6 +138,7 @@ void Object::set_parent(Object* new_parent, bool keep_world) {
   Vec3 world_scale = lossy_scale();
 
   if (Object* old = parent()) {
+    old->note_change();
     auto& sib = old->children_;
     for (auto it = sib.begin(); it != sib.end(); ++it)
       if (*it == ref_) {
@@ -134,20 +151,23 @@ void Object::set_parent(Object* new_parent, bool keep_world) {
   if (new_parent) {
     parent_ = new_parent->ref();
     new_parent->children_.push_back(ref_);
+    new_parent->note_change();
     attached_ = false;
   } else {
     parent_ = {};
     attached_ = true;
     runtime_->scene_roots_.push_back(ref_);
   }
+  note_hierarchy_change();
   if (keep_world) {
-    local_position_ = new_parent ? new_parent->world_matrix().inverse_affine().transform_point(
-                                       {world.m[12], world.m[13], world.m[14]})
-                                 : Vec3{world.m[12], world.m[13], world.m[14]};
+    assign(local_position_, new_parent ? new_parent->world_matrix().inverse_affine().transform_point(
+                                             {world.m[12], world.m[13], world.m[14]})
+                                       : Vec3{world.m[12], world.m[13], world.m[14]});
     set_euler(world_rot.to_euler());
     Vec3 ps = new_parent ? new_parent->lossy_scale() : Vec3{1, 1, 1};
-    local_scale_ = {ps.x != 0 ? world_scale.x / ps.x : world_scale.x, ps.y != 0 ? world_scale.y / ps.y : world_scale.y,
-                    ps.z != 0 ? world_scale.z / ps.z : world_scale.z};
+    assign(local_scale_, {ps.x != 0 ? world_scale.x / ps.x : world_scale.x,
+                          ps.y != 0 ? world_scale.y / ps.y : world_scale.y,
+                          ps.z != 0 ? world_scale.z / ps.z : world_scale.z});
   }
   bool now_active = active_in_hierarchy();
   if (was_active != now_active) runtime_->activation_changed(*this, now_active);
@@ -181,6 +201,7 @@ Component* Object::attach_component(std::unique_ptr<Component> c, const Componen
   raw->class_ = cls ? cls : ClassRegistry::global().find(typeid(*raw));
   raw->serial_ = runtime_->next_serial_++;
   components_.push_back(std::move(c));
+  note_hierarchy_change();
   if (awoken_) {
     raw->awoken_ = true;
     raw->awake();

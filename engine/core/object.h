@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cassert>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -48,12 +50,12 @@ class Object {
 
   // ---- transform ----
   Vec3 local_position() const { return local_position_; }
-  void set_local_position(Vec3 p) { local_position_ = p; }
+  void set_local_position(Vec3 p) { assign(local_position_, p); }
   /// Local rotation, Euler degrees.
   Vec3 local_euler() const { return local_euler_; }
-  void set_local_euler(Vec3 e) { local_euler_ = e; }
+  void set_local_euler(Vec3 e) { assign(local_euler_, e); }
   Vec3 local_scale() const { return local_scale_; }
-  void set_local_scale(Vec3 s) { local_scale_ = s; }
+  void set_local_scale(Vec3 s) { assign(local_scale_, s); }
 
   /// World position.
   Vec3 position() const;
@@ -108,10 +110,34 @@ class Object {
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
   Component* component_by_serial(uint32_t serial) const;
 
+  // ---- change stamps ----
+  // Work that follows from objects and keeps its results between frames (the interface layout)
+  // learns what changed since it last looked from these stamps (Runtime::change_stamp). A change
+  // is: the transform set to a different value, the active flag, the parent, the children (one
+  // added, removed, or about to be destroyed), a component added or enabled or disabled, a field
+  // written through the class description (loading, animations), and what a component reports
+  // with note_change().
+  /// The stamp of the last change to this object itself (its creation, at first).
+  uint64_t changed_at() const { return changed_at_; }
+  /// The latest stamp of a change to this object or anything under it.
+  uint64_t subtree_changed_at() const { return subtree_changed_at_; }
+  /// Records a change of this object now: its stamp and its ancestors' subtree stamps.
+  void note_change();
+
  private:
   friend class Runtime;
+  friend class Component;
   Object(Runtime& rt, ObjectRef ref, std::string name);
   Component* attach_component(std::unique_ptr<Component> c, const ComponentClass* cls);
+  // Sets a transform field, noting a change only when the value differs (bit for bit: a write of
+  // the same value changes nothing that follows from it).
+  void assign(Vec3& field, Vec3 v) {
+    if (std::memcmp(&field, &v, sizeof v) == 0) return;
+    field = v;
+    note_change();
+  }
+  /// note_change(), and which objects are active, or their order, may have changed.
+  void note_hierarchy_change();
 
   Runtime* runtime_;
   ObjectRef ref_;
@@ -127,6 +153,8 @@ class Object {
   ObjectRef parent_;
   std::vector<ObjectRef> children_;
   std::vector<std::unique_ptr<Component>> components_;
+  uint64_t changed_at_ = 0;
+  uint64_t subtree_changed_at_ = 0;  // at least changed_at_, and each ancestor's is at least this
 };
 
 // ---- template implementations ----

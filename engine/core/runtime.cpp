@@ -76,9 +76,12 @@ Object* Runtime::resolve(const ObjectRef& ref) const {
 
 void Runtime::attach(Object& root, Object* parent) {
   assert(!root.parent() && "attach takes a detached root");
+  ++hierarchy_version_;
+  root.note_change();
   if (parent) {
     root.parent_ = parent->ref();
     parent->children_.push_back(root.ref());
+    parent->note_change();
   } else {
     root.attached_ = true;
     scene_roots_.push_back(root.ref());
@@ -107,6 +110,7 @@ void Runtime::discard(Object& root) {
       if (Object* ch = resolve(c)) walk(*ch);
   };
   walk(root);
+  ++hierarchy_version_;
   for (Object* o : all) {
     Slot& s = slots_[o->ref().index];
     ++s.generation;
@@ -162,6 +166,7 @@ void Runtime::activation_changed(Object& o, bool now_active) {
 }
 
 void Runtime::remove_root(Object& o) {
+  ++hierarchy_version_;
   for (auto* list : {&scene_roots_, &survivor_roots_}) {
     auto it = std::find(list->begin(), list->end(), o.ref());
     if (it != list->end()) {
@@ -177,6 +182,7 @@ void Runtime::keep_across_loads(Object& object) {
   if (it == scene_roots_.end()) return;  // already a survivor, or detached
   scene_roots_.erase(it);
   survivor_roots_.push_back(root->ref());
+  ++hierarchy_version_;
 }
 
 void Runtime::collect(Object& o, bool active_only, std::vector<Object*>& out) const {
@@ -245,7 +251,9 @@ void Runtime::destroy_now(Object& root) {
   for (auto it = all.rbegin(); it != all.rend(); ++it)
     for (auto& c : (*it)->components_)
       if (c->awoken_) c->on_destroy();
+  ++hierarchy_version_;
   if (Object* p = root.parent()) {
+    p->note_change();
     auto& sib = p->children_;
     sib.erase(std::remove(sib.begin(), sib.end(), root.ref()), sib.end());
   } else {

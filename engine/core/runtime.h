@@ -173,6 +173,18 @@ class Runtime {
   /// The slash-separated path of names from the object's root ("Canvas/Panel/Star").
   static std::string path_of(const Object& object);
 
+  // ---- change stamps (see Object::changed_at) ----
+  /// The stamp that changes made now carry (from 1).
+  uint64_t change_stamp() const { return change_stamp_; }
+  /// Moves the stamp on and returns the new one: a cache that has just brought itself up to date
+  /// keeps it, and changes made from now on carry it or a later one, unlike the changes it saw.
+  uint64_t next_change_stamp() { return ++change_stamp_; }
+  /// Goes up whenever which objects are active, the order of the scene, or the components or
+  /// their enabled flags may have changed (an object attached, re-parented, destroyed, shown or
+  /// hidden, a component added, enabled or disabled): what was found by searching the scene
+  /// (a main camera, the canvases) is still what a search would find while it stays the same.
+  uint64_t hierarchy_version() const { return hierarchy_version_; }
+
   // ---- templates ----
   /// Creates a copy of a template under `parent` (nullptr: scene root), named like the template's
   /// root. With `position`/`euler` the copy is placed there in world space; otherwise at the
@@ -245,6 +257,8 @@ class Runtime {
   std::vector<ObjectRef> survivor_roots_;
   std::vector<ObjectRef> pending_destroys_;
   uint32_t next_serial_ = 1;
+  uint64_t change_stamp_ = 1;
+  uint64_t hierarchy_version_ = 0;
 
   std::vector<std::unique_ptr<FrameSystem>> systems_;
   std::map<FrameStep, std::vector<FrameSystem*>> steps_;

@@ -11,6 +11,7 @@
 //   register_class<Player>("Player");   // at start-up, e.g. from register_game_classes()
 #pragma once
 
+#include <cstring>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <type_traits>
@@ -70,7 +71,18 @@ class ClassBuilder {
     info.name = std::move(name);
     info.type = FieldCodec<F>::kType;
     info.load = [m](Component& c, const nlohmann::json& j, LoadContext& ctx) {
-      return FieldCodec<F>::read(j, static_cast<T&>(c).*m, ctx);
+      F& field = static_cast<T&>(c).*m;
+      // What follows from the object may read the field: a different value is a change of it.
+      if constexpr (std::is_trivially_copyable_v<F>) {
+        const F was = field;
+        std::string err = FieldCodec<F>::read(j, field, ctx);
+        if (std::memcmp(&was, &field, sizeof field) != 0) c.note_change();
+        return err;
+      } else {
+        std::string err = FieldCodec<F>::read(j, field, ctx);
+        c.note_change();
+        return err;
+      }
     };
     info.save = [m](const Component& c) { return FieldCodec<F>::write(static_cast<const T&>(c).*m); };
     cls_.fields.push_back(std::move(info));

@@ -36,11 +36,17 @@ void Canvas::describe(ClassBuilder<Canvas>& c) {
 }
 
 void Canvas::set_reference_resolution(Vec2 size) {
+  const Vec2 was = reference_resolution();
   if (size.x > 0) reference_width_ = size.x;
   if (size.y > 0) reference_height_ = size.y;
+  if (!(reference_resolution() == was)) note_change();
 }
 
-void Canvas::set_match(float match) { match_ = match >= 0 ? std::min(match, 1.f) : 0.f; }
+void Canvas::set_match(float match) {
+  const float was = match_;
+  match_ = match >= 0 ? std::min(match, 1.f) : 0.f;
+  if (match_ != was) note_change();
+}
 
 float Canvas::scale_factor() const {
   Vec2 screen = screen_size(runtime());
@@ -60,8 +66,9 @@ Rect Canvas::rect() const {
   return {{-half.x, -half.y}, half};
 }
 
-void Canvas::place() {
-  Camera* cam = main_camera(runtime());
+void Canvas::place() { place(main_camera(runtime())); }
+
+void Canvas::place(const Camera* cam) {
   if (!cam) return;
   CameraView view = cam->view();
   float k = scale_factor() / view.pixels_per_unit();  // world units per canvas unit
@@ -77,6 +84,25 @@ void Canvas::place() {
 void Canvas::layout() {
   place();
   lay_out_tree(object());
+  laid_out(rect());
+}
+
+size_t Canvas::lay_out_changes(const Camera* main_camera) {
+  place(main_camera);  // what it moves is stamped: the canvas is then laid out whole
+  const Rect now = rect();
+  const uint64_t since = laid_out_at_;
+  bool whole = since == 0 || !(now == laid_out_rect_);
+  // Objects above the canvas take part in the world matrices of what is under it.
+  for (const Object* a = object().parent(); a && !whole; a = a->parent()) whole = a->changed_at() >= since;
+  if (!whole && object().subtree_changed_at() < since) return 0;
+  size_t placed = whole ? lay_out_tree(object()) : tf::lay_out_changes(object(), since);
+  laid_out(now);
+  return placed;
+}
+
+void Canvas::laid_out(Rect rect) {
+  laid_out_rect_ = rect;
+  laid_out_at_ = runtime().next_change_stamp();
 }
 
 Canvas* canvas_of(const Object& object) {

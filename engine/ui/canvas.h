@@ -8,14 +8,18 @@
 //
 // Placement: the canvas puts its object at the main camera's position, `planeDistance` world
 // units in front of it (+z), unrotated, scaled so that one canvas unit is s / (camera pixels per
-// world unit) world units; it does so, and lays out every rect under it, when it is enabled, when
-// the screen size changes, after a scene load, and once in every frame, after the late updates and
-// before the picture is built (the ui module's one layout pass; engine/ui/ui_module.cpp). A canvas
+// world unit) world units; it does so, and lays out every rect under it, when it is enabled and when
+// the screen size changes. After a scene load, and once in every frame after the late updates and
+// before the picture is built (the ui module's one layout pass; engine/ui/ui_layout.h), it does so
+// and lays out what changed under it since it was last laid out: nothing when nothing did. A canvas
 // may sit under any object (one that survives scene loads, for instance); it follows whichever
 // camera is the main one. Without a main camera it stays where it is.
 // Data fields: "referenceWidth", "referenceHeight" (1920 x 1080), "match" (0..1, 0.5),
 // "planeDistance" (0.01), "sortingLayer", "sortingOrder" (the draw order of all its graphics).
 #pragma once
+
+#include <cstddef>
+#include <cstdint>
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
@@ -24,6 +28,7 @@
 
 namespace tf {
 
+class Camera;
 template <class T>
 class ClassBuilder;
 
@@ -39,7 +44,11 @@ class Canvas : public Component, public ScreenSizeListener {
   void set_match(float match);
   /// World units in front of the main camera at which the canvas lies.
   float plane_distance() const { return plane_distance_; }
-  void set_plane_distance(float world_units) { plane_distance_ = world_units; }
+  void set_plane_distance(float world_units) {
+    if (plane_distance_ == world_units) return;
+    plane_distance_ = world_units;
+    note_change();
+  }
   int sorting_layer() const { return sorting_layer_; }
   int sorting_order() const { return sorting_order_; }
   void set_sorting_layer(int layer) { sorting_layer_ = layer; }
@@ -56,6 +65,11 @@ class Canvas : public Component, public ScreenSizeListener {
   void place();
   /// place(), then lays out every RectTransform and layout group under the canvas.
   void layout();
+  /// The layout pass's part: places the canvas in front of `main_camera` (the main camera, found
+  /// by the caller; nullptr: none), then lays out what changed under it since its last layout
+  /// (lay_out_changes), or everything when its rect or an ancestor changed, or it was never laid
+  /// out. Returns the number of rects placed.
+  size_t lay_out_changes(const Camera* main_camera);
 
   void on_screen_size_changed(int width, int height) override { layout(); }
 
@@ -63,10 +77,16 @@ class Canvas : public Component, public ScreenSizeListener {
   void on_enable() override { layout(); }
 
  private:
+  void place(const Camera* cam);
+  // Laid out whole or in part; what it was laid out against.
+  void laid_out(Rect rect);
+
   float reference_width_ = 1920, reference_height_ = 1080;
   float match_ = 0.5f;
   float plane_distance_ = 0.01f;
   int sorting_layer_ = 0, sorting_order_ = 0;
+  uint64_t laid_out_at_ = 0;  // the change stamp just after the last layout; 0: never laid out
+  Rect laid_out_rect_{};
 };
 
 /// The canvas `object` belongs to: the nearest Canvas on it or an ancestor, or nullptr.

@@ -9,12 +9,14 @@
 // A group writes a child's fields only when the slot it computes changes (a child shown, hidden,
 // added, or the group resized), so a child moved by a script stays where it was moved until then;
 // a slot written wins over a move made in the same frame (a child added and placed by a script).
-// Arranged during every layout pass (canvas.h), children first in object order.
+// Arranged whenever a layout pass lays its object out (ui_layout.h), before its children, which
+// are taken in object order.
 // Data fields: "padding" ([left, right, top, bottom], canvas units), "childAlignment", and
 //   HorizontalLayoutGroup, VerticalLayoutGroup: "spacing" (canvas units between children);
 //   GridLayoutGroup: "cellSize" ([100, 100]), "spacing" ([x, y]), "constraintCount" (columns, >= 1).
 #pragma once
 
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -57,9 +59,9 @@ struct FieldCodec<ChildAlignment> {
 class LayoutGroup : public Component {
  public:
   Padding padding() const { return padding_; }
-  void set_padding(Padding p) { padding_ = p; }
+  void set_padding(Padding p) { set(padding_, p); }
   ChildAlignment child_alignment() const { return alignment_; }
-  void set_child_alignment(ChildAlignment a) { alignment_ = a; }
+  void set_child_alignment(ChildAlignment a) { set(alignment_, a); }
 
   /// Sets the fields of the active children's rects for their slots (see above). Does nothing
   /// without a RectTransform on the group's own object.
@@ -80,6 +82,14 @@ class LayoutGroup : public Component {
 
   template <class T>
   static void describe_group(ClassBuilder<T>& c);
+  // A field set to a different value is a change that the layout must see (Object::note_change);
+  // scripts that fit a group to the screen set the same values in every frame.
+  template <class V>
+  void set(V& field, V v) {
+    if (std::memcmp(&field, &v, sizeof v) == 0) return;
+    field = v;
+    note_change();
+  }
 
   Padding padding_;
   ChildAlignment alignment_ = ChildAlignment::UpperLeft;
@@ -95,7 +105,7 @@ class HorizontalLayoutGroup : public LayoutGroup {
  public:
   static void describe(ClassBuilder<HorizontalLayoutGroup>& c);
   float spacing() const { return spacing_; }
-  void set_spacing(float s) { spacing_ = s; }
+  void set_spacing(float s) { set(spacing_, s); }
 
  protected:
   std::vector<Slot> slots(const std::vector<Vec2>& sizes, const Rect& area) const override;
@@ -108,7 +118,7 @@ class VerticalLayoutGroup : public LayoutGroup {
  public:
   static void describe(ClassBuilder<VerticalLayoutGroup>& c);
   float spacing() const { return spacing_; }
-  void set_spacing(float s) { spacing_ = s; }
+  void set_spacing(float s) { set(spacing_, s); }
 
  protected:
   std::vector<Slot> slots(const std::vector<Vec2>& sizes, const Rect& area) const override;
@@ -121,12 +131,12 @@ class GridLayoutGroup : public LayoutGroup {
  public:
   static void describe(ClassBuilder<GridLayoutGroup>& c);
   Vec2 cell_size() const { return cell_size_; }
-  void set_cell_size(Vec2 s) { cell_size_ = s; }
+  void set_cell_size(Vec2 s) { set(cell_size_, s); }
   Vec2 spacing() const { return spacing_; }
-  void set_spacing(Vec2 s) { spacing_ = s; }
+  void set_spacing(Vec2 s) { set(spacing_, s); }
   /// Columns (at least 1).
   int constraint_count() const { return columns_; }
-  void set_constraint_count(int columns) { columns_ = columns < 1 ? 1 : columns; }
+  void set_constraint_count(int columns) { set(columns_, columns < 1 ? 1 : columns); }
 
  protected:
   std::vector<Slot> slots(const std::vector<Vec2>& sizes, const Rect& area) const override;

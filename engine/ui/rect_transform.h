@@ -19,6 +19,7 @@
 #pragma once
 
 #include <array>
+#include <cstring>
 #include <optional>
 
 #include "engine/core/component.h"
@@ -38,17 +39,17 @@ class RectTransform : public Component {
   /// Anchors as fractions 0..1 of the parent rect, from its bottom-left corner.
   Vec2 anchor_min() const { return anchor_min_; }
   Vec2 anchor_max() const { return anchor_max_; }
-  void set_anchor_min(Vec2 a) { anchor_min_ = a; }
-  void set_anchor_max(Vec2 a) { anchor_max_ = a; }
+  void set_anchor_min(Vec2 a) { set(anchor_min_, a); }
+  void set_anchor_max(Vec2 a) { set(anchor_max_, a); }
   /// The point of the rect that its object's position is, 0..1 from the rect's bottom-left.
   Vec2 pivot() const { return pivot_; }
-  void set_pivot(Vec2 p) { pivot_ = p; }
+  void set_pivot(Vec2 p) { set(pivot_, p); }
   /// The pivot's offset from its anchor point, canvas units.
   Vec2 anchored_position() const { return anchored_position_; }
-  void set_anchored_position(Vec2 p) { anchored_position_ = p; }
+  void set_anchored_position(Vec2 p) { set(anchored_position_, p); }
   /// The size beyond the anchors' span, canvas units (the size itself when the anchors meet).
   Vec2 size_delta() const { return size_delta_; }
-  void set_size_delta(Vec2 s) { size_delta_ = s; }
+  void set_size_delta(Vec2 s) { set(size_delta_, s); }
 
   /// The rect in the object's own space, canvas units (pivot at the origin), from the fields and
   /// the parent rect as they are now. On a canvas's own object: the canvas's rect.
@@ -71,7 +72,11 @@ class RectTransform : public Component {
   /// Forgets a move made since the last layout: the next place() puts the object where the fields
   /// say. A layout group calls it on the children it gives a new slot, so that the slot wins over
   /// a script's placement in the same frame (a child added and placed at its parent's centre).
-  void forget_moves() { written_.reset(); }
+  void forget_moves() {
+    if (!written_) return;
+    written_.reset();
+    note_change();
+  }
 
  protected:
   void awake() override { place(); }
@@ -84,6 +89,12 @@ class RectTransform : public Component {
   std::optional<Parent> find_parent() const;
   /// The pivot point in the direct parent's local space, for the parent rect `p`.
   Vec2 target_position(const Parent& p) const;
+  // A field set to a different value is a change that the layout must see (Object::note_change).
+  void set(Vec2& field, Vec2 v) {
+    if (std::memcmp(&field, &v, sizeof v) == 0) return;
+    field = v;
+    note_change();
+  }
 
   Vec2 anchor_min_{0.5f, 0.5f}, anchor_max_{0.5f, 0.5f};
   Vec2 pivot_{0.5f, 0.5f};

@@ -23,8 +23,10 @@ EventSystem& install_ui(Runtime& rt) {
   if (auto* installed = rt.service<EventSystem>()) return *installed;
   EventSystem& system = rt.install(std::make_unique<EventSystem>(), {FrameStep::UiEvents});
   rt.set_service<InterfaceHitTest>(&system);
+  LayoutPass& layout = rt.install(std::make_unique<LayoutPass>(), {});
   // The frame's one layout pass: after every script of the frame, before the picture.
-  if (auto* render = rt.service<RenderSystem>()) render->add_before_draw(lay_out_all_canvases);
+  if (auto* render = rt.service<RenderSystem>())
+    render->add_before_draw([&layout](Runtime& runtime) { layout.run(runtime); });
   return system;
 }
 

@@ -30,8 +30,9 @@ void register_ui_classes();
 /// Installs the event system at FrameStep::UiEvents; it is also the services
 /// `rt.service<EventSystem>()` and `rt.service<InterfaceHitTest>()` (so raycast-target graphics
 /// cover the world for the pointer handlers and world_object_under()). With the render system
-/// installed before it, every canvas is also laid out just before each draw list is built. A second
-/// call returns the installed one. The runtime owns it.
+/// installed before it, the layout pass (`rt.service<LayoutPass>()`) also runs once in every
+/// frame, before the draw list is built or would be. A second call returns the installed one. The
+/// runtime owns it.
 EventSystem& install_ui(Runtime& rt);
 
 }  // namespace tf
