@@ -77,7 +77,9 @@ TEST_F(CatalogueTest, EveryShippedEntryResolvesFollowsTheNamingRulesAndHasAFairP
   }
   for (const std::string& a : names)
     for (const std::string& b : names)
-      if (&a != &b) EXPECT_EQ(b.find(a), std::string::npos) << a << " lies inside " << b;
+      if (&a != &b) {
+        EXPECT_EQ(b.find(a), std::string::npos) << a << " lies inside " << b;
+      }
 
   // Each panel's entries exist once among the active objects, named by their records.
   for (const char* opener : {"ShopBtn", "ShopGRTab"}) ok(std::string("tap ") + opener);

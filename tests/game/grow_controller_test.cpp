@@ -130,7 +130,9 @@ TEST_F(GrowControllerTest, TheSameAnimalTwiceWithPlantsPickedWhileTheHoseIsOut) 
   rt().log().take_new_lines();
   for (int serving = 1; serving <= 2; ++serving) {
     SCOPED_TRACE("serving " + std::to_string(serving));
-    if (serving > 1) ASSERT_TRUE(until([&] { return state() == 0; }, 6)) << "the animal left";
+    if (serving > 1) {
+      ASSERT_TRUE(until([&] { return state() == 0; }, 6)) << "the animal left";
+    }
     ASSERT_TRUE(until([&] { return shown("SpeechBubble") && state() == 1; }, 10));
     ASSERT_TRUE(until([&] { return !PlantDecider::SeedName.empty(); }, 1));
     PlantDecider::SeedName = "carrot";  // 5 seeds: at spots 1, 0, 3, 4, 5
@@ -196,7 +198,9 @@ TEST_F(GrowControllerTest, AtTheLongestFrameEveryReportedStateIsSeenInTurn) {
   std::vector<int> seen;
   for (auto [s, n] : runs) {
     seen.push_back(s);
-    if (s != 1) EXPECT_GE(n, 2) << "state " << s << " held for more than one frame";
+    if (s != 1) {
+      EXPECT_GE(n, 2) << "state " << s << " held for more than one frame";
+    }
   }
   EXPECT_EQ(seen, (std::vector<int>{0, 3, 0, 4, 1, 2, 3, 0, 4, 1}));
   EXPECT_EQ(bag().CountInstantiate, 0) << "the 3 was not swallowed";

@@ -113,7 +113,9 @@ TEST_F(GrowSceneDataTest, TheTemplatesAndTheSceneKeepTheNamesTheGameReliesOn) {
     const std::string& n = o->name();
     bool icon = n.rfind("Seed_", 0) == 0 || n.rfind("Want_", 0) == 0;
     for (const char* part : {"Plant_", "Seed_", "Want_", "Seedling", "Grown", "Fruit"})
-      if (n.find(part) != std::string::npos) EXPECT_TRUE(icon) << n;
+      if (n.find(part) != std::string::npos) {
+        EXPECT_TRUE(icon) << n;
+      }
   }
   EXPECT_EQ(rt().find("GrowGame")->tag(), "Game");
   // The spray moves with the hose on a kinematic body; the hose's own box has no body, so it never

@@ -125,7 +125,9 @@ TEST_F(GrowPlayTest, EveryScreenShapeShowsTheWholeGameAndPlaysAServing) {
     water_every_spot();
     EXPECT_TRUE(until([&] { return !shown("Seedling"); }, 1.5)) << "the spray reached every spot";
     for (Object* o : rt().scene_order(true))
-      if (o->name() == "Grown") EXPECT_TRUE(on_screen(o));
+      if (o->name() == "Grown") {
+        EXPECT_TRUE(on_screen(o));
+      }
     harvest_all();
     EXPECT_TRUE(until([&] { return plant_count() == 0; }, 2));
   }

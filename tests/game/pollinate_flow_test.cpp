@@ -120,7 +120,9 @@ TEST_F(PollinateFlowTest, EachDifficultyPlaysItsOwnBudsHalfOnEachTreeAndHidesThe
       const std::string& name = o->name();
       const bool tagged = name.find("Bloom") != std::string::npos || name.find("d1") != std::string::npos ||
                           name.find("d2") != std::string::npos || name.find("d3") != std::string::npos;
-      if (tagged) EXPECT_NE(o->get_component<PollinateObjScript>(), nullptr) << name;
+      if (tagged) {
+        EXPECT_NE(o->get_component<PollinateObjScript>(), nullptr) << name;
+      }
     }
     EXPECT_FALSE(game().harvester.active());
     EXPECT_EQ(bar(), 0);
@@ -184,7 +186,9 @@ TEST_F(PollinateFlowTest, TheBeePassingABudSwitchesItsColliderOffUntilTheBudOpen
   host().frame();
   EXPECT_TRUE(collider_on(flower)) << "an open flower waits for the bee";
   for (Object* o : buds())
-    if (o != flower) EXPECT_FALSE(collider_on(o)) << o->name();
+    if (o != flower) {
+      EXPECT_FALSE(collider_on(o)) << o->name();
+    }
   bee_touches(flower);
   EXPECT_TRUE(script(flower).isFruit);
 }

@@ -112,7 +112,9 @@ TEST_F(StillScreenTest, WaitingScreensAskForNoFrameUntilTheirNextTimedChange) {
     stop_and_forget_saves();  // each on a new device: the farm's first visit shows its instructions
     start(c.scene);
     for (const std::string& step : c.steps) ok(step);
-    if (*c.shown) ASSERT_EQ(run(std::string("find ") + c.shown).rfind("ok", 0), 0u) << c.shown << " is shown";
+    if (*c.shown) {
+      ASSERT_EQ(run(std::string("find ") + c.shown).rfind("ok", 0), 0u) << c.shown << " is shown";
+    }
     EXPECT_GE(rt().next_change(), c.at_least) << "asking for frames:" << busy_scripts();
     // Over the next 4 s (240 frames when nothing rests), hops, nudges and wiggles included.
     EXPECT_LE(rest_through(4), 120) << "a resting window runs less than half the frames";
@@ -126,13 +128,15 @@ TEST_F(StillScreenTest, WhatMovesAllTheTimeIsAllThatAsksForFrames) {
   EXPECT_EQ(rt().next_change(), 0);
   EXPECT_EQ(busy_scripts(), " Bee:BeeFly PollinateGame:PollinateGameScript") << "the bee, and the next bud's countdown";
 
-  // A Grocery animal waiting for its food sways gently: its animation is all that runs.
+  // A Grocery animal waiting for its food sways now and then: its animation is all that runs.
   start("MainScene");
   for (const char* step : {"tap GroceryGameBtn", "wait 1", "tap Diff1Btn", "wait 6"}) ok(step);
   EXPECT_EQ(busy_scripts(), "");
-  for (Object* o : rt().scene_order(true))
-    if (const Animator* a = o->get_component<Animator>(); a && a->next_change() == 0)
+  for (Object* o : rt().scene_order(true)) {
+    if (const Animator* a = o->get_component<Animator>(); a && a->next_change() == 0) {
       EXPECT_EQ(o->name(), "Animal1") << "only the waiting animal moves";
+    }
+  }
 }
 
 TEST_F(StillScreenTest, AFingerOnTheOrchardKeepsFramesComingAndTheScreenRestsAgainAfter) {
@@ -226,7 +230,9 @@ TEST_F(StillScreenTest, TheGamesAndTheFarmPlayThroughOnAWindowThatRestsAndEveryS
     int frames = 0;
     for (; rt().scene_name() != "MainScene" && rt().time() < shown_at + 30; ++frames) rest_then_frame(shown_at + 30);
     EXPECT_EQ(rt().scene_name(), "MainScene") << "the congratulations went home";
-    if (!checking) EXPECT_LT(frames, (rt().time() - shown_at) * 60 / 2) << "they rested once the star had landed";
+    if (!checking) {
+      EXPECT_LT(frames, (rt().time() - shown_at) * 60 / 2) << "they rested once the star had landed";
+    }
     EXPECT_EQ(run("save Stars"), "ok 1");
   }
   {
