@@ -39,9 +39,19 @@ void Wiggler::restore_all() {
   while (!running_.empty()) finish(running_.front().target);
 }
 
+namespace {
+// Channel by channel: a writer may set one channel only (an animator's "scale.x" curve), and the
+// others then still hold what the wiggle wrote, which must not be taken for the value under it.
+void follow_channels(Vec3& under, const Vec3& written, const Vec3& now) {
+  if (now.x != written.x) under.x = now.x;
+  if (now.y != written.y) under.y = now.y;
+  if (now.z != written.z) under.z = now.z;
+}
+}  // namespace
+
 void Wiggler::follow(Running& r, const Object& o) {
-  if (!(o.local_euler() == r.written_euler)) r.euler = o.local_euler();
-  if (!(o.local_scale() == r.written_scale)) r.scale = o.local_scale();
+  follow_channels(r.euler, r.written_euler, o.local_euler());
+  follow_channels(r.scale, r.written_scale, o.local_scale());
 }
 
 Routine Wiggler::run(Runtime& rt, ObjectRef target, WiggleShape shape) {
