@@ -175,7 +175,7 @@ TEST_F(BarnTest, LeftAloneTheNudgedThingsWiggleWithinTheirRangeAndComeBackToRest
         ASSERT_LT(std::abs(e.z - w.euler.z), w.own_degrees + 9.01f) << w.name << " at " << now() << " s";
         ASSERT_TRUE(e.x == w.euler.x && e.y == w.euler.y) << w.name;
         w.swayed = w.swayed || e.z != w.euler.z;
-        w.swelled = w.swelled || s.y > w.scale.y;
+        w.swelled = w.swelled || (s.x > w.scale.x && s.y > w.scale.y);  // the door's x is animated too
         w.narrowed = w.narrowed || s.x < 0.9f * w.scale.x;
       }
     }
