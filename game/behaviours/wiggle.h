@@ -11,8 +11,9 @@
 // ignored, so wiggles never stack and drift. The wiggle lies over the object's own rotation and
 // scale: each frame it starts again from a value that something else (an animator's pop or hop)
 // wrote since its last frame, channel by channel (a "scale.x" curve leaves y as the wiggle wrote
-// it, and that y is not taken for the rest value, or the swell would compound frame by frame). When it ends, or its owner is disabled mid-wiggle (restore_all),
-// the object is put back at that underlying value, so no object is left tilted or swollen.
+// it, and that y is not taken for the rest value, or the swell would compound frame by frame).
+// When it ends, or its owner is disabled mid-wiggle (restore_all), the object is put back at that
+// underlying value, so no object is left tilted or swollen.
 #pragma once
 
 #include <vector>
