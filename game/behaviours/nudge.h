@@ -30,7 +30,8 @@ class ClassBuilder;
 
 class Nudge : public Component {
  public:
-  /// Its update only notices a touch, and a touch wakes the frame loop itself.
+  /// Its update only notices a touch, and a touch wakes the frame loop itself; its late update
+  /// only lays a running wiggle, whose routine asks for the frames itself.
   bool quiet() const override { return true; }
   static void describe(ClassBuilder<Nudge>& c);
 
@@ -49,6 +50,7 @@ class Nudge : public Component {
  protected:
   void start() override;
   void update() override;
+  void late_update() override { wiggler_.lay(); }
   void on_disable() override;
   void on_enable() override;
 

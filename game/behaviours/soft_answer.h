@@ -29,6 +29,8 @@ class ClassBuilder;
 
 class SoftAnswer : public Component, public PointerHandler {
  public:
+  /// Its late update only lays a running wiggle, whose routine asks for the frames itself.
+  bool quiet() const override { return true; }
   static void describe(ClassBuilder<SoftAnswer>& c);
 
   /// Answers once, if the object is not still answering.
@@ -47,6 +49,7 @@ class SoftAnswer : public Component, public PointerHandler {
  protected:
   void start() override;
   void on_disable() override { wiggler_.restore_all(); }
+  void late_update() override { wiggler_.lay(); }
 
  private:
   Wiggler wiggler_;

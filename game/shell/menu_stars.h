@@ -24,6 +24,8 @@ class ClassBuilder;
 
 class MenuStars : public Component {
  public:
+  /// Its late update only lays a running wiggle, whose routine asks for the frames itself.
+  bool quiet() const override { return true; }
   static constexpr const char* kShownKey = "StarsShown";
   static void describe(ClassBuilder<MenuStars>& c);
 
@@ -38,6 +40,7 @@ class MenuStars : public Component {
  protected:
   void start() override;
   void on_disable() override { wiggler_.restore_all(); }
+  void late_update() override { wiggler_.lay(); }
 
  private:
   Routine CountUp();

@@ -1,12 +1,16 @@
 // The barn: the idle wiggle every 3 s; a press opens both doors with one creak and one bang per
 // swing and shows the surprise once open; the doors close 3 s after the press and the surprise
 // hides once they are shut; a press while open changes neither; the next press draws again,
-// every surprise comes up over seeded presses, and an empty list opens on nothing.
+// every surprise comes up over seeded presses, and an empty list opens on nothing. Left alone,
+// the doors and every other nudged thing wiggle (their own animation and the scene's nudge at
+// once) within their range and come back to rest.
+#include <cmath>
 #include <set>
 #include <string>
 
 #include "engine/anim/animator.h"
 #include "farm_attractions_fixture.h"
+#include "game/behaviours/nudge.h"
 #include "game/farm/barn_reg_script.h"
 
 namespace tf::test {
@@ -120,6 +124,70 @@ TEST_F(BarnTest, AnEmptyListOpensOnNothing) {
   for (int i = 1; i <= 5; ++i) EXPECT_FALSE(shown("BarnSurprise" + std::to_string(i)));
   ok("wait 3");
   EXPECT_TRUE(doors_in("Closed"));
+}
+
+TEST_F(BarnTest, LeftAloneTheNudgedThingsWiggleWithinTheirRangeAndComeBackToRest) {
+  // The scene's nudge wiggles the touchable ones in turn, one every 4 s after 8 s; the doors also
+  // wiggle by their own animation every 3 s (narrowing to 82 %), and the watering can, once a seed
+  // bag is chosen, sways by its own by up to 10 degrees. A wiggle sways by at most 9 degrees and
+  // swells by at most 8 %.
+  struct Watched {
+    const char* name;
+    float own_degrees = 0;  // the sway of its own animation
+    bool nudged = true;
+    Vec3 scale{}, euler{};  // at rest
+    bool swayed = false, swelled = false, narrowed = false;
+  };
+  struct Case {
+    const char* what;
+    const char* first;  // a touch before the wait, or ""
+    std::vector<Watched> watched;
+  };
+  const std::vector<Case> cases = {
+      {"from the start", "", {{"BarnDoorLeft"}, {"BarnDoorRight", 0, false}, {"carrot_bag"}, {"ChickenRadio"}}},
+      {"a seed bag chosen", "tap carrot_bag", {{"BarnDoorLeft"}, {"BarnDoorRight", 0, false}, {"Watercan", 10}}},
+  };
+  for (Case c : cases) {
+    SCOPED_TRACE(c.what);
+    open_farm();
+    if (*c.first) ok(c.first);
+    for (Watched& w : c.watched) {
+      Object* o = any(w.name);
+      ASSERT_TRUE(o && o->active_in_hierarchy()) << w.name;
+      w.scale = o->local_scale();
+      w.euler = o->local_euler();
+    }
+    auto at_rest = [&](const Watched& w) {
+      const Object* o = any(w.name);
+      return o->local_scale() == w.scale && (w.own_degrees > 0 || o->local_euler() == w.euler);
+    };
+    const int before = script<Nudge>("FarmLogistics").nudgeCount;
+    // Enough for each of them to be nudged twice, over about a dozen wiggles of the doors.
+    for (int i = 0; i < 60 * 34; ++i) {
+      frame();
+      for (Watched& w : c.watched) {
+        const Object* o = any(w.name);
+        const Vec3 s = o->local_scale(), e = o->local_euler();
+        for (float share : {s.x / w.scale.x, s.y / w.scale.y})
+          ASSERT_TRUE(share > 0.8f && share < 1.09f)
+              << w.name << " scale " << s.x << "," << s.y << " at " << now() << " s (rest " << w.scale.x << ")";
+        ASSERT_EQ(s.z, w.scale.z) << w.name;
+        ASSERT_LT(std::abs(e.z - w.euler.z), w.own_degrees + 9.01f) << w.name << " at " << now() << " s";
+        ASSERT_TRUE(e.x == w.euler.x && e.y == w.euler.y) << w.name;
+        w.swayed = w.swayed || e.z != w.euler.z;
+        w.swelled = w.swelled || (s.x > w.scale.x && s.y > w.scale.y);  // the door's x is animated too
+        w.narrowed = w.narrowed || s.x < 0.9f * w.scale.x;
+      }
+    }
+    EXPECT_GE(script<Nudge>("FarmLogistics").nudgeCount - before, 6);
+    for (const Watched& w : c.watched) {
+      SCOPED_TRACE(w.name);
+      EXPECT_TRUE(until([&] { return at_rest(w); }, 2)) << "back at rest once the wiggles are over";
+      EXPECT_EQ(w.swelled, w.nudged) << "the nudge swells it";
+      if (w.own_degrees == 0) EXPECT_EQ(w.swayed, w.nudged) << "the nudge sways it";
+      EXPECT_EQ(w.narrowed, std::string(w.name).rfind("BarnDoor", 0) == 0) << "only the doors narrow by themselves";
+    }
+  }
 }
 
 }  // namespace
