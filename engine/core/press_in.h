@@ -15,8 +15,13 @@ class PressIn {
   /// Presses `o` in to `share` of its scale while `held` (x and y; z stays), or takes the press
   /// off. `share` 1 leaves the scale alone.
   void apply(Object& o, bool held, float share) {
+    // Channel by channel: an animator that drives only the width leaves the pressed height, which
+    // must not be taken for the object's own (it would shrink again each frame).
     Vec3 base = o.local_scale();
-    if (applied_ && base == pressed_) base = before_;
+    if (applied_) {
+      if (base.x == pressed_.x) base.x = before_.x;
+      if (base.y == pressed_.y) base.y = before_.y;
+    }
     applied_ = held && share != 1.0f;
     if (applied_) {
       before_ = base;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/press_in.h"
 #include "engine/core/runtime.h"
 #include "engine/data/class_builder.h"
 #include "engine/data/scene_library.h"
@@ -668,6 +669,41 @@ TEST_F(UiTest, AnElementOnTheObjectItselfDoesNotCoverItButOneDrawnOverItDoes) {
   frame();
   EXPECT_EQ(world_object_under(rt, at), nullptr);
   EXPECT_EQ(interface_under(rt, at), panel);
+}
+
+// A held look over a scale that something else drives: whatever writes the scale while the press
+// is on (all of it, only the width, nothing), the object shows that scale pressed in, never a press
+// of a press, and gets it back whole when let go.
+TEST(PressInTest, PressesInWhatOthersWriteChannelByChannelAndGivesItBack) {
+  struct Case {
+    const char* what;
+    Vec3 (*written)(int frame);  // what an animator writes before the press each frame; none: (0, 0, 0)
+    Vec3 rest;                   // the scale to be pressed in and given back
+  };
+  const Case cases[] = {
+      {"nothing else writes", [](int) { return Vec3{}; }, {2, 3, 1}},
+      {"an animator writes the whole scale", [](int) { return Vec3{1.5f, 1.5f, 1}; }, {1.5f, 1.5f, 1}},
+      {"an animator writes only the width", [](int frame) { return Vec3{1 + frame * 0.01f, 0, 0}; }, {1.2f, 3, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Runtime rt;
+    Object* o = rt.spawn("Held");
+    o->set_local_scale({2, 3, 1});
+    PressIn press;
+    for (int frame = 0; frame <= 20; ++frame) {
+      Vec3 w = c.written(frame), now = o->local_scale();
+      if (w.x != 0) now.x = w.x;
+      if (w.y != 0) now = {now.x, w.y, w.z};
+      o->set_local_scale(now);
+      press.apply(*o, true, 0.9f);
+    }
+    EXPECT_NEAR(o->local_scale().x, c.rest.x * 0.9f, 1e-5f);
+    EXPECT_NEAR(o->local_scale().y, c.rest.y * 0.9f, 1e-5f);
+    press.apply(*o, false, 0.9f);
+    EXPECT_NEAR(o->local_scale().x, c.rest.x, 1e-5f);
+    EXPECT_NEAR(o->local_scale().y, c.rest.y, 1e-5f);
+  }
 }
 
 }  // namespace

@@ -184,7 +184,9 @@ TEST_F(BarnTest, LeftAloneTheNudgedThingsWiggleWithinTheirRangeAndComeBackToRest
       SCOPED_TRACE(w.name);
       EXPECT_TRUE(until([&] { return at_rest(w); }, 2)) << "back at rest once the wiggles are over";
       EXPECT_EQ(w.swelled, w.nudged) << "the nudge swells it";
-      if (w.own_degrees == 0) EXPECT_EQ(w.swayed, w.nudged) << "the nudge sways it";
+      if (w.own_degrees == 0) {
+        EXPECT_EQ(w.swayed, w.nudged) << "the nudge sways it";
+      }
       EXPECT_EQ(w.narrowed, std::string(w.name).rfind("BarnDoor", 0) == 0) << "only the doors narrow by themselves";
     }
   }
