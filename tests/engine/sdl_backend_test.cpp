@@ -1004,17 +1004,25 @@ TEST(SdlWindowSoftware, DrawsWhatTheGpuDraws) {
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+/// A software canvas on a 320 × 200 window-like surface, as the window draws without a GPU.
+class SoftwareCanvasTest : public ::testing::Test {
+ protected:
+  BackendAssets assets_;
+  sdl::SurfacePtr surface_{SDL_CreateRGBSurfaceWithFormat(0, 320, 200, 32, SDL_PIXELFORMAT_RGB888)};
+  sdl::RendererPtr renderer_{SDL_CreateSoftwareRenderer(surface_.get())};
+  sdl::SdlCanvas canvas{renderer_.get(), assets_.files(), [](const std::string& line) { ADD_FAILURE() << line; },
+                        surface_.get()};
+  DrawList list = [] {
+    DrawList l;
+    l.width = 320;
+    l.height = 200;
+    return l;
+  }();
+};
+
 // A picture on the screen outside the part being redrawn keeps its raster, however long something
 // else moves: it is not rasterised again when a later change reaches it.
-TEST(SdlWindowSoftware, PictureOutsideTheRedrawnPartKeepsItsRaster) {
-  BackendAssets assets;
-  sdl::SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, 320, 200, 32, SDL_PIXELFORMAT_RGB888));
-  sdl::RendererPtr renderer(SDL_CreateSoftwareRenderer(surface.get()));
-  sdl::SdlCanvas canvas(renderer.get(), assets.files(), [](const std::string& line) { ADD_FAILURE() << line; },
-                        surface.get());
-  DrawList list;
-  list.width = 320;
-  list.height = 200;
+TEST_F(SoftwareCanvasTest, PictureOutsideTheRedrawnPartKeepsItsRaster) {
   list.items.push_back(box("sprites/quadrants.svg", 200, 20, 300, 120));
   list.items.push_back(box("", 10, 10, 40, 40, Color::red()));
   canvas.draw(list);
@@ -1026,17 +1034,9 @@ TEST(SdlWindowSoftware, PictureOutsideTheRedrawnPartKeepsItsRaster) {
 
 // Before a rest the canvas lets go of what an animation passed through (a label zoomed in, a
 // picture at the sizes of a pop-in) and keeps what the screen shows.
-TEST(SdlCanvasTrim, KeepsWhatTheLastFrameDrewAndNothingElse) {
-  BackendAssets assets;
-  sdl::SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, 320, 200, 32, SDL_PIXELFORMAT_RGB888));
-  sdl::RendererPtr renderer(SDL_CreateSoftwareRenderer(surface.get()));
-  sdl::SdlCanvas canvas(renderer.get(), assets.files(), [](const std::string& line) { ADD_FAILURE() << line; },
-                        surface.get());
+TEST_F(SoftwareCanvasTest, TrimKeepsWhatTheLastFrameDrewAndNothingElse) {
   std::string error;
   ASSERT_TRUE(canvas.open_fonts(error)) << error;
-  DrawList list;
-  list.width = 320;
-  list.height = 200;
   list.items.push_back(box("sprites/quadrants.svg", 10, 10, 20, 20));
   list.items.push_back(label("Tiny", {100, 50}, {200, 100}, 10, TextAlign::Center));
   for (float grow = 1; grow <= 8; grow += 0.5f) {  // the pop-in
