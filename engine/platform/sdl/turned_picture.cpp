@@ -113,8 +113,8 @@ bool draw_turned_picture(const PicturePixels& picture, const Vec2 corners[4], co
       // The four texels around the sample, clamped to the picture's edge, weighted in 16ths.
       const int ix = tx >> kFraction, iy = ty >> kFraction;
       const uint32_t fx = (tx >> (kFraction - 4)) & 15, fy = (ty >> (kFraction - 4)) & 15;
-      const int x0 = std::clamp(ix, 0, last_x), x1 = std::min(ix + 1, last_x) < 0 ? 0 : std::min(ix + 1, last_x);
-      const int y0 = std::clamp(iy, 0, last_y), y1 = std::min(iy + 1, last_y) < 0 ? 0 : std::min(iy + 1, last_y);
+      const int x0 = std::clamp(ix, 0, last_x), x1 = std::clamp(ix + 1, 0, last_x);
+      const int y0 = std::clamp(iy, 0, last_y), y1 = std::clamp(iy + 1, 0, last_y);
       const auto* row0 = reinterpret_cast<const uint32_t*>(src + y0 * src_pitch);
       const auto* row1 = reinterpret_cast<const uint32_t*>(src + y1 * src_pitch);
       const uint32_t p00 = row0[x0], p10 = row0[x1], p01 = row1[x0], p11 = row1[x1];
