@@ -8,7 +8,7 @@
 //           "children": [OBJECT, ...]}
 //   or an instance of a template: {"template": "Pair/Tile", "overrides": {...}, ...} (the other
 //   keys of OBJECT rename, place, and add components and children to its root; a template of
-//   several objects takes only "overrides"). docs/scene-data.md says how overrides are written.
+//   several objects takes only "overrides"); docs/scene-data.md says how overrides are written.
 // Instances are expanded first (scene_expand.h), then the objects are created and their fields set.
 // Loading checks everything (unknown key, component or field, wrong type, a number out of its
 // field's range, a reference that resolves to nothing, a failed data check, malformed JSON, a
