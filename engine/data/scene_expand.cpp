@@ -236,7 +236,7 @@ bool Expansion::override_fields(Node& n, const std::string& key, const nlohmann:
   if (auto hash = key.find('#'); hash != std::string::npos) {
     cls = key.substr(0, hash);
     std::string digits = key.substr(hash + 1);
-    if (digits.empty() || digits.size() > 3 || !std::all_of(digits.begin(), digits.end(), ::isdigit))
+    if (digits.empty() || digits.size() > 3 || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
       return fail(path, "", "overrides: \"" + key + "\": expected Class or Class#n", scope);
     nth = std::stoul(digits);
   }
