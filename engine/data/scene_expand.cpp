@@ -197,7 +197,12 @@ bool Expansion::overrides(const nlohmann::json& j, int scope, int tscope, const 
     // Where the overridden object sits in the loaded file: the instance's path, then the rest.
     std::string path = tname.empty() ? join(at, rel) : at + (rel.size() > tname.size() ? rel.substr(tname.size()) : "");
     Node* n = scopes_[tscope].at(rel);
-    if (!n) return fail(at, "", "overrides: template " + tpath + " has no object at path " + rel, scope);
+    if (!n) {
+      std::string hint = !tname.empty() && rel.compare(0, tname.size() + 1, tname + "/") != 0 && rel != tname
+                             ? " (its paths start with its root, \"" + tname + "\")"
+                             : "";
+      return fail(at, "", "overrides: template " + tpath + " has no object at path " + rel + hint, scope);
+    }
     if (!it->is_object()) return fail(path, "", "overrides: expected an object", scope);
     if (!patch(*n, *it, scope, path)) return false;
   }

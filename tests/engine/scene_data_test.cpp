@@ -169,6 +169,8 @@ TEST_F(SceneDataTest, EveryBadFileGivesOneMessageAndLoadsNothing) {
       // Instances and their overrides.
       {R"({"name": "A", "children": [{"template": "Prefabs/Star", "overrides": {"Star/Nope": {"active": false}}}]})",
        "scenes/Bad.json: A/Star: overrides: template Prefabs/Star has no object at path Star/Nope"},
+      {R"({"name": "A", "children": [{"template": "Kit/Tile", "overrides": {"Cover": {"active": false}}}]})",
+       "scenes/Bad.json: A/Tile: overrides: template Kit/Tile has no object at path Cover (its paths start with its root, \"Tile\")"},
       {R"({"name": "A", "children": [{"template": "Prefabs/Star", "name": "Big", "overrides": {"Star": {"Holder": {"nope": 1}}}}]})",
        "scenes/Bad.json: A/Big: Holder.nope: unknown field"},
       {R"({"name": "A", "children": [{"template": "Prefabs/Star", "overrides": {"Star": {"Holder": {"count": "x"}}}}]})",
