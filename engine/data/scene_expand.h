@@ -40,7 +40,7 @@ struct Node {
   std::vector<ComponentSpec> components;
   std::vector<std::unique_ptr<Node>> children;
   bool omitted = false;  // left out of its instance: neither it nor its children are created
-  void* built = nullptr;  // the object made from it, set by the builder
+  Object* built = nullptr;  // the object made from it, set by the builder
 };
 
 /// Where references resolve: one per file being loaded and one per template instance. Paths are
