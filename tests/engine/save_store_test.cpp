@@ -248,11 +248,13 @@ TEST_F(SaveStoreTest, OnlyChangesAreWrittenAndAFramesChangesInOneWrite) {
   EXPECT_EQ(files_.writes, 7);
 
   // Emptying the store is one change: one write leaves no key, and an empty store is no change.
-  frame([&] { reopened->clear(); });
+  reopened->clear();
+  reopened->commit();
   EXPECT_EQ(files_.writes, 8);
   auto cleared = open();
   for (const char* key : {"Stars", "farm", "BG"}) EXPECT_FALSE(cleared->has_key(key)) << key;
-  frame([&] { reopened->clear(); });
+  reopened->clear();
+  reopened->commit();
   EXPECT_EQ(files_.writes, 8);
 }
 
