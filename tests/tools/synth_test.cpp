@@ -129,6 +129,7 @@ const Expected kShipped[] = {
     {"star_tick", Kind::Effect, 0.05, 0.6},
     {"bee", Kind::Buzz, 0.7, 1.5},               {"music_disco", Kind::Tune, 10.0, 20.0},
     {"music_main", Kind::Tune, 20.0, 40.0},      {"music_pair", Kind::Tune, 20.0, 40.0},
+    {"music_night", Kind::Tune, 20.0, 40.0},
 };
 
 // The shipped recipe file, parsed once.
