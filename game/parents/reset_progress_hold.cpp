@@ -9,6 +9,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
+#include "game/parents/game_stars_row.h"
 #include "game/parents/progress_reset.h"
 
 namespace tf {
@@ -54,6 +55,9 @@ void ResetProgressHold::update() {
   if (holding && fraction >= 1 && was_holding) {
     spent_ = true;
     reset_progress(runtime());
+    // What the corner shows of the progress goes with it.
+    for (Object* o : runtime().scene_order(false))
+      if (auto* row = o->get_component<GameStarsRow>()) row->Refresh();
     resetDone = true;
     doneMark.set_active(true);
     if (Image* f = fill.get()) f->set_fill_amount(0);
