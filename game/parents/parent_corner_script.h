@@ -17,6 +17,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
+#include "game/shell/scene_handler.h"
 
 namespace tf {
 
@@ -48,7 +49,7 @@ class ParentCornerScript : public Component {
   ObjectRef quitButton;
   ObjectRef licencesButton;
   ObjectRef licencesPanel;
-  std::string mainScene = "MainScene";
+  std::string mainScene = SceneHandler::kMainScene;
 
  private:
   void wire();

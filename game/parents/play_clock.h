@@ -23,6 +23,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
+#include "game/shell/scene_handler.h"
 
 namespace tf {
 
@@ -53,7 +54,7 @@ class PlayClock : public Component {
   void GrownUpLetsPlay();
 
   // Designer-set.
-  std::string goodNightScene = "GoodNight";
+  std::string goodNightScene = SceneHandler::kGoodNightScene;
   // Read by tests.
   float secondsToday = 0;
   int timeLimitMinutes = 0;
