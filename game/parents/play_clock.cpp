@@ -1,5 +1,7 @@
 #include "game/parents/play_clock.h"
 
+#include <utility>
+
 #include "engine/core/object.h"
 #include "engine/core/runtime.h"
 #include "engine/data/class_builder.h"
@@ -79,6 +81,7 @@ void PlayClock::count_time() {
       day = std::move(today);
       secondsToday = 0;
       logged_up_ = false;
+      day_turned_ = true;
       save();
       arm_limit_timer();
       return;
@@ -142,7 +145,16 @@ void PlayClock::late_update() {
   // What a phone may end without asking, or a quit, must not wipe the day's count.
   if (rt.quit_requested() || rt.load_requested() || (in_background && !was_in_background_)) save();
   was_in_background_ = in_background;
-  if (!TimeIsUp() || rt.quit_requested()) return;
+  const bool day_turned = std::exchange(day_turned_, false);
+  if (rt.quit_requested()) return;
+  if (!TimeIsUp()) {
+    // A night that lasted into the next day: the morning's play begins at the menu.
+    if (day_turned && rt.scene_name() == goodNightScene && !rt.load_requested()) {
+      log("play time: a new day; good morning");
+      rt.load_scene(SceneHandler::kMainScene);
+    }
+    return;
+  }
   if (!logged_up_) {
     logged_up_ = true;
     log("play time: the limit of " + std::to_string(timeLimitMinutes) + " minutes is reached");

@@ -16,7 +16,7 @@
 //   unless a grown-up has the gate or the parents' corner open.
 // The good-night scene stays until a grown-up passes its gate: GrownUpLetsPlay starts today's
 // count again, so the limit in force (which the grown-up has just seen and may change) gives a
-// new stretch of play.
+// new stretch of play. A good night still showing when the next day begins opens the menu.
 #pragma once
 
 #include <string>
@@ -83,6 +83,7 @@ class PlayClock : public Component {
   float saved_at_ = 0;
   bool was_in_background_ = false;
   bool logged_up_ = false;
+  bool day_turned_ = false;  // the calendar moved to a new day in this frame
 };
 
 }  // namespace tf

@@ -129,8 +129,8 @@ TEST_F(TimeLimitTest, TheGoodNightStaysUntilAGrownUpPassesItsGate) {
   EXPECT_EQ(scene(), "MainScene");
 }
 
-// A new day starts afresh: yesterday's count is no count today, and a day that turns while the
-// game runs empties it.
+// A new day starts afresh: yesterday's count is no count today, a day that turns while the game
+// runs empties it, and ends a good night still showing.
 TEST_F(TimeLimitTest, ANewDayStartsAfresh) {
   write_prefs(R"("TimeLimitMinutes": {"int": 10}, "PlayDay": {"string": "2001-02-03"}, "PlaySecondsToday": {"int": 5000})");
   start_with_calendar("MainScene");
@@ -142,6 +142,14 @@ TEST_F(TimeLimitTest, ANewDayStartsAfresh) {
   ok("wait 2");
   EXPECT_LT(played(), 2);
   EXPECT_EQ(run("pref PlayDay"), "ok \"2999-12-31\"");
+
+  // A good night left on over the night: the morning's first frame opens the menu.
+  ok("wait 600");
+  ok("wait 5");
+  ASSERT_EQ(scene(), "GoodNight");
+  calendar.day = "3000-01-01";
+  ok("wait 2");
+  EXPECT_EQ(scene(), "MainScene");
 }
 
 // A grown-up busy in the corner when the time runs out is not thrown out of it.
