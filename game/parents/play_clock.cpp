@@ -127,9 +127,15 @@ void PlayClock::GrownUpLetsPlay() {
 }
 
 bool PlayClock::scene_has_round() const {
+  // Asked in every frame of a round played past the limit: the scene is searched again only
+  // when what it holds may have changed.
+  const uint64_t version = runtime().hierarchy_version();
+  if (version == round_checked_at_) return has_round_;
+  round_checked_at_ = version;
+  has_round_ = false;
   for (const Object* o : runtime().scene_order(true))
-    if (o->get_component<InstantiateCongrats>()) return true;
-  return false;
+    if (o->get_component<InstantiateCongrats>()) has_round_ = true;
+  return has_round_;
 }
 
 bool PlayClock::grown_up_here() const {

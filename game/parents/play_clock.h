@@ -19,6 +19,7 @@
 // new stretch of play. A good night still showing when the next day begins opens the menu.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "engine/core/component.h"
@@ -83,7 +84,9 @@ class PlayClock : public Component {
   float saved_at_ = 0;
   bool was_in_background_ = false;
   bool logged_up_ = false;
-  bool day_turned_ = false;  // the calendar moved to a new day in this frame
+  bool day_turned_ = false;
+  mutable uint64_t round_checked_at_ = ~uint64_t{0};  // the hierarchy version scene_has_round last searched
+  mutable bool has_round_ = false;  // the calendar moved to a new day in this frame
 };
 
 }  // namespace tf
