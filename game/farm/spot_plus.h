@@ -1,0 +1,45 @@
+// game/farm/spot_plus.h — the "+" of one building spot, which opens the shop's buildings for that
+// spot (MyFarmLogisticsScript, by its name "addBUbtn<n>"). It stands where the child looks for it:
+// on the spot itself, large, while the spot is free, and small beside the building once one
+// stands there, so that the building can still be changed. Placed in its late update, so it
+// follows a building bought in the frame.
+//
+// Fields: `spot` (the spawn position), `freeOffset` / `freeScale` and `takenOffset` /
+// `takenScale`: the "+"'s world position from the spot's and its scale, for a free spot and for
+// a spot with a building on it.
+#pragma once
+
+#include <optional>
+
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
+#include "engine/core/math.h"
+
+namespace tf {
+
+template <class T>
+class ClassBuilder;
+
+class SpotPlus : public Component {
+ public:
+  /// It stands as its spot asks.
+  bool quiet() const override { return !spot.get() || placed_ == Taken(); }
+  static void describe(ClassBuilder<SpotPlus>& c);
+
+  /// True while a building stands on the spot (a shown child).
+  bool Taken() const;
+
+  ObjectRef spot;
+  Vec3 freeOffset{0, 1, 0};
+  float freeScale = 0.55f;
+  Vec3 takenOffset{1.2f, 0.4f, 0};
+  float takenScale = 0.35f;
+
+ protected:
+  void late_update() override;
+
+ private:
+  std::optional<bool> placed_;  // the state the "+" stands for
+};
+
+}  // namespace tf
