@@ -8,9 +8,7 @@ namespace tf {
 void SpotPlus::describe(ClassBuilder<SpotPlus>& c) {
   c.field("spot", &SpotPlus::spot)
       .field("freeOffset", &SpotPlus::freeOffset)
-      .field("freeScale", &SpotPlus::freeScale)
-      .field("takenOffset", &SpotPlus::takenOffset)
-      .field("takenScale", &SpotPlus::takenScale);
+      .field("takenOffset", &SpotPlus::takenOffset);
   c.required("spot", &SpotPlus::spot);
 }
 
@@ -28,8 +26,6 @@ void SpotPlus::late_update() {
   const Object* s = spot.get();
   if (!s) return;
   object().set_position(s->position() + (taken ? takenOffset : freeOffset));
-  const float scale = taken ? takenScale : freeScale;
-  object().set_local_scale({scale, scale, 1});
   placed_ = taken;
 }
 

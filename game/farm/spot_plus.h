@@ -1,12 +1,12 @@
 // game/farm/spot_plus.h — the "+" of one building spot, which opens the shop's buildings for that
 // spot (MyFarmLogisticsScript, by its name "addBUbtn<n>"). It stands where the child looks for it:
-// on the spot itself, large, while the spot is free, and small beside the building once one
-// stands there, so that the building can still be changed. Placed in its late update, so it
-// follows a building bought in the frame.
+// on the spot itself while the spot is free, and beside the building (or on its corner, where the
+// screen leaves no room beside it) once one stands there, so that the building can still be
+// changed. It keeps its size: a smaller "+" would be too small for a finger on a small screen.
+// Placed in its late update, so it follows a building bought in the frame.
 //
-// Fields: `spot` (the spawn position), `freeOffset` / `freeScale` and `takenOffset` /
-// `takenScale`: the "+"'s world position from the spot's and its scale, for a free spot and for
-// a spot with a building on it.
+// Fields: `spot` (the spawn position), `freeOffset` and `takenOffset`: the "+"'s world position
+// from the spot's, for a free spot and for a spot with a building on it.
 #pragma once
 
 #include <optional>
@@ -31,9 +31,7 @@ class SpotPlus : public Component {
 
   ObjectRef spot;
   Vec3 freeOffset{0, 1, 0};
-  float freeScale = 0.55f;
-  Vec3 takenOffset{1.2f, 0.4f, 0};
-  float takenScale = 0.35f;
+  Vec3 takenOffset{2, 0.6f, 0};
 
  protected:
   void late_update() override;
