@@ -3,7 +3,8 @@
 // on the spot itself while the spot is free, and beside the building (or on its corner, where the
 // screen leaves no room beside it) once one stands there, so that the building can still be
 // changed. It keeps its size: a smaller "+" would be too small for a finger on a small screen.
-// Placed in its late update, so it follows a building bought in the frame.
+// Placed in its late update: a building the shop places in its own late update, later in the
+// frame, is followed in the next frame (quiet() asks for it).
 //
 // Fields: `spot` (the spawn position), `freeOffset` and `takenOffset`: the "+"'s world position
 // from the spot's, for a free spot and for a spot with a building on it.
