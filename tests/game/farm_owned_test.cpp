@@ -2,6 +2,7 @@
 // for free; what the farm shows is not sold again; a replaced building is kept and can stand on
 // any spot; a press on an entry the stars do not pay yet is answered with "not yet". Each case is
 // played through the shop as a child would, then the app is started again on the same save.
+#include <cmath>
 #include <map>
 #include <string>
 #include <vector>
@@ -9,6 +10,8 @@
 #include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "engine/ui/button.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/graphic.h"
 #include "engine/ui/image.h"
 #include "farm_fixture.h"
 #include "game/farm/shop_entity_p_script.h"
@@ -67,7 +70,7 @@ TEST_F(OwnedTest, BuyingChoosingAgainAndMovingSpendStarsOnlyOnWhatIsNew) {
     std::string seeded;               // inside of the save file's "values", besides "FirstTime"
     std::vector<std::string> taps;    // driver commands, played in order
     int stars_before, stars_after;
-    size_t tills;                     // sales heard
+    size_t tills, picks;              // sales heard, owned things chosen again heard
     bool shop_open;                   // after the last tap
     const char* sky;
     std::map<int, std::string> standing;
@@ -79,55 +82,61 @@ TEST_F(OwnedTest, BuyingChoosingAgainAndMovingSpendStarsOnlyOnWhatIsNew) {
       {"a new sky is bought",
        "",
        {"tap ShopBtn", "tap bg_sunset"},
-       5, 3, 1, false, "bg_sunset", {},
+       5, 3, 1, 0, false, "bg_sunset", {},
        {"bg_day", "ground_grass", "bg_sunset"},
        {{"bg_sunset", "shown"}, {"bg_day", "owned"}, {"bg_night", "too dear"}, {"ground_grass", "shown"}}},
       {"the sky shown from the start is not sold",
        "",
        {"tap ShopBtn", "tap bg_day"},
-       5, 5, 0, true, "bg_day", {},
+       5, 5, 0, 0, true, "bg_day", {},
        {},
        {{"bg_day", "shown"}, {"bg_sunset", "for sale"}}},
       {"a sky bought once is chosen again for free, back and forth",
        "",
        {"tap ShopBtn", "tap bg_sunset", "tap ShopBtn", "tap bg_day", "tap ShopBtn", "tap bg_sunset"},
-       5, 3, 1, false, "bg_sunset", {},
+       5, 3, 1, 2, false, "bg_sunset", {},
        {"bg_day", "ground_grass", "bg_sunset"},
        {{"bg_sunset", "shown"}, {"bg_day", "owned"}}},
       {"an owned sky is free with no stars at all",
        R"("BG": {"string": "bg_night"}, "FarmOwned": {"map": [["bg_night", "sky"]]})",
        {"tap ShopBtn", "tap bg_day"},
-       0, 0, 0, false, "bg_day", {},
+       0, 0, 0, 1, false, "bg_day", {},
        {"bg_night", "bg_day", "ground_grass"},
        {{"bg_day", "shown"}, {"bg_night", "owned"}, {"bg_sunset", "too dear"}}},
       {"a building is bought for a spot",
        "",
        {"tap addBUbtn2", "tap bu_house"},
-       5, 3, 1, false, "bg_day", {{1, "BU_house"}},
+       5, 3, 1, 0, false, "bg_day", {{1, "BU_house"}},
        {"bg_day", "ground_grass", "BU_house"},
        {{"bu_house", "shown"}, {"bu_silo", "for sale"}, {"bu_windmill", "too dear"}}},
       {"the building on the chosen spot is not sold again",
        house_on_0,
        {"tap addBUbtn1", "tap bu_house"},
-       5, 5, 0, true, "bg_day", {{0, "BU_house"}},
+       5, 5, 0, 0, true, "bg_day", {{0, "BU_house"}},
        {},
        {{"bu_house", "shown"}}},
       {"an owned building moves to another spot for free",
        house_on_0,
        {"tap addBUbtn2", "tap bu_house"},
-       0, 0, 0, false, "bg_day", {{1, "BU_house"}},
+       0, 0, 0, 1, false, "bg_day", {{1, "BU_house"}},
        {"bg_day", "ground_grass", "BU_house"},
        {{"bu_house", "shown"}, {"bu_silo", "too dear"}}},
       {"a replaced building is kept and placed again for free",
        R"("savedBuSpawnPos": {"map": [["SP0", "BU_windmill"], ["SP1", "0"], ["SP2", "0"]]})",
        {"tap addBUbtn1", "tap bu_silo", "tap addBUbtn2", "tap bu_windmill"},
-       17, 14, 1, false, "bg_day", {{0, "BU_silo"}, {1, "BU_windmill"}},
+       17, 14, 1, 1, false, "bg_day", {{0, "BU_silo"}, {1, "BU_windmill"}},
        {"bg_day", "ground_grass", "BU_windmill", "BU_silo"},
        {{"bu_windmill", "shown"}, {"bu_silo", "owned"}, {"bu_house", "for sale"}}},
+      {"a building for the third spot, from its own \"+\"",
+       "",
+       {"tap addBUbtn3", "tap bu_silo"},
+       3, 0, 1, 0, false, "bg_day", {{2, "BU_silo"}},
+       {"bg_day", "ground_grass", "BU_silo"},
+       {{"bu_silo", "shown"}, {"bu_house", "too dear"}}},
       {"a building replaced by an owned one goes back to the owned ones",
        R"("savedBuSpawnPos": {"map": [["SP0", "BU_house"], ["SP1", "BU_silo"], ["SP2", "0"]]})",
        {"tap addBUbtn1", "tap bu_silo"},
-       1, 1, 0, false, "bg_day", {{0, "BU_silo"}},
+       1, 1, 0, 1, false, "bg_day", {{0, "BU_silo"}},
        {"bg_day", "ground_grass", "BU_house", "BU_silo"},
        {{"bu_silo", "shown"}, {"bu_house", "owned"}}},
   };
@@ -136,11 +145,12 @@ TEST_F(OwnedTest, BuyingChoosingAgainAndMovingSpendStarsOnlyOnWhatIsNew) {
     TearDown();
     seed(R"("Stars": {"int": )" + std::to_string(c.stars_before) + "}" + (c.seeded.empty() ? "" : ", " + c.seeded));
     open_farm();
-    const size_t tills_before = plays("sounds/cash_register");
+    const size_t tills_before = plays("sounds/cash_register"), picks_before = plays("sounds/pick");
     for (const std::string& tap : c.taps) ok(tap);
     EXPECT_EQ(stars(), c.stars_after);
     EXPECT_EQ(store().get_int("Stars"), c.stars_after);
     EXPECT_EQ(plays("sounds/cash_register") - tills_before, c.tills);
+    EXPECT_EQ(plays("sounds/pick") - picks_before, c.picks);
     EXPECT_EQ(shown("ShopWrapper"), c.shop_open);
     EXPECT_EQ(sprite_of("FarmSky"), c.sky);
     EXPECT_EQ(standing(), c.standing);
@@ -206,13 +216,14 @@ TEST_F(OwnedTest, AnEntryTheStarsDoNotPayYetAnswersNotYetAndTheShopStaysOpen) {
   ok("tap addBUbtn2");
   ASSERT_TRUE(shown("ShopBUPanel"));
   ASSERT_EQ(state("bu_silo"), "too dear");
-  Object& counter = object("StarCount");
+  Object& counter = object("StarCounter");
   const Vec3 rest_scale = counter.local_scale();
   const size_t tills = plays("sounds/cash_register");
 
   ok("down " + screen_of("bu_silo"));
   ok("frames 6");
   EXPECT_EQ(shop().notYetCount, 1);
+  EXPECT_EQ(plays("sounds/not_yet"), 1u);
   EXPECT_TRUE(counter.local_euler().z != 0 || counter.local_scale() != rest_scale) << "the star counter wiggles";
   ok("up");
   ok("tap bu_silo");  // drumming while it still wiggles: one answer at a time
@@ -222,6 +233,7 @@ TEST_F(OwnedTest, AnEntryTheStarsDoNotPayYetAnswersNotYetAndTheShopStaysOpen) {
   EXPECT_EQ(counter.local_scale(), rest_scale) << "put back as it was";
   ok("tap bu_silo");
   EXPECT_EQ(shop().notYetCount, 2) << "and answers again once it is still";
+  EXPECT_EQ(plays("sounds/not_yet"), 2u);
   EXPECT_TRUE(shown("ShopBUPanel")) << "the shop stays open";
   EXPECT_EQ(stars(), 1);
   EXPECT_EQ(plays("sounds/cash_register"), tills);
@@ -252,6 +264,92 @@ TEST_F(OwnedTest, WhatTheFarmShowsCannotBeTappedButIsNotGreyed) {
   EXPECT_TRUE(shown("ShopWrapper"));
   EXPECT_EQ(shop().notYetCount, 0) << "what is shown is no 'not yet'";
   EXPECT_FALSE(store().has_key("BG"));
+}
+
+TEST_F(OwnedTest, EveryEntryCountsItsPriceInSmallStarsOrShowsTheTickOfWhatTheChildOwns) {
+  seed(R"("Stars": {"int": 3}, "BG": {"string": "bg_sunset"}, "FarmOwned": {"map": [["bg_night", "sky"]]})");
+  open_farm();
+  int entries = 0;
+  const struct {
+    const char* opener;
+    const std::vector<ObjectRef>& holder;
+  } panels[] = {{"ShopBtn", shop().backgroundsHolder},
+                {"ShopGRTab", shop().foregroundsHolder},
+                {"addBUbtn2", shop().buildingsHolder}};
+  for (const auto& panel : panels) {
+    if (panel.holder.data() == shop().buildingsHolder.data()) ok("tap ShopCloseBtn");
+    ok(std::string("tap ") + panel.opener);
+    for (const ObjectRef& ref : panel.holder) {
+      ShopEntityPScript* e = ref.get()->get_component<ShopEntityPScript>();
+      SCOPED_TRACE(e->object().name());
+      ++entries;
+      EXPECT_EQ(e->PriceStarCount(), e->Price) << "one small star per star of the price";
+      size_t stars = 0;
+      for (const auto& child : e->PriceStars.get()->children()) stars += child.get()->active_self();
+      EXPECT_EQ(stars, static_cast<size_t>(e->Price));
+      const bool mine = e->State() == State::Owned || e->State() == State::Shown;
+      EXPECT_EQ(e->PriceBadge.get()->active_self(), !mine) << name_of(e->State());
+      EXPECT_EQ(e->OwnedMark.get()->active_self(), mine) << name_of(e->State());
+      EXPECT_EQ(e->ShownMark.get()->active_self(), e->State() == State::Shown) << name_of(e->State());
+    }
+  }
+  EXPECT_EQ(entries, 12);
+  EXPECT_EQ(state("bg_sunset"), "shown");
+  EXPECT_EQ(state("bg_night"), "owned");
+  EXPECT_EQ(state("bg_day"), "owned");
+  EXPECT_EQ(state("bg_rainbow"), "too dear");
+}
+
+TEST_F(OwnedTest, ATapAroundTheShopClosesItAndATapOnItsPanelDoesNot) {
+  seed(R"("Stars": {"int": 5})");
+  open_farm();
+  ok("tap ShopBtn");
+  // A point of the panel's own picture (between its cards and tabs) and one of the screen around it.
+  std::string on_panel, around;
+  for (int y = 20; y < 720 && (on_panel.empty() || around.empty()); y += 20)
+    for (int x = 20; x < 1280; x += 20) {
+      const Graphic* g = EventSystem::graphic_at(rt(), {float(x), float(y)});
+      const std::string at = std::to_string(x) + " " + std::to_string(y);
+      if (g && g->object().name() == "ShopPanel" && on_panel.empty()) on_panel = at;
+      if (g && g->object().name() == "ShopWrapper" && around.empty()) around = at;
+    }
+  ASSERT_FALSE(on_panel.empty());
+  ASSERT_FALSE(around.empty());
+  const size_t clicks = plays("sounds/click");
+  ok("down " + on_panel);
+  ok("up");
+  EXPECT_TRUE(shown("ShopBGPanel")) << "a tap on the panel between its entries keeps it open";
+  ok("down " + around);
+  ok("up");
+  EXPECT_FALSE(shown("ShopWrapper")) << "a tap around it closes it";
+  EXPECT_EQ(plays("sounds/click"), clicks + 1);
+  EXPECT_EQ(run("get ShopBtn ToggleButton IsToggled"), "ok false") << "the shop button shows it closed";
+  EXPECT_EQ(stars(), 5) << "and nothing is bought";
+  EXPECT_FALSE(store().has_key("BG"));
+  ok("tap ShopBtn");
+  EXPECT_TRUE(shown("ShopBGPanel")) << "the shop opens again";
+}
+
+TEST_F(OwnedTest, EveryFreeSpotHasItsPlusOnItAndATakenSpotBesideItsBuilding) {
+  seed(R"("Stars": {"int": 9}, "savedBuSpawnPos": {"map": [["SP0", "BU_house"], ["SP1", "0"], ["SP2", "0"]]})");
+  open_farm();
+  auto off_centre = [&](int i) {
+    return std::abs(object("addBUbtn" + std::to_string(i + 1)).position().x - object("SP" + std::to_string(i)).position().x);
+  };
+  EXPECT_GT(off_centre(0), 1.f) << "SP0 has a house: its \"+\" stands aside";
+  EXPECT_LT(off_centre(1), 0.1f) << "SP1 is free: its \"+\" stands on it";
+  EXPECT_LT(off_centre(2), 0.1f);
+  ok("tap addBUbtn3");
+  ok("tap bu_windmill");
+  EXPECT_EQ(standing_on(2), std::vector<std::string>{"BU_windmill"});
+  ok("frames 1");
+  EXPECT_GT(off_centre(2), 0.3f) << "moved off the building by the next frame";
+  ok("tap addBUbtn1");
+  ok("tap bu_windmill");  // owned: moved from SP2 onto SP0, the house back to the owned ones
+  EXPECT_EQ(standing_on(0), std::vector<std::string>{"BU_windmill"});
+  ok("frames 1");
+  EXPECT_LT(off_centre(2), 0.1f) << "SP2 is free again";
+  EXPECT_EQ(stars(), 4);
 }
 
 }  // namespace
