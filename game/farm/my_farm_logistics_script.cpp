@@ -40,9 +40,11 @@ std::optional<int> plain_number(const std::string& text, size_t from) {
   return n;
 }
 
-const std::string* sprite_name_of(const Object* o) {
+// The name of the sprite the first of `tagged` shows, or "".
+std::string shown_sprite(const std::vector<ObjectRef>& tagged) {
+  const Object* o = tagged.empty() ? nullptr : tagged.front().get();
   const auto* r = o ? o->get_component<SpriteRenderer>() : nullptr;
-  return r && r->sprite() ? &r->sprite()->name : nullptr;
+  return r && r->sprite() ? r->sprite()->name : "";
 }
 
 }  // namespace
@@ -109,15 +111,12 @@ void MyFarmLogisticsScript::start() {
   for (Object* o : runtime().find_all_with_tag("MyFarm_BGSprite")) SceneBGSprites.push_back(o->ref());
   for (Object* o : runtime().find_all_with_tag("MyFarm_GRSprite")) SceneGRSprites.push_back(o->ref());
   // The scene's own sky and ground are the child's from the start.
-  std::vector<std::string> scene_own;
-  for (const auto* list : {&SceneBGSprites, &SceneGRSprites})
-    if (!list->empty())
-      if (const std::string* name = sprite_name_of(list->front().get())) scene_own.push_back(*name);
+  const std::string scene_sky = shown_sprite(SceneBGSprites), scene_ground = shown_sprite(SceneGRSprites);
   LoadEnvironments(kBGKey, SceneBGSprites);
   LoadEnvironments(kGRKey, SceneGRSprites);
 
   LoadPlacement();
-  LoadOwned(scene_own);
+  LoadOwned(scene_sky, scene_ground);
 
   if (Object* home = HomeBtn.get())
     if (auto* button = home->get_component<Button>()) {
@@ -148,20 +147,17 @@ void MyFarmLogisticsScript::LoadPlacement() {
   }
 }
 
-void MyFarmLogisticsScript::LoadOwned(const std::vector<std::string>& scene_own) {
+void MyFarmLogisticsScript::LoadOwned(const std::string& scene_sky, const std::string& scene_ground) {
   SaveStore* s = store();
   if (s && !owned_.load(*s))
     runtime().log().warning(std::string("MyFarm: the saved ") + OwnedItems::kKey +
                             " is not a map of names; the child owns what the farm shows");
   // Not saved here: the set is written with the next item applied. Until then a save from before
   // the set existed keeps reading as owning what it shows.
-  if (scene_own.size() > 0) owned_.add(scene_own[0], OwnedItems::Kind::Sky);
-  if (scene_own.size() > 1) owned_.add(scene_own[1], OwnedItems::Kind::Ground);
-  if (!SceneBGSprites.empty())
-    if (const std::string* name = sprite_name_of(SceneBGSprites.front().get())) owned_.add(*name, OwnedItems::Kind::Sky);
-  if (!SceneGRSprites.empty())
-    if (const std::string* name = sprite_name_of(SceneGRSprites.front().get()))
-      owned_.add(*name, OwnedItems::Kind::Ground);
+  owned_.add(scene_sky, OwnedItems::Kind::Sky);
+  owned_.add(scene_ground, OwnedItems::Kind::Ground);
+  owned_.add(shown_sprite(SceneBGSprites), OwnedItems::Kind::Sky);
+  owned_.add(shown_sprite(SceneGRSprites), OwnedItems::Kind::Ground);
   if (!items()) return;
   for (const ObjectRef& ref : items()->BuildingItems)
     if (const Object* building = ref.get(); building && building->active_self() && building->parent() &&
@@ -187,10 +183,8 @@ MyFarmLogisticsScript::ItemState MyFarmLogisticsScript::StateOf(const std::strin
   if (kind != OwnedItems::Kind::Building) {
     const Sprite* sprite = items()->FindEnvironmentSprite(item);
     if (!sprite) return ItemState::NotOwned;
-    const auto& shown = kind == OwnedItems::Kind::Sky ? SceneBGSprites : SceneGRSprites;
-    if (!shown.empty())
-      if (const std::string* name = sprite_name_of(shown.front().get()); name && *name == sprite->name)
-        return ItemState::Shown;
+    if (shown_sprite(kind == OwnedItems::Kind::Sky ? SceneBGSprites : SceneGRSprites) == sprite->name)
+      return ItemState::Shown;
     return owned_.owns(sprite->name) ? ItemState::Owned : ItemState::NotOwned;
   }
   const Object* building = items()->FindBuilding(item);

@@ -130,7 +130,7 @@ class MyFarmLogisticsScript : public Component {
   /// The placement map from the store (or the default one), and the buildings it names shown.
   void LoadPlacement();
   /// The saved owned set, with what the farm shows now and the scene's own sky and ground.
-  void LoadOwned(const std::vector<std::string>& scene_own);
+  void LoadOwned(const std::string& scene_sky, const std::string& scene_ground);
   /// Owns what was just applied and saves the whole set.
   void Own(const std::string& thing, OwnedItems::Kind kind);
   static OwnedItems::Kind KindOf(const std::string& item);
