@@ -21,7 +21,8 @@ namespace {
 constexpr const char* kProgress =
     R"({"format": 1, "values": {"Stars": {"int": 37}, "FirstTime": {"bool": false}, "BG": {"string": "bg_night"},
         "GR": {"string": "ground_2"}, "savedBuSpawnPos": {"map": [["SP0", "BU_house"], ["SP1", "0"]]},
-        "StarsByGame": {"map": [["MemoryScene", "20"], ["GrowScene", "17"]]}, "StarsShown": {"int": 37}}})";
+        "StarsByGame": {"map": [["MemoryScene", "20"], ["GrowScene", "17"]]}, "StarsShown": {"int": 37},
+        "FarmOwned": {"map": [["bg_night", "sky"], ["BU_house", "building"]]}}})";
 
 // Frames the hold takes before the reset (2 s at 60 frames a second), and how many before its end
 // the child says it is ready.
@@ -86,12 +87,13 @@ TEST(ParentsResetKillTest, AKilledResetLeavesTheOldProgressOrNone) {
     ASSERT_TRUE(log.lines().empty()) << log.lines().front();
     const bool none = !store.has_key("Stars") && !store.has_key("FirstTime") && !store.has_key("BG") &&
                       !store.has_key("GR") && !store.has_key("savedBuSpawnPos") && !store.has_key("StarsByGame") &&
-                      !store.has_key("StarsShown");
+                      !store.has_key("StarsShown") && !store.has_key("FarmOwned");
     const bool old = store.get_int("Stars") == 37 && store.get_bool("FirstTime") == false &&
                      store.get_string("BG") == "bg_night" && store.get_string("GR") == "ground_2" &&
                      store.get_map("savedBuSpawnPos") == SaveMap{{"SP0", "BU_house"}, {"SP1", "0"}} &&
                      store.get_map("StarsByGame") == SaveMap{{"MemoryScene", "20"}, {"GrowScene", "17"}} &&
-                     store.get_int("StarsShown") == 37;
+                     store.get_int("StarsShown") == 37 &&
+                     store.get_map("FarmOwned") == SaveMap{{"bg_night", "sky"}, {"BU_house", "building"}};
     EXPECT_TRUE(none || old) << "a part of the progress is left";
     none_seen += none;
   }
