@@ -4,6 +4,7 @@
 #include "engine/core/object.h"
 #include "engine/core/runtime.h"
 #include "engine/data/class_builder.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/ui/button.h"
 #include "game/shell/sound_manager.h"
 
@@ -15,7 +16,9 @@ void SoftAnswer::describe(ClassBuilder<SoftAnswer>& c) {
       .field("wiggles", &SoftAnswer::wiggles)
       .field("animatorState", &SoftAnswer::animatorState)
       .field("restState", &SoftAnswer::restState)
-      .field("answerCount", &SoftAnswer::answerCount);
+      .field("answerCount", &SoftAnswer::answerCount)
+      .field("parts", &SoftAnswer::parts)
+      .field("partSound", &SoftAnswer::partSound);
   c.op("Answer", &SoftAnswer::Answer);
 }
 
@@ -39,10 +42,33 @@ void SoftAnswer::Answer() {
   } else {
     answered = runtime().time() - last_answer_ >= kQuietGap;
   }
-  if (!answered) return;
+  if (answered) this->answered(sound);
+}
+
+void SoftAnswer::on_pointer_down(const PointerEvent& ev) {
+  for (const ObjectRef& part : parts) {
+    const Object* p = part.get();
+    if (!p || !p->active_in_hierarchy()) continue;
+    const auto* picture = p->get_component<SpriteRenderer>();
+    if (picture && picture->sprite() && picture->world_bounds().contains(ev.world.xy())) {
+      AnswerPart(part);
+      return;
+    }
+  }
+  Answer();
+}
+
+bool SoftAnswer::AnswerPart(ObjectRef part) {
+  if (!active_and_enabled() || wiggler_.wiggling(object().ref())) return false;
+  if (!wiggler_.start(*this, part, {0.45f, 9, 0.08f, 1.5f})) return false;
+  answered(partSound ? partSound : sound);
+  return true;
+}
+
+void SoftAnswer::answered(const AudioClipRef& clip) {
   last_answer_ = runtime().time();
   ++answerCount;
-  if (SoundManager* sounds = SoundManager::Instance(); sounds && sound) sounds->PlaySoftSoundEffect(sound, volume);
+  if (SoundManager* sounds = SoundManager::Instance(); sounds && clip) sounds->PlaySoftSoundEffect(clip, volume);
 }
 
 }  // namespace tf

@@ -16,6 +16,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/core/component.h"
@@ -35,6 +36,9 @@ class SoftAnswer : public Component, public PointerHandler {
 
   /// Answers once, if the object is not still answering.
   void Answer();
+  /// Answers with one of `parts` (any object in fact): it wiggles, with `partSound`; false when it
+  /// is still answering.
+  bool AnswerPart(ObjectRef part);
 
   static constexpr double kQuietGap = 0.4;
   AudioClipRef sound;
@@ -43,8 +47,10 @@ class SoftAnswer : public Component, public PointerHandler {
   std::string animatorState;
   std::string restState;
   int answerCount = 0;
+  std::vector<ObjectRef> parts;
+  AudioClipRef partSound;
 
-  void on_pointer_down(const PointerEvent&) override { Answer(); }
+  void on_pointer_down(const PointerEvent& ev) override;
 
  protected:
   void start() override;
@@ -52,6 +58,8 @@ class SoftAnswer : public Component, public PointerHandler {
   void late_update() override { wiggler_.lay(); }
 
  private:
+  /// The sound of an answer that was given.
+  void answered(const AudioClipRef& clip);
   Wiggler wiggler_;
   double last_answer_ = -1e9;
 };
