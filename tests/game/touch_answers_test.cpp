@@ -183,6 +183,39 @@ TEST_F(TouchAnswersTest, ThePairBoardNudgesOnlyCoveredTilesAndAWonBoardNothing) 
   EXPECT_EQ(nudge->nudgeCount, before);
 }
 
+// A child who looks away hears the third nudge on: the tile's own soft sound, quietly. After a
+// minute without a touch the board stops asking and nothing is due any more, until a touch.
+TEST_F(TouchAnswersTest, FromTheThirdNudgeWithoutATouchItSoundsAndAfterAMinuteItStops) {
+  open_pair_board(2);
+  run("heard");
+  auto heard_now = [&] { return run("heard"); };
+  ok("wait 8.1");
+  EXPECT_EQ(number("get MemoryGame Nudge nudgeCount"), 1);
+  EXPECT_EQ(heard_now(), "ok") << "the first nudge is only seen";
+  ok("wait 4");
+  EXPECT_EQ(heard_now(), "ok") << "and the second";
+  ok("wait 4");
+  EXPECT_EQ(number("get MemoryGame Nudge nudgeCount"), 3);
+  EXPECT_EQ(heard_now(), "ok sounds/soft_boop") << "the third is heard";
+  ok("wait 4");
+  EXPECT_EQ(heard_now(), "ok sounds/soft_boop");
+
+  ok("wait 40");  // a minute since the board came: the nudges at 8, 12 ... 56 s, and no more
+  const double given = number("get MemoryGame Nudge nudgeCount");
+  EXPECT_EQ(given, 13);
+  EXPECT_EQ(number("get MemoryGame Nudge heardCount"), given - 2);
+  ok("wait 30");
+  EXPECT_EQ(number("get MemoryGame Nudge nudgeCount"), given) << "left alone, it stops asking";
+  EXPECT_GT(rt().next_change(), 3600) << "and nothing more is due: the window rests for good";
+
+  // A touch starts it all again, silent at first.
+  ok("down 640 40");
+  ok("up");
+  ok("wait 8.2");
+  EXPECT_EQ(number("get MemoryGame Nudge nudgeCount"), given + 1);
+  EXPECT_EQ(number("get MemoryGame Nudge heardCount"), given - 2);
+}
+
 TEST_F(TouchAnswersTest, GroceryNudgesOnlyTheCratesOfVegetablesTheOrderAsksFor) {
   start("GroceryScene");
   ok("wait 2");  // the first animal stands, its order in the bubble
