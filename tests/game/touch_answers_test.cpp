@@ -249,6 +249,8 @@ TEST_F(TouchAnswersTest, ATapOnWhatCannotActNowGetsASoftAnswerNeverTheWrongSound
       {"the panda", "Title", {"wait 6"}, "Panda", "sounds/giggle", "wait 1.5"},
       {"the sun", "Title", {"wait 6"}, "Sun", "sounds/twinkle", "wait 1.5"},
       {"the cloud", "Title", {"wait 6"}, "CloudRight", "sounds/soft_boop", "wait 1"},
+      // A Grocery animal waiting for its order hops with its own call.
+      {"the Grocery cow", "GroceryScene", {"wait 2"}, "Animal1", "sounds/pair_moo", "wait 0.7"},
       // Two tiles up: the board is locked until the compare panel covers it 1.5 s later.
       {"a tile of a locked board", "MainScene",
        {"tap PairGameBtn", "wait 1", "tap Diff2Btn", "wait 2", "tap Tile1", "tap Tile2", "wait 0.7"}, "Tile3",
