@@ -3,6 +3,7 @@
 // the soft answer to a tap on what cannot act now, and a Pair picture's own sound as it turns up.
 #include <algorithm>
 #include <sstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -278,6 +279,58 @@ TEST_F(TouchAnswersTest, ATapOnWhatCannotActNowGetsASoftAnswerNeverTheWrongSound
     ok("tap " + std::string(c.target));
     EXPECT_EQ(number("get " + std::string(c.target) + " SoftAnswer answerCount"), 2);
   }
+}
+
+// In the orchard everything answers while the bee works: a bud (its collider on before the bee
+// has passed it, off after) pips and wiggles, a tree rustles and wiggles, the bee loops with a
+// buzz, and once the bee has passed every bud the nudge shows the open flower, and only that.
+TEST_F(TouchAnswersTest, InTheOrchardBudsTreesAndTheBeeAnswerAndTheNudgeShowsTheOpenFlower) {
+  start("MainScene");
+  for (const char* step : {"wait 1", "tap PollinateGameBtn", "wait 1", "tap Diff1Btn", "frames 2"}) ok(step);
+  ASSERT_EQ(run("scene"), "ok PollinateScene");
+  auto bud_now = [&](const char* tree) -> std::string {
+    for (const std::string& b : words(run("list Bloom")))
+      if (object(b)->parent()->name() == tree && run("get " + b + " PollinateObjScript isFlower") == "ok false") return b;
+    return "";
+  };
+  struct Case {
+    const char* what;
+    std::function<std::string()> target;
+    const char* sound;
+  };
+  const Case cases[] = {
+      {"a bud the bee has not reached", [&] { return bud_now("PearTree"); }, "ok sounds/bud_pip"},
+      {"the bee", [] { return std::string("Bee"); }, "ok sounds/bee_loop"},
+      {"a bud the bee has passed", [&] { return bud_now("AppleTree"); }, "ok sounds/bud_pip"},
+      {"a tree", [] { return std::string("AppleTree"); }, "ok sounds/rustle"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string target = c.target();
+    ASSERT_FALSE(target.empty());
+    run("heard");
+    ok("tap " + target);
+    EXPECT_EQ(run("heard"), c.sound);
+    if (target != "Bee") EXPECT_NE(tilt_of(target), 0) << "it wiggles";
+    ok("wait 1");
+    if (target != "Bee") EXPECT_EQ(tilt_of(target), 0) << "and stands straight again";
+    if (target == "Bee") EXPECT_EQ(number("get Bee BeeFly loopCount"), 1);
+  }
+
+  // The bee has passed every bud: the nudge finds the open flower alone.
+  for (int i = 0; i < 60 * 20; ++i) {
+    ok("frames 1");
+    std::string open;
+    for (const std::string& b : words(run("list Bloom")))
+      if (run("get " + b + " PollinateObjScript isFlower") == "ok true" &&
+          run("get " + b + " PollinateObjScript isFruit") == "ok false")
+        open = b;
+    if (open.empty() || tilt_of(open) != 0) continue;
+    for (const std::string& b : words(run("list Bloom")))
+      if (b != open) EXPECT_EQ(tilt_of(b), 0) << b << " is not nudged";
+    if (number("get PollinateGame Nudge nudgeCount") > 0) return;
+  }
+  ADD_FAILURE() << "no nudge of the open flower";
 }
 
 TEST_F(TouchAnswersTest, APairPictureSpeaksAsItTurnsUpAndTheWrongSoundIsQuieterThanTheRightOne) {
