@@ -1,6 +1,7 @@
 #include "game/behaviours/soft_answer.h"
 
 #include "engine/anim/animator.h"
+#include "engine/core/component_class.h"
 #include "engine/core/object.h"
 #include "engine/core/runtime.h"
 #include "engine/data/class_builder.h"
@@ -18,8 +19,15 @@ void SoftAnswer::describe(ClassBuilder<SoftAnswer>& c) {
       .field("restState", &SoftAnswer::restState)
       .field("answerCount", &SoftAnswer::answerCount)
       .field("parts", &SoftAnswer::parts)
-      .field("partSound", &SoftAnswer::partSound);
+      .field("partSound", &SoftAnswer::partSound)
+      .field("operation", &SoftAnswer::operation);
   c.op("Answer", &SoftAnswer::Answer);
+  c.check([](const SoftAnswer& s) -> std::string {
+    if (s.operation.empty()) return "";
+    for (const auto& component : s.object().components())
+      if (component->component_class() && component->component_class()->operation(s.operation)) return "";
+    return "operation " + s.operation + ": no component of the object has this operation";
+  });
 }
 
 void SoftAnswer::start() {
@@ -35,7 +43,9 @@ void SoftAnswer::Answer() {
   if (!active_and_enabled()) return;
   bool answered = false;
   auto* animator = object().get_component<Animator>();
-  if (!animatorState.empty() && animator && animator->running()) {
+  if (!operation.empty()) {
+    answered = runtime().time() - last_answer_ >= kQuietGap && call_operation();
+  } else if (!animatorState.empty() && animator && animator->running()) {
     if (restState.empty() || animator->is_in_state(restState)) answered = animator->play(animatorState);
   } else if (wiggles) {
     answered = wiggler_.start(*this, object().ref(), {0.45f, 7, 0.05f, 1.5f});
@@ -43,6 +53,18 @@ void SoftAnswer::Answer() {
     answered = runtime().time() - last_answer_ >= kQuietGap;
   }
   if (answered) this->answered(sound);
+}
+
+bool SoftAnswer::call_operation() {
+  bool offered = false;
+  for (const auto& component : object().components()) {
+    const ComponentClass* cls = component->component_class();
+    const Operation* op = cls ? cls->operation(operation) : nullptr;
+    if (!op) continue;
+    (*op)(*component, OpArg{});
+    offered = true;
+  }
+  return offered;
 }
 
 void SoftAnswer::on_pointer_down(const PointerEvent& ev) {

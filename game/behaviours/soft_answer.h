@@ -49,6 +49,7 @@ class SoftAnswer : public Component, public PointerHandler {
   int answerCount = 0;
   std::vector<ObjectRef> parts;
   AudioClipRef partSound;
+  std::string operation;
 
   void on_pointer_down(const PointerEvent& ev) override;
 
@@ -60,6 +61,8 @@ class SoftAnswer : public Component, public PointerHandler {
  private:
   /// The sound of an answer that was given.
   void answered(const AudioClipRef& clip);
+  /// Calls `operation` on every script of the object that offers it; false when none does.
+  bool call_operation();
   Wiggler wiggler_;
   double last_answer_ = -1e9;
 };

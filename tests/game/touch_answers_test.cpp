@@ -11,7 +11,9 @@
 #include "engine/core/object.h"
 #include "engine/core/runtime.h"
 #include "game/behaviours/nudge.h"
+#include "engine/data/scene_library.h"
 #include "game_fixture.h"
+#include "temp_assets.h"
 
 namespace tf::test {
 namespace {
@@ -331,6 +333,38 @@ TEST_F(TouchAnswersTest, InTheOrchardBudsTreesAndTheBeeAnswerAndTheNudgeShowsThe
     if (number("get PollinateGame Nudge nudgeCount") > 0) return;
   }
   ADD_FAILURE() << "no nudge of the open flower";
+}
+
+// A soft answer that calls an operation must find it on its object when the scene loads.
+TEST_F(TouchAnswersTest, ASoftAnswerWhoseOperationNoScriptOffersIsRefusedAtLoad) {
+  start("Title");  // the game's classes are registered by the host
+  struct Case {
+    const char* what;
+    std::string objects;
+    std::string message;  // "" for a scene that loads
+  };
+  const std::string bee = R"({"name": "L"}, {"name": "R"}, {"name": "Bee", "components": [
+      {"type": "BeeFly", "_startPositionPoint": "R", "_endPositionPoint": "L"}, {"type": "SoftAnswer", "operation": )";
+  const Case cases[] = {
+      {"the bee's loop", bee + R"("Loop"}]})", ""},
+      {"a misspelt loop", bee + R"("Lop"}]})", "operation Lop: no component of the object has this operation"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempAssets assets;
+    assets.write("scenes/Check.json", "{\"objects\": [" + c.objects + "]}");
+    SceneLibrary library{assets.files()};
+    Runtime check_rt;
+    check_rt.set_scene_source(&library);
+    check_rt.set_service<AssetFiles>(const_cast<AssetFiles*>(&assets.files()));
+    auto error = check_rt.load_scene_now("Check");
+    if (c.message.empty()) {
+      EXPECT_FALSE(error) << *error;
+    } else {
+      ASSERT_TRUE(error);
+      EXPECT_NE(error->find(c.message), std::string::npos) << *error;
+    }
+  }
 }
 
 TEST_F(TouchAnswersTest, APairPictureSpeaksAsItTurnsUpAndTheWrongSoundIsQuieterThanTheRightOne) {

@@ -16,15 +16,15 @@
 // The child takes part: CallTo(flower) turns the bee towards a flower and flies it straight there
 // at `callSpeedFactor` times its speed, without the wobble; on arrival it flies on the way it
 // faces, gliding back to the height it left at half its speed, and its legs go on as before.
-// A tap on the bee (or Loop()) flies it round one loop of `loopSeconds` over its flight, turning
-// with the loop, with `loopSound` at `loopVolume`; a tap during a loop or a call is not heard twice.
+// Loop() (a tap on the bee, through its SoftAnswer) flies it round one loop of `loopSeconds` over
+// its flight, turning with the loop, with `loopSound` at `loopVolume`; a Loop during a loop does
+// nothing.
 #pragma once
 
 #include "engine/audio/audio_clip.h"
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
-#include "engine/input/pointer_handler.h"
 #include "game/behaviours/i_constant_move.h"
 
 namespace tf {
@@ -32,7 +32,7 @@ namespace tf {
 template <class T>
 class ClassBuilder;
 
-class BeeFly : public Component, public IConstantMove, public PointerHandler {
+class BeeFly : public Component, public IConstantMove {
  public:
   /// The bee's scale x while it flies left; the negative while it flies right.
   static constexpr float kFacingScale = 70;
@@ -63,7 +63,6 @@ class BeeFly : public Component, public IConstantMove, public PointerHandler {
   bool called() const { return static_cast<bool>(callTarget_); }
   /// One loop over the flight, with its sound; nothing while a loop is under way.
   void Loop();
-  void on_pointer_down(const PointerEvent&) override { Loop(); }
 
   // ---- designer-set fields ----
   /// Reported through the interface only; the flight always moves this script's own object.
