@@ -15,6 +15,7 @@ void SoftAnswer::describe(ClassBuilder<SoftAnswer>& c) {
   c.field("sound", &SoftAnswer::sound)
       .field("volume", &SoftAnswer::volume)
       .field("wiggles", &SoftAnswer::wiggles)
+      .field("degrees", &SoftAnswer::degrees)
       .field("animatorState", &SoftAnswer::animatorState)
       .field("restState", &SoftAnswer::restState)
       .field("answerCount", &SoftAnswer::answerCount)
@@ -48,7 +49,7 @@ void SoftAnswer::Answer() {
   } else if (!animatorState.empty() && animator && animator->running()) {
     if (restState.empty() || animator->is_in_state(restState)) answered = animator->play(animatorState);
   } else if (wiggles) {
-    answered = wiggler_.start(*this, object().ref(), {0.45f, 7, 0.05f, 1.5f});
+    answered = wiggler_.start(*this, object().ref(), {0.45f, degrees, 0.05f, 1.5f});
   } else {
     answered = runtime().time() - last_answer_ >= kQuietGap;
   }

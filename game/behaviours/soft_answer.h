@@ -8,7 +8,8 @@
 // already, or whose animator is not in `restState`, does not answer again until it has finished,
 // so a child drumming on it gets one answer at a time.
 //
-// Fields: `sound` (optional clip) at `volume` of the effects source; `wiggles` (default true):
+// Fields: `sound` (optional clip) at `volume` of the effects source; `degrees` (7): the wiggle's
+// sway; `wiggles` (default true):
 // false answers with the sound alone (a large panel should not sway), at most once in
 // kQuietGap seconds; `animatorState` (optional):
 // the Animator state to play instead of the wiggle; `restState`: the state it may be played from
@@ -44,6 +45,8 @@ class SoftAnswer : public Component, public PointerHandler {
   AudioClipRef sound;
   float volume = 0.5f;
   bool wiggles = true;
+  /// The wiggle's largest sway, degrees (a wide object sways less).
+  float degrees = 7;
   std::string animatorState;
   std::string restState;
   int answerCount = 0;

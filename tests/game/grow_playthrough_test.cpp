@@ -1,7 +1,9 @@
 // The Grow game played to the end from the main menu, as a child plays it: three animals, each
 // order planted, watered and picked; the congratulations screen pays 2 stars, which are saved and
 // kept after a restart; the main menu follows. A second visit in the same run plays too.
+#include <map>
 #include <set>
+#include <string>
 
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_system.h"
@@ -50,6 +52,40 @@ class GrowPlayTest : public GrowTest {
   }
   double last_gone_ = 0;
 };
+
+// The animal at the bubble answers a poke with its own call; once served it eats happily where it
+// stands for a second (munching, then its happy call) before it walks away.
+TEST_F(GrowPlayTest, TheAnimalAnswersAPokeWithItsCallAndEatsHappilyOnceServed) {
+  start("MainScene", 1280, 720, kSeed);
+  frames(2);
+  ok("tap GrowGameBtn");
+  frames(2);
+  ASSERT_TRUE(until([&] { return shown("SpeechBubble") && state() == 1; }, 8));
+  Object* animal = game().Animals[game()._rndAnimal].get();
+  const std::map<std::string, std::string> calls{{"Cow", "ok sounds/pair_moo"}, {"Pig", "ok sounds/pair_oink"},
+                                                 {"Sheep", "ok sounds/pair_baa"}};
+  run("heard");
+  ok("tap " + animal->name());
+  EXPECT_EQ(run("heard"), calls.at(animal->name()));
+
+  ASSERT_TRUE(until([&] { return !PlantDecider::SeedName.empty() && bag_takes_taps(); }, 2));
+  const std::string kind = PlantDecider::SeedName;
+  for (size_t i = 0; i < (kind == "califlower" ? 3u : 5u); ++i) ok("tap seedbag");
+  ASSERT_TRUE(until([&] { return shown("Hose"); }, 0.5));
+  water_every_spot();
+  ASSERT_TRUE(until([&] { return !shown("Seedling") && shown("HoseGround"); }, 2));
+  run("heard");
+  harvest_all();
+  Animator* animator = animal->get_component<Animator>();
+  ASSERT_TRUE(until([&] { return animator->is_in_state("Eat"); }, 2)) << "served, it eats";
+  const float x = animal->local_position().x;
+  frames(50);
+  EXPECT_TRUE(animator->is_in_state("Eat"));
+  EXPECT_FLOAT_EQ(animal->local_position().x, x) << "where it stands";
+  const std::string heard = run("heard");
+  EXPECT_NE(heard.find("sounds/munch sounds/munch sounds/animal_happy"), std::string::npos) << heard;
+  EXPECT_TRUE(until([&] { return animator->is_in_state("WalkOut"); }, 0.5)) << "then it walks away";
+}
 
 TEST_F(GrowPlayTest, ThreeAnimalsServedPayTwoStarsThatAreSavedAndKeptAndTheMainMenuFollows) {
   start("MainScene", 1280, 720, kSeed);

@@ -254,6 +254,11 @@ TEST_F(TouchAnswersTest, ATapOnWhatCannotActNowGetsASoftAnswerNeverTheWrongSound
       {"the cloud", "Title", {"wait 6"}, "CloudRight", "sounds/soft_boop", "wait 1"},
       // A Grocery animal waiting for its order hops with its own call.
       {"the Grocery cow", "GroceryScene", {"wait 2"}, "Animal1", "sounds/pair_moo", "wait 0.7"},
+      // Grow's bubble, bed and the hose lying on the grass while the animal waits for its seeds.
+      {"Grow's bubble", "GrowScene", {"wait 3.5"}, "SpeechBubble", "sounds/soft_boop", "wait 0.5"},
+      {"Grow's bed", "GrowScene", {"wait 3.5"}, "Bed", "sounds/rustle", "wait 0.5"},
+      {"Grow's hose on the grass", "GrowScene", {"wait 3.5"}, "HoseGround", "sounds/soft_boop", "wait 0.5"},
+      {"a chooser's big picture", "GrocerySceneD", {"wait 1"}, "GamePicture", "sounds/pair_crunch", "wait 0.5"},
       // Two tiles up: the board is locked until the compare panel covers it 1.5 s later.
       {"a tile of a locked board", "MainScene",
        {"tap PairGameBtn", "wait 1", "tap Diff2Btn", "wait 2", "tap Tile1", "tap Tile2", "wait 0.7"}, "Tile3",
