@@ -21,7 +21,8 @@ void SoftAnswer::describe(ClassBuilder<SoftAnswer>& c) {
       .field("answerCount", &SoftAnswer::answerCount)
       .field("parts", &SoftAnswer::parts)
       .field("partSound", &SoftAnswer::partSound)
-      .field("operation", &SoftAnswer::operation);
+      .field("operation", &SoftAnswer::operation)
+      .field("onPress", &SoftAnswer::onPress);
   c.op("Answer", &SoftAnswer::Answer);
   c.check([](const SoftAnswer& s) -> std::string {
     if (s.operation.empty()) return "";
@@ -69,6 +70,7 @@ bool SoftAnswer::call_operation() {
 }
 
 void SoftAnswer::on_pointer_down(const PointerEvent& ev) {
+  if (!onPress) return;
   for (const ObjectRef& part : parts) {
     const Object* p = part.get();
     if (!p || !p->active_in_hierarchy()) continue;

@@ -53,6 +53,7 @@ class SoftAnswer : public Component, public PointerHandler {
   std::vector<ObjectRef> parts;
   AudioClipRef partSound;
   std::string operation;
+  bool onPress = true;
 
   void on_pointer_down(const PointerEvent& ev) override;
 
