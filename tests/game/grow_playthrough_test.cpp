@@ -8,6 +8,8 @@
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_system.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "grow_fixture.h"
 
 namespace tf::test {
@@ -33,7 +35,12 @@ class GrowPlayTest : public GrowTest {
     EXPECT_TRUE(bag_takes_taps());
 
     const size_t seeds = kind == "califlower" ? 3 : 5;
-    for (size_t i = 0; i < seeds; ++i) ok("tap seedbag");
+    // The bag shows the seeds still to plant, one going with each tap.
+    for (size_t i = 0; i < seeds; ++i) {
+      EXPECT_EQ(seeds_shown(), seeds - i);
+      ok("tap seedbag");
+    }
+    EXPECT_EQ(seeds_shown(), 0u);
     EXPECT_EQ(plant_count(), seeds);
     EXPECT_TRUE(until([&] { return shown("Hose") && !shown("HoseGround"); }, 0.5)) << "the hose comes out";
     EXPECT_FALSE(bag_takes_taps()) << "no seeds while the hose is out";
@@ -47,10 +54,18 @@ class GrowPlayTest : public GrowTest {
     EXPECT_FALSE(shown("CongratsScreen"));
     frames(1);
     EXPECT_EQ(shown("CongratsScreen"), serving == 3) << "the third serving wins from the next frame";
+    EXPECT_FLOAT_EQ(bar(), serving / 3.0f) << "the bar shows the servings of the three";
     last_gone_ = now();
     return kind;
   }
   double last_gone_ = 0;
+  /// The seed pictures shown under the bag.
+  size_t seeds_shown() {
+    size_t n = 0;
+    for (Object* o : rt().scene_order(true)) n += o->name() == "SeedLeft";
+    return n;
+  }
+  float bar() { return rt().find("ProgressFill")->get_component<Image>()->fill_amount(); }
 };
 
 // The animal at the bubble answers a poke with its own call; once served it eats happily where it
@@ -153,6 +168,14 @@ TEST_F(GrowPlayTest, EveryScreenShapeShowsTheWholeGameAndPlaysAServing) {
     };
     EXPECT_TRUE(on_screen(game().Animals[game()._rndAnimal].get()));
     for (const char* name : {"SpeechBubble", "seedbag", "HoseGround"}) EXPECT_TRUE(on_screen(rt().find(name)));
+    // Between the progress bar and the bed, even on the widest phone (the stage shrinks there).
+    const Rect bar = rt().find("ProgressBar")->get_component<RectTransform>()->world_rect();
+    const Rect bed = rt().find("Bed")->get_component<SpriteRenderer>()->world_bounds();
+    for (Object* o : {game().Animals[game()._rndAnimal].get(), rt().find("SpeechBubble"), rt().find("seedbag")}) {
+      const Rect r = o->get_component<SpriteRenderer>()->world_bounds();
+      EXPECT_LE(r.max.y, bar.min.y + 0.05f) << o->name() << " clear of the progress bar";
+      EXPECT_GE(r.min.y, bed.max.y) << o->name() << " clear of the bed";
+    }
 
     const int seeds = PlantDecider::SeedName == "califlower" ? 3 : 5;
     for (int i = 0; i < seeds; ++i) ok("tap seedbag");
