@@ -130,6 +130,7 @@ const Expected kShipped[] = {
     {"rustle", Kind::Effect, 0.2, 0.8},          {"bud_pip", Kind::Effect, 0.05, 0.5},
     {"neigh", Kind::Effect, 0.4, 1.2},           {"squeak", Kind::Effect, 0.1, 0.6},
     {"munch", Kind::Effect, 0.1, 0.5},           {"sleepy_buk", Kind::Effect, 0.1, 0.8},
+    {"not_yet", Kind::Effect, 0.3, 1.5},         {"pick", Kind::Effect, 0.2, 1.2},
     {"bee", Kind::Buzz, 0.7, 1.5},               {"music_disco", Kind::Tune, 10.0, 20.0},
     {"music_main", Kind::Tune, 20.0, 40.0},      {"music_pair", Kind::Tune, 20.0, 40.0},
 };
