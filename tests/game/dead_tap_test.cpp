@@ -4,6 +4,7 @@
 // differs from the same scene played the same way without the tap. Each tap is played on a fresh
 // game with the same seed, so the only difference between the two is the tap.
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,8 @@ struct SceneCase {
   const char* scene;
   const char* settle;  // what the scene needs before it is tapped (the title unfolds for 6 s)
 };
+
+void PrintTo(const SceneCase& c, std::ostream* os) { *os << c.scene; }
 
 // The sky and the ground: what a tap may leave unanswered.
 bool sky_or_ground(const std::string& picture) {
