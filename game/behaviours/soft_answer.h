@@ -9,11 +9,10 @@
 // so a child drumming on it gets one answer at a time.
 //
 // Fields: `sound` (optional clip) at `volume` of the effects source; `degrees` (7): the wiggle's
-// sway; `wiggles` (default true):
-// false answers with the sound alone (a large panel should not sway), at most once in
-// kQuietGap seconds; `animatorState` (optional):
-// the Animator state to play instead of the wiggle; `restState`: the state it may be played from
-// (so a character's entrance is never cut short); `answerCount` (read by tests).
+// sway; `wiggles` (default true): false answers with the sound alone (a large panel should not
+// sway), at most once in kQuietGap seconds; `animatorState` (optional): the Animator state to
+// play instead of the wiggle; `restState`: the state it may be played from (so a character's
+// entrance is never cut short); `answerCount` (read by tests).
 #pragma once
 
 #include <string>
