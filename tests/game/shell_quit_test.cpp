@@ -76,8 +76,7 @@ TEST_F(QuitTest, TheControlIsFarFromEveryHomeAndSoundButtonAtEveryShape) {
   struct Shape {
     int width, height;
   } const shapes[] = {{1280, 720}, {1024, 768}, {1560, 720}, {768, 1024}};
-  const char* scenes[] = {"MainScene",   "MemorySceneD",   "PollinateSceneD", "GrocerySceneD", "MemoryScene",
-                          "PollinateScene", "GroceryScene", "GrowScene",       "MyFarm"};
+  const std::vector<std::string> scenes = menu_and_game_scenes();
   auto centre = [](const std::string& xy) {
     auto space = xy.find(' ');
     return Vec2{std::stof(xy.substr(0, space)), std::stof(xy.substr(space + 1))};
@@ -87,12 +86,12 @@ TEST_F(QuitTest, TheControlIsFarFromEveryHomeAndSoundButtonAtEveryShape) {
     start("MainScene", s.width, s.height);
     ok("frames 2");
     Vec2 quit = centre(screen_of("QuitBtn"));
-    for (const char* scene : scenes) {
+    for (const std::string& scene : scenes) {
       SCOPED_TRACE(scene);
-      ok(std::string("load ") + scene);
+      ok("load " + scene);
       for (const char* button : {"HomeBtn", "SoundBtn"}) {
         std::string at = screen_of(button);
-        if (std::string(scene) == "MainScene" && std::string(button) == "HomeBtn") continue;
+        if (scene == "MainScene" && std::string(button) == "HomeBtn") continue;
         ASSERT_FALSE(at.empty()) << button;
         float apart = (centre(at) - quit).length();
         EXPECT_GT(apart, 0.5f * static_cast<float>(std::min(s.width, s.height))) << button;
