@@ -1,5 +1,6 @@
 #include "engine/data/scene_library.h"
 
+#include "engine/data/data_json.h"
 #include "engine/data/field_codec.h"
 #include "engine/data/json_read.h"
 
@@ -70,7 +71,7 @@ class FileBuilder : public LoadContext {
     for (const char* key : {"position", "rotation", "scale"}) {
       if (!j.contains(key)) continue;
       Vec3 v;
-      if (auto err = FieldCodec<Vec3>::read(j[key], v, *this); !err.empty()) return fail(path, "", std::string(key) + ": " + err);
+      if (auto err = FieldCodec<Vec3>::read(view_of(j[key]), v, *this); !err.empty()) return fail(path, "", std::string(key) + ": " + err);
       if (key[0] == 'p') o->set_local_position(v);
       else if (key[0] == 'r') o->set_local_euler(v);
       else o->set_local_scale(v);
@@ -118,7 +119,7 @@ class FileBuilder : public LoadContext {
         }
         const FieldInfo* f = cls.field(it.key());
         if (!f) return fail_bool(p.path, cls.name + "." + it.key(), "unknown field");
-        std::string err = f->load(*p.component, *it, *this);
+        std::string err = f->load(*p.component, view_of(*it), *this);
         if (!err.empty()) return fail_bool(p.path, cls.name + "." + it.key(), err);
       }
       for (const auto& check : cls.checks) {

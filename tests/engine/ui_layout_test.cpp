@@ -14,6 +14,7 @@
 
 #include "engine/core/runtime.h"
 #include "engine/data/class_builder.h"
+#include "engine/data/data_json.h"
 #include "engine/render/render_module.h"
 #include "engine/ui/ui_module.h"
 #include "temp_assets.h"
@@ -165,7 +166,7 @@ TEST(LayoutPassTest, EveryChangeIsLaidOutInItsFrameExactlyAsAWholeLayoutWould) {
        [](World& w) {
          NoLoadContext ctx(w.rt);
          const FieldInfo* f = w.rt_of(w.corner).component_class()->field("anchorMin");
-         ASSERT_EQ(f->load(w.rt_of(w.corner), nlohmann::json::array({0.8, 0.6}), ctx), "");
+         ASSERT_EQ(f->load(w.rt_of(w.corner), data_value(nlohmann::json::array({0.8, 0.6})), ctx), "");
        }},
       {"the screen's size", [](World& w) { w.render->screen().set_size(1024, 768); }},
       {"the camera moved", [](World& w) { w.camera->set_local_position({1.5f, -0.5f, -10}); }},
