@@ -9,6 +9,8 @@
 # to DataValue; the few headers that are about reading data are allowed both. The game's files
 # (scripts and their headers) include neither at all: they read and write fields through DataValue.
 # Engine headers also keep class_builder.h out: a class is described in its .cpp.
+# A header that speaks Box2D or SDL lives in an internal/ folder of its module, and only that
+# module's files include it: nothing above a backend or the physics module sees their types.
 cmake_minimum_required(VERSION 3.22)
 
 set(json_headers_allowed engine/data/data_json.h engine/data/json_read.h engine/data/scene_library.h
@@ -68,6 +70,8 @@ foreach(folder IN LISTS folders)
         module_of("${header}" theirs)
         if(theirs STREQUAL "")
           list(APPEND problems "${source}:${n}: includes ${header}, which belongs to no module")
+        elseif(header MATCHES "/internal/" AND NOT theirs STREQUAL own)
+          list(APPEND problems "${source}:${n}: includes ${header}, which is internal to ${theirs}")
         elseif(NOT theirs IN_LIST allowed_${id})
           list(APPEND problems "${source}:${n}: includes ${header}, but ${own} does not link ${theirs}")
         elseif(header STREQUAL "engine/data/class_builder.h" AND source MATCHES "^engine/.*\\.h$")
@@ -81,6 +85,10 @@ foreach(folder IN LISTS folders)
           list(APPEND problems
                "${source}:${n}: a header includes ${header}, and with it the JSON library (include it in the .cpp)")
         endif()
+      elseif(source MATCHES "^engine/.*\\.h$" AND NOT source MATCHES "/internal/"
+             AND line MATCHES "^[ \t]*#[ \t]*include[ \t]*<((box2d/|SDL)[^>]*)>")
+        list(APPEND problems
+             "${source}:${n}: a header outside internal/ includes <${CMAKE_MATCH_1}> (move it to its module's internal/ folder)")
       elseif(line MATCHES "^[ \t]*#[ \t]*include[ \t]*<(nlohmann/[^>]+)>")
         set(header "${CMAKE_MATCH_1}")
         if(source MATCHES "^game/")
