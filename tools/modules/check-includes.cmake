@@ -13,7 +13,7 @@
 # module's files include it: nothing above a backend or the physics module sees their types.
 cmake_minimum_required(VERSION 3.22)
 
-set(json_headers_allowed engine/data/data_json.h engine/data/json_read.h engine/data/scene_library.h
+set(json_headers_allowed engine/data/data_json.h engine/data/json_read.h engine/data/scene_expand.h engine/data/scene_library.h
     engine/anim/clip_loader.h)
 
 get_filename_component(SOURCE_DIR "${SOURCE_DIR}" ABSOLUTE)
