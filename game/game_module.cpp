@@ -6,6 +6,7 @@
 #include "game/behaviours/movers_classes.h"
 #include "game/behaviours/touch_classes.h"
 #include "game/games/game_table.h"
+#include "game/parents/parents_classes.h"
 #include "game/rewards/rewards_classes.h"
 #include "game/shell/shell_classes.h"
 
@@ -19,6 +20,7 @@ void register_game_classes() {
   register_animation_event_classes();
   register_click_relay_classes();
   register_touch_classes();
+  register_parents_classes();
   // Each game's own classes, from the table of games.
   for (const GameRow& game : game_table()) game.register_classes();
 }

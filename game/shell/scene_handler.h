@@ -25,6 +25,8 @@ class SceneHandler : public Component {
   // The scene names the game moves between.
   static constexpr const char* kTitleScene = "Title";
   static constexpr const char* kMainScene = "MainScene";
+  /// Where a day's play ends once its time is up (game/parents/play_clock.h).
+  static constexpr const char* kGoodNightScene = "GoodNight";
 
   /// Asks the current runtime to load the main menu at the end of the frame.
   static void LoadHomeScene();

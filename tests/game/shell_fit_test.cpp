@@ -244,6 +244,7 @@ std::vector<std::pair<std::string, Box>> touch_targets(Runtime& rt) {
 TEST_F(FitTest, EveryControlIsOnScreenAndClearOfTheEdgesAtEveryShape) {
   std::vector<std::string> scenes = menu_and_game_scenes();
   scenes.insert(scenes.begin(), "Title");
+  scenes.push_back("GoodNight");
   for (const Shape& shape : kShapes) {
     for (const std::string& scene : scenes) {
       SCOPED_TRACE(scene + " at " + shape.name);

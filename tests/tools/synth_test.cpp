@@ -130,6 +130,7 @@ const Expected kShipped[] = {
     {"pick", Kind::Effect, 0.2, 1.2},
     {"bee", Kind::Buzz, 0.7, 1.5},               {"music_disco", Kind::Tune, 10.0, 20.0},
     {"music_main", Kind::Tune, 20.0, 40.0},      {"music_pair", Kind::Tune, 20.0, 40.0},
+    {"music_night", Kind::Tune, 20.0, 40.0},
 };
 
 // The shipped recipe file, parsed once.
