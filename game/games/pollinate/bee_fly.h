@@ -12,6 +12,10 @@
 //
 // The goals keep the bee's starting height while it wobbles, so the distance counts the height
 // too; the passed-the-goal test turns it where a threshold alone would never be reached.
+//
+// The whole bee stays on the screen at every shape: where its picture would reach past an edge
+// of the main camera's view (the flight on past a goal near a screen's side), it is moved back
+// inside; at a side it hovers until its turn, whose timer starts there if it has not yet.
 #pragma once
 
 #include "engine/core/component.h"
@@ -83,6 +87,9 @@ class BeeFly : public Component, public IConstantMove {
   void MoveLeft();
   void MoveRight();
   void CheckWhereToFace();
+  /// Moves the bee back inside the main camera's view where its picture reaches past an edge, and
+  /// starts the turn at a side.
+  void KeepOnScreen();
   /// The wobble's step of this frame, world units.
   float wobble_step() const;
   /// True once the bee's local x lies at or beyond the goal of the leg it flies.
