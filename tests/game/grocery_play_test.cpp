@@ -96,7 +96,7 @@ TEST_F(GroceryPlayTest, APressPicksTheVegetableOfItsCrateAndOnlyThat) {
     std::vector<Step> steps;
   };
   const Case cases[] = {
-      {"a crate", {{"down CarrotCrate", "Carrot"}, {"move sky", "Carrot"}, {"up", ""}}},
+      {"a crate", {{"down BroccoliCrate", "Broccoli"}, {"move sky", "Broccoli"}, {"up", ""}}},
       {"the ground, then sliding onto a crate",
        {{"down sky", ""}, {"move TomatoCrate", "Tomato"}, {"move sky", "Tomato"}, {"up", ""}}},
       {"a second crate while dragging", {{"down PotatoCrate", "Potato"}, {"move EggplantCrate", "Potato"}, {"up", ""}}},
@@ -105,17 +105,19 @@ TEST_F(GroceryPlayTest, APressPicksTheVegetableOfItsCrateAndOnlyThat) {
   };
   open_from_menu(2);
   until_order_open();
-  set_order({"Broccoli", "Broccoli", "Broccoli"});  // nothing that is picked here is wanted
+  set_order({"Carrot", "Carrot", "Carrot"});  // nothing that is picked here is wanted
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     for (const Step& s : c.steps) {
       std::string command = s.pointer;
       if (command != "up") {
         std::string target = command.substr(command.find(' ') + 1);
-        std::string point = target == "sky" ? "640 600" : target == "animal" ? at(animal()) : at(target);
+        // "sky": reached from the crates used here without passing the animal.
+        std::string point = target == "sky" ? "1200 330" : target == "animal" ? at(animal()) : at(target);
         command = command.substr(0, command.find(' ')) + " " + point;
       }
       ok(command);
+      if (command == "up") ok("frames 1");  // the release frame follows the finger to where it lifted
       const std::string want = s.shown;
       EXPECT_EQ(shown_vegetables(), want.empty() ? std::vector<std::string>{} : std::vector<std::string>{want})
           << s.pointer;
@@ -131,7 +133,7 @@ TEST_F(GroceryPlayTest, APressPicksTheVegetableOfItsCrateAndOnlyThat) {
       }
     }
   }
-  EXPECT_EQ(order(), (std::vector<std::string>{"OrderBroccoli", "OrderBroccoli", "OrderBroccoli"}))
+  EXPECT_EQ(order(), (std::vector<std::string>{"OrderCarrot", "OrderCarrot", "OrderCarrot"}))
       << "nothing was delivered on the way";
   EXPECT_EQ(run("scene"), "ok GroceryScene");
 }
@@ -182,16 +184,19 @@ TEST_F(GroceryPlayTest, DeliveriesRemoveTheFirstWantedItemSoundRightOrWrongAndSe
     std::vector<std::string> left;
     int score;
     bool leaving, bubble;
+    bool back;   // the last vegetable glides back to its crate
+    int shakes;  // the animal shook its head
   };
   const Case cases[] = {
-      {"wanted", {"Carrot", "Tomato"}, {"Carrot"}, "ok sounds/correct", {"OrderTomato"}, 0, false, true},
-      {"unwanted", {"Carrot", "Tomato"}, {"Potato"}, "ok sounds/wrong", {"OrderCarrot", "OrderTomato"}, 0, false, true},
+      {"wanted", {"Carrot", "Tomato"}, {"Carrot"}, "ok sounds/correct", {"OrderTomato"}, 0, false, true, false, 0},
+      {"unwanted", {"Carrot", "Tomato"}, {"Potato"}, "ok sounds/wrong", {"OrderCarrot", "OrderTomato"}, 0, false,
+       true, true, 1},
       {"two of one kind: the first goes", {"Carrot", "Tomato", "Carrot"}, {"Carrot"}, "ok sounds/correct",
-       {"OrderTomato", "OrderCarrot"}, 0, false, true},
-      {"no order open", {}, {"Carrot"}, "ok sounds/wrong", {}, 0, false, true},
+       {"OrderTomato", "OrderCarrot"}, 0, false, true, false, 0},
+      {"no order open: back to the crate without a sound", {}, {"Carrot"}, "ok", {}, 0, false, true, true, 0},
       {"a spent vegetable delivers nothing more", {"Carrot", "Carrot", "Tomato"}, {"Carrot", "again"},
-       "ok sounds/correct", {"OrderCarrot", "OrderTomato"}, 0, false, true},
-      {"the last item", {"Eggplant"}, {"Eggplant"}, "ok sounds/correct sounds/progress", {}, 1, true, false},
+       "ok sounds/correct", {"OrderCarrot", "OrderTomato"}, 0, false, true, false, 0},
+      {"the last item", {"Eggplant"}, {"Eggplant"}, "ok sounds/correct sounds/progress", {}, 1, true, false, false, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -200,6 +205,7 @@ TEST_F(GroceryPlayTest, DeliveriesRemoveTheFirstWantedItemSoundRightOrWrongAndSe
     set_order(c.order);
     if (c.order.empty()) game().grocery = false;
     heard();
+    const std::string shown_animal = animal();
     for (size_t i = 0; i < c.actions.size(); ++i) {
       if (std::string(c.actions[i]) == "again") continue;
       ok("down " + at(std::string(c.actions[i]) + "Crate"));
@@ -218,6 +224,23 @@ TEST_F(GroceryPlayTest, DeliveriesRemoveTheFirstWantedItemSoundRightOrWrongAndSe
     EXPECT_EQ(game().score, c.score);
     EXPECT_EQ(leaving(), c.leaving);
     EXPECT_EQ(run("find SpeechContent").rfind("ok", 0) == 0, c.bubble);
+    EXPECT_EQ(run("get " + shown_animal + " GroceryCollide shakeCount"), "ok " + std::to_string(c.shakes));
+    const std::string last = c.actions.front();
+    if (c.back) {
+      // It left the finger and glides to its crate, where it is put away.
+      Object* veg = rt().find(last);
+      ASSERT_NE(veg, nullptr) << last << " is still on its way";
+      EXPECT_TRUE(game().returning(*veg));
+      const Vec3 crate = rt().find(last + "Crate")->position();
+      const float from = (veg->position() - crate).length();
+      ok("frames 6");
+      EXPECT_LT((veg->position() - crate).length(), from) << "nearer its crate";
+      ok("wait 0.5");
+      EXPECT_EQ(rt().find(last), nullptr) << "put away";
+    } else {
+      ok("frames 1");
+      EXPECT_EQ(rt().find(last), nullptr) << "put away the frame after the release";
+    }
     if (std::string(c.actions.back()) == "again") {
       // A new press shows the vegetable again, and it delivers.
       deliver("Carrot");
@@ -296,7 +319,8 @@ TEST_F(GroceryPlayTest, EachDifficultyPlayedToTheEndPaysItsStarsAndReturnsToTheM
     const double full = rt().time();
     const size_t routines = rt().routine_count();
     ok("frames 30");
-    EXPECT_EQ(rt().routine_count(), routines) << "the win routine starts once, not every frame the bar is full";
+    // (A head shake from the wrong vegetable may end meanwhile.)
+    EXPECT_LE(rt().routine_count(), routines) << "the win routine starts once, not every frame the bar is full";
     double shown = run("find CongratsScreen").rfind("ok", 0) == 0 ? rt().time() : 0;
     for (int i = 0; i < 200 && shown == 0; ++i) {
       ok("frames 1");
