@@ -15,6 +15,7 @@
 #include "engine/platform/headless/headless_platform.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/ui/rect_transform.h"
 #include "game/games/grocery/grocery_game_script.h"
 #include "game_fixture.h"
 
@@ -247,6 +248,82 @@ TEST_F(GroceryPlayTest, DeliveriesRemoveTheFirstWantedItemSoundRightOrWrongAndSe
       EXPECT_EQ(heard(), "ok sounds/correct");
       EXPECT_EQ(order(), std::vector<std::string>{"OrderTomato"});
     }
+  }
+}
+
+TEST_F(GroceryPlayTest, APressOnACrateDeliversNothingUntilTheVegetableIsMovedOff) {
+  open_from_menu(3);
+  until_order_open();
+  set_order(kVegetables);  // whatever were delivered would be heard
+  const std::string shown_animal = animal();
+  for (const std::string& v : kVegetables) {
+    SCOPED_TRACE(v);
+    const auto corners = rt().find(v + "Crate")->get_component<BoxCollider2D>()->world_corners();
+    const Rect box = Rect::around(corners.data(), 4);
+    Camera* camera = main_camera(rt());
+    heard();
+    for (int i = 0; i < 5; ++i)
+      for (int j = 0; j < 4; ++j) {
+        const Vec2 world{box.min.x + box.size().x * (i + 0.5f) / 5, box.min.y + box.size().y * (j + 0.5f) / 4};
+        const Vec3 px = camera->world_to_screen({world.x, world.y, 0});
+        ok("down " + std::to_string(px.x) + " " + std::to_string(px.y));
+        ok("frames 3");
+        ok("up");
+        ok("frames 1");
+      }
+    EXPECT_EQ(heard(), "ok") << "no press on the crate was taken as a delivery";
+    EXPECT_EQ(order().size(), kVegetables.size());
+  }
+  EXPECT_EQ(run("get " + shown_animal + " GroceryCollide shakeCount"), "ok 0");
+}
+
+TEST_F(GroceryPlayTest, TheSameDragOverTheAnimalDeliversTheSameAtEveryFrameRate) {
+  // From the potato crate across the animal to the top left of the screen, quickly; a frame rate
+  // of 0 is the whole drag in one poll.
+  auto delivered_at = [&](int fps) {
+    open_from_menu(3);
+    until_order_open();
+    set_order({"Carrot", "Potato"});
+    heard();
+    Vec2 crate, over;
+    std::istringstream(at("PotatoCrate")) >> crate.x >> crate.y;
+    std::istringstream(at(animal())) >> over.x >> over.y;
+    slide({crate, over, {60, 690}}, fps, 3000);
+    ok("fps 60");
+    return heard() + " | left " + ::testing::PrintToString(order());
+  };
+  const std::string at60 = delivered_at(60);
+  EXPECT_EQ(at60, "ok sounds/correct | left { \"OrderCarrot\" }");
+  for (int fps : {30, 10, 5, 0}) EXPECT_EQ(delivered_at(fps), at60) << fps << " frames a second";
+}
+
+TEST_F(GroceryPlayTest, AVegetableReleasedOverTheBubbleIsOfferedToItsAnimal) {
+  struct Case {
+    const char* vegetable;
+    const char* heard;
+    std::vector<std::string> left;
+    int shakes;
+  };
+  const Case cases[] = {
+      {"Potato", "ok sounds/correct", {"OrderCarrot"}, 0},
+      {"Eggplant", "ok sounds/wrong", {"OrderCarrot", "OrderPotato"}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.vegetable);
+    open_from_menu(3);
+    until_order_open();
+    set_order({"Carrot", "Potato"});
+    heard();
+    const std::string shown_animal = animal();
+    // Up from the crate and over to the bubble's right end, clear of the animal.
+    const auto bubble = rt().find("SpeechContent")->get_component<RectTransform>()->screen_rect();
+    const Vec2 drop{bubble.max.x - 40, (bubble.min.y + bubble.max.y) / 2};
+    Vec2 crate;
+    std::istringstream(at(std::string(c.vegetable) + "Crate")) >> crate.x >> crate.y;
+    slide({crate, {crate.x, drop.y}, drop}, 60);
+    EXPECT_EQ(heard(), c.heard);
+    EXPECT_EQ(order(), c.left);
+    EXPECT_EQ(run("get " + shown_animal + " GroceryCollide shakeCount"), "ok " + std::to_string(c.shakes));
   }
 }
 
