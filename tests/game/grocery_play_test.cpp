@@ -3,6 +3,7 @@
 // vegetables; the dragged vegetable kept on screen at three screen shapes; and the whole game at
 // each difficulty from the main menu, a wrong vegetable first, to the stars and back.
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -275,6 +276,32 @@ TEST_F(GroceryPlayTest, APressOnACrateDeliversNothingUntilTheVegetableIsMovedOff
     EXPECT_EQ(order().size(), kVegetables.size());
   }
   EXPECT_EQ(run("get " + shown_animal + " GroceryCollide shakeCount"), "ok 0");
+}
+
+TEST_F(GroceryPlayTest, NoCrateWithItsVegetableOnItReachesAnAnimalsAreaAtAnyShape) {
+  for (const auto& [w, h] : {std::pair{1280, 720}, std::pair{1024, 768}, std::pair{768, 1024},
+                             std::pair{1688, 780}, std::pair{2340, 1080}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    open_from_menu(1, w, h);
+    // Through the arrival, the waiting and a sway.
+    for (int frame = 0; frame < 60 * 8; frame += 5) {
+      ok("frames 5");
+      Object* a = rt().find(animal());
+      ASSERT_NE(a, nullptr);
+      const auto ac = a->get_component<BoxCollider2D>()->world_corners();
+      const Rect area = Rect::around(ac.data(), 4);
+      for (const std::string& v : kVegetables) {
+        const auto cc = rt().find(v + "Crate")->get_component<BoxCollider2D>()->world_corners();
+        Rect crate = Rect::around(cc.data(), 4);
+        // A vegetable shown at any point of the crate reaches half its own box beyond it.
+        const Object* veg = game().vegetableList.front().get();
+        const Vec2 size = veg->get_component<BoxCollider2D>()->size;
+        const Vec2 half{size.x * std::abs(veg->local_scale().x) / 2, size.y * std::abs(veg->local_scale().y) / 2};
+        crate = {crate.min - half, crate.max + half};
+        EXPECT_FALSE(crate.overlaps(area)) << v << "Crate, frame " << frame;
+      }
+    }
+  }
 }
 
 TEST_F(GroceryPlayTest, TheSameDragOverTheAnimalDeliversTheSameAtEveryFrameRate) {
