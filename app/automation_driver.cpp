@@ -187,6 +187,8 @@ AutomationDriver::Reply AutomationDriver::steps(const Words& w) {
     else events.push_back(PointerMoved{0, at});
     i += 3;
   }
+  if (events.size() > kMaxSteps)
+    return one("error steps takes at most " + std::to_string(kMaxSteps) + " steps");
   for (InputEvent& e : events) headless()->push_event(std::move(e));
   pointer_px_ = at;
   run_frames(1);

@@ -250,6 +250,8 @@ TEST_F(DriverTest, StepsArriveInOnePollAndFpsSetsTheFrameTime) {
   EXPECT_NEAR(host->runtime().time() - before, 1.0f, 1e-3f);
 
   // A malformed list queues nothing and runs no frame.
+  std::string too_many = "steps";
+  for (int i = 0; i < 201; ++i) too_many += " up";
   struct Case {
     const char* command;
     const char* reply;  // the reply's beginning
@@ -258,6 +260,7 @@ TEST_F(DriverTest, StepsArriveInOnePollAndFpsSetsTheFrameTime) {
       {"steps up hop 1 2", "error steps needs down X Y, move X Y or up, at word 2"},
       {"steps down 1 2 move x 3", "error steps needs"},
       {"steps", "error wrong arguments for steps"},
+      {too_many.c_str(), "error steps takes at most 200 steps"},
       {"fps 0", "error fps needs a whole number from 1 to 240"},
       {"fps 241", "error fps needs"},
       {"fps 2.5", "error fps needs"},
