@@ -1,5 +1,6 @@
 #include "app/automation_driver.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -34,6 +35,7 @@ bool parse_number(const std::string& s, double& out) {
 constexpr long long kMaxFrames = 36000;
 constexpr double kMaxWaitSeconds = 600;
 constexpr long long kMaxSide = 4096;
+constexpr long long kMaxFps = 240;
 // Words of the command echoed in a reply are cut to this many characters.
 constexpr size_t kMaxEcho = 40;
 
@@ -102,6 +104,7 @@ const AutomationDriver::Command* AutomationDriver::command(const std::string& na
       {"screenshot", {1, 1, &D::screenshot}}, {"size", {2, 2, &D::size}},
       {"back", {0, 0, &D::back}},     {"quit", {0, 0, &D::quit}},
       {"heard", {0, 0, &D::heard}},   {"background", {1, 1, &D::background}},
+      {"fps", {1, 1, &D::fps}},       {"steps", {1, kMaxSteps * 3, &D::steps}},
   };
   auto it = commands.find(name);
   return it == commands.end() ? nullptr : &it->second;
@@ -148,8 +151,47 @@ AutomationDriver::Reply AutomationDriver::wait(const Words& w) {
   double s;
   if (!parse_number(w[1], s) || s < 0 || s > kMaxWaitSeconds)
     return one("error wait needs seconds from 0 to " + format_number(kMaxWaitSeconds));
+  // Seconds of play: a frame longer than the runtime's clamp advances the game by the clamp only.
   float ft = headless() ? headless()->frame_time() : host_.options().frame_time;
+  ft = std::min(ft, host_.runtime().max_frame_time());
   run_frames(static_cast<long long>(std::ceil(s / ft - 1e-9)));
+  return one("ok");
+}
+
+AutomationDriver::Reply AutomationDriver::fps(const Words& w) {
+  long long n;
+  if (!parse_count(w[1], n) || n < 1 || n > kMaxFps)
+    return one("error fps needs a whole number from 1 to " + std::to_string(kMaxFps));
+  if (!headless()) return one("error needs the headless backend");
+  headless()->set_frame_time(1.0f / static_cast<float>(n));
+  return one("ok");
+}
+
+AutomationDriver::Reply AutomationDriver::steps(const Words& w) {
+  if (!headless()) return one("error needs the headless backend");
+  // Everything is read before anything is queued: a malformed list changes nothing.
+  std::vector<InputEvent> events;
+  Vec2 at = pointer_px_;
+  for (size_t i = 1; i < w.size();) {
+    if (w[i] == "up") {
+      events.push_back(PointerReleased{0, at});
+      ++i;
+      continue;
+    }
+    double x, y;
+    if ((w[i] != "down" && w[i] != "move") || i + 2 >= w.size() || !parse_number(w[i + 1], x) ||
+        !parse_number(w[i + 2], y))
+      return one("error steps needs down X Y, move X Y or up, at word " + std::to_string(i));
+    at = {static_cast<float>(x), static_cast<float>(host_.platform().screen_height() - y)};
+    if (w[i] == "down") events.push_back(PointerPressed{0, at});
+    else events.push_back(PointerMoved{0, at});
+    i += 3;
+  }
+  if (events.size() > kMaxSteps)
+    return one("error steps takes at most " + std::to_string(kMaxSteps) + " steps");
+  for (InputEvent& e : events) headless()->push_event(std::move(e));
+  pointer_px_ = at;
+  run_frames(1);
   return one("ok");
 }
 

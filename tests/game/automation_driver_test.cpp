@@ -225,6 +225,56 @@ TEST_F(DriverTest, RepliesToEveryCommand) {
   EXPECT_TRUE(d.finished());
 }
 
+TEST_F(DriverTest, StepsArriveInOnePollAndFpsSetsTheFrameTime) {
+  auto host = start(7);
+  AutomationDriver d(*host);
+  const Input* input = host->runtime().service<Input>();
+  d.execute("frames 1");
+  EXPECT_EQ(d.execute("fps 5").front(), "ok");
+  EXPECT_FLOAT_EQ(host->headless()->frame_time(), 0.2f);
+  // A whole slide in one poll: the press frame sees the press, the next frame the moves and the
+  // release; the button still hears one click.
+  const uint64_t frame = host->runtime().frame_count();
+  EXPECT_EQ(d.execute("steps down 200 200 move 210 205 move 220 210 up").front(), "ok");
+  EXPECT_EQ(host->runtime().frame_count(), frame + 1);
+  EXPECT_TRUE(input->pointer_pressed());
+  EXPECT_FLOAT_EQ(input->pointer_position().x, 200);
+  EXPECT_EQ(input->pending_events(), 3u);
+  d.execute("frames 1");
+  EXPECT_TRUE(input->pointer_released());
+  EXPECT_EQ(input->pointer_path().size(), 3u);
+  EXPECT_EQ(d.execute("get Counter Counter count").front(), "ok 1");
+  // Seconds of play at a slow frame rate: each frame advances the game by the runtime's clamp.
+  const double before = host->runtime().time();
+  d.execute("wait 1");
+  EXPECT_NEAR(host->runtime().time() - before, 1.0f, 1e-3f);
+
+  // A malformed list queues nothing and runs no frame.
+  std::string too_many = "steps";
+  for (int i = 0; i < 201; ++i) too_many += " up";
+  struct Case {
+    const char* command;
+    const char* reply;  // the reply's beginning
+  } cases[] = {
+      {"steps down 1", "error steps needs down X Y, move X Y or up, at word 1"},
+      {"steps up hop 1 2", "error steps needs down X Y, move X Y or up, at word 2"},
+      {"steps down 1 2 move x 3", "error steps needs"},
+      {"steps", "error wrong arguments for steps"},
+      {too_many.c_str(), "error steps takes at most 200 steps"},
+      {"fps 0", "error fps needs a whole number from 1 to 240"},
+      {"fps 241", "error fps needs"},
+      {"fps 2.5", "error fps needs"},
+  };
+  for (const auto& c : cases) {
+    const uint64_t at = host->runtime().frame_count();
+    const std::string reply = d.execute(c.command).front();
+    EXPECT_EQ(reply.rfind(c.reply, 0), 0u) << c.command << " -> " << reply;
+    EXPECT_EQ(host->runtime().frame_count(), at) << c.command;
+    EXPECT_EQ(input->pending_events(), 0u) << c.command;
+    EXPECT_FLOAT_EQ(host->headless()->frame_time(), 0.2f) << c.command;
+  }
+}
+
 TEST_F(DriverTest, QuitRunsTheQuitFrameAndItsSaveReachesTheDisk) {
   auto host = start(7);
   AutomationDriver d(*host);
