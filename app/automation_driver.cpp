@@ -64,15 +64,15 @@ std::string escape_newlines(const std::string& s) {
 }
 
 std::optional<nlohmann::ordered_json> stored_value(const SaveStore& store, const std::string& key) {
-  if (auto v = store.get_int(key)) return nlohmann::ordered_json(*v);
-  if (auto v = store.get_bool(key)) return nlohmann::ordered_json(*v);
-  if (auto v = store.get_string(key)) return nlohmann::ordered_json(*v);
-  if (auto v = store.get_map(key)) {
+  // find(): what the store holds, without counting as the game's read of it.
+  const SaveValue* value = store.find(key);
+  if (!value) return std::nullopt;
+  if (const auto* map = std::get_if<SaveMap>(value)) {
     nlohmann::ordered_json m = nlohmann::ordered_json::object();
-    for (const auto& [k, val] : *v) m[k] = val;
+    for (const auto& [k, val] : *map) m[k] = val;
     return m;
   }
-  return std::nullopt;
+  return std::visit([](const auto& v) { return nlohmann::ordered_json(v); }, *value);
 }
 
 }  // namespace

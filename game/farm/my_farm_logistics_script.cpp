@@ -212,7 +212,7 @@ bool MyFarmLogisticsScript::quiet() const {
   for (const ObjectRef& ref : bg ? SceneBGSprites : SceneGRSprites)
     if (const Object* o = ref.get())
       if (const auto* r = o->get_component<SpriteRenderer>(); r && r->sprite() != sprite) return false;
-  const SaveStore* s = store();
+  SaveStore* s = store();
   return !s || s->get_string(bg ? kBGKey : kGRKey) == shopItemName;
 }
 
