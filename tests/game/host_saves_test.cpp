@@ -130,6 +130,45 @@ TEST_F(HostSavesTest, ASaveFolderThatIsALinkToNothingNamesTheLink) {
   std::filesystem::remove(link);
 }
 
+// The game on a damaged save: what is damaged is logged and copied aside, and the child keeps the
+// rest of their progress.
+TEST_F(HostSavesTest, ADamagedSaveCostsOnlyWhatIsDamaged) {
+  struct Case {
+    const char* what;
+    std::string values;  // the members of "values", beside FirstTime (false)
+    int stars;           // what the game shows
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"stars saved as a string", R"("Stars": {"string": "17"})", 0, "\"Stars\" holds a string where the game reads a int"},
+      {"a number beyond a double", R"("Stars": {"int": 12}, "Coins": {"int": 1e400})", 12, "dropped the unreadable value under \"Coins\""},
+      {"invalid UTF-8 in a string", "\"Stars\": {\"int\": 12}, \"GR\": {\"string\": \"ground\xff\"}", 12,
+       "dropped the unreadable value under \"GR\""},
+      {"stars beyond the range", R"("Stars": {"int": -2147483640})", 0, "saved star count Stars = -2147483640 is outside"},
+      {"a file of 2 MB", R"("Stars": {"int": 12}, "junk": {"string": ")" + std::string(2 << 20, 'j') + R"("})", 12,
+       "far more than the game writes"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::create_directories(save_dir());
+    std::ofstream(save_dir() + "/save.json", std::ios::binary)
+        << R"({"format": 1, "values": {"FirstTime": {"bool": false}, )" << c.values << "}}";
+    start("MainScene");
+    ok("wait 1");
+    EXPECT_EQ(Player::Instance()->StarAmount(), c.stars);
+    EXPECT_FALSE(Player::Instance()->GetFirstTimeStatus()) << "the rest of the file is kept";
+    EXPECT_TRUE(rt().log().contains(c.logged)) << c.logged;
+    if (std::string(c.what) != "stars beyond the range") {
+      EXPECT_TRUE(std::filesystem::exists(save_dir() + "/save.json.broken-1")) << "the damaged bytes are kept aside";
+    }
+    ok("quit");
+    EXPECT_EQ(host().shutdown(), "");
+    EXPECT_LT(std::filesystem::file_size(save_dir() + "/save.json"), 4096u) << "the file the game rewrites is small";
+    EXPECT_EQ(stars_on_disk(), c.stars);
+    stop_and_forget_saves();
+  }
+}
+
 TEST_F(HostSavesTest, ALastSaveThatCannotBeWrittenIsReported) {
   start("MainScene");
   ok("frames 1");
