@@ -856,6 +856,42 @@ TEST(NativeFileSystemTest, AFolderThatCannotBeWrittenIsToldApartFromOneInUse) {
   EXPECT_NE(seen->find("Read-only file system"), std::string::npos) << *seen;
 }
 
+// A folder without write permission, whose lock file is left from an earlier run and still opens:
+// the check is for a user the permission binds, so a test run as root tries it as "nobody".
+TEST(NativeFileSystemTest, AFolderWithoutWritePermissionIsUnwritableEvenWhenItsLockFileOpens) {
+  TempFolder dir;
+  const std::string folder = dir.path() + "/saves";
+  fs::create_directory(folder);
+  write_raw(folder + "/.lock", "");
+  fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+  fs::permissions(folder + "/.lock", fs::perms::all & ~(fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec));
+  fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read | fs::perms::group_exec |
+                              fs::perms::others_read | fs::perms::others_exec);
+  int result[2];
+  ASSERT_EQ(::pipe(result), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::close(result[0]);
+    if (::getuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(2);
+    NativeFileSystem files;
+    const char outcome = files.lock_folder(folder) == FileSystem::FolderLock::Unwritable ? 'u' : 'h';
+    const std::string report = outcome + files.last_error();
+    ::_exit(::write(result[1], report.data(), report.size()) == static_cast<ssize_t>(report.size()) ? 0 : 3);
+  }
+  ::close(result[1]);
+  std::string report(256, '\0');
+  const ssize_t n = ::read(result[0], report.data(), report.size());
+  report.resize(n > 0 ? static_cast<size_t>(n) : 0);
+  ::close(result[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(report.substr(0, 1), "u") << report;
+  EXPECT_NE(report.find("write in " + folder + ": Permission denied"), std::string::npos) << report;
+}
+
 TEST(NativeFileSystemTest, AFolderBehindALinkToNothingNamesTheLink) {
   TempFolder dir;
   const std::string link = dir.path() + "/saves";
