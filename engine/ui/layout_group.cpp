@@ -65,7 +65,7 @@ void LayoutGroup::arrange() {
   std::vector<Vec2> sizes;
   for (const auto& ref : object().children()) {
     Object* ch = ref.get();
-    if (!ch || !ch->active_self() || ch->destroy_pending()) continue;
+    if (!ch || !ch->active_self() || ch->destroy_pending() || ch->get_component<IgnoreLayout>()) continue;
     auto* r = ch->get_component<RectTransform>();
     if (!r) continue;
     children.push_back(r);

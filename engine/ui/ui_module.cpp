@@ -17,6 +17,7 @@ void register_ui_classes() {
   register_class<HorizontalLayoutGroup>("HorizontalLayoutGroup");
   register_class<VerticalLayoutGroup>("VerticalLayoutGroup");
   register_class<GridLayoutGroup>("GridLayoutGroup");
+  register_class<IgnoreLayout>("IgnoreLayout");
 }
 
 EventSystem& install_ui(Runtime& rt) {

@@ -24,7 +24,7 @@
 namespace tf {
 
 /// Registers the components scene data may name: "Canvas", "RectTransform", "Image", "Text",
-/// "Button", "HorizontalLayoutGroup", "VerticalLayoutGroup", "GridLayoutGroup". Safe to call again.
+/// "Button", "HorizontalLayoutGroup", "VerticalLayoutGroup", "GridLayoutGroup", "IgnoreLayout". Safe to call again.
 void register_ui_classes();
 
 /// Installs the event system at FrameStep::UiEvents; it is also the services
