@@ -53,22 +53,23 @@ void SaveStore::load() {
   }
   values_ = std::move(*parsed.values);
   for (const auto& entry : values_) unread_from_file_.insert(entry.first);
-  const size_t size = text->size();
   loaded_text_ = std::move(*text);
-  if (size > kLargestFile) {
-    // The file stays in place until the next write replaces it with the values the game uses.
-    for (const auto& entry : values_) left_out_.insert(entry.first);
-    changed_ = unsaved_ = true;
-    const std::string head = "save store: " + path_ + " is " + std::to_string(size) +
-                             " bytes, far more than the game writes";
-    const std::string aside = copy_aside();
-    log_.warning(head + (aside.empty() ? "; could not copy it aside (" + files_.last_error() + ")"
-                                       : "; copied it aside whole to " + aside) +
-                 ", and from now on only the values the game uses are written");
-    loaded_text_.clear();  // not held in memory for a later copy
-    loaded_text_.shrink_to_fit();
-  }
+  if (loaded_text_.size() > kLargestFile) set_aside_oversized();
   if (!parsed.bad_keys.empty()) keep_good_keys(parsed.bad_keys);
+}
+
+void SaveStore::set_aside_oversized() {
+  // The file stays in place until the next write replaces it with the values the game uses.
+  for (const auto& entry : values_) left_out_.insert(entry.first);
+  changed_ = unsaved_ = true;
+  const std::string head =
+      "save store: " + path_ + " is " + std::to_string(loaded_text_.size()) + " bytes, far more than the game writes";
+  const std::string aside = copy_aside();
+  log_.warning(head + (aside.empty() ? "; could not copy it aside (" + files_.last_error() + ")"
+                                     : "; copied it aside whole to " + aside) +
+               ", and from now on only the values the game uses are written");
+  loaded_text_.clear();  // not held in memory for a later copy
+  loaded_text_.shrink_to_fit();
 }
 
 std::string SaveStore::copy_aside() {
@@ -99,8 +100,9 @@ void SaveStore::keep_good_keys(const std::vector<std::string>& bad_keys) {
 }
 
 void SaveStore::drop_mistyped(const std::string& key, const Value& stored, const char* read_as) {
-  std::string line = "save store: " + path_ + ": \"" + key + "\" holds a " + save_type_name(stored) +
-                     " where the game reads a " + read_as + "; the value is dropped and the default used";
+  const auto article = [](const std::string& type) { return type == "int" ? "an " + type : "a " + type; };
+  std::string line = "save store: " + path_ + ": \"" + key + "\" holds " + article(save_type_name(stored)) +
+                     " where the game reads " + article(read_as) + "; the value is dropped and the default used";
   values_.erase(key);
   unread_from_file_.erase(key);
   left_out_.erase(key);

@@ -118,6 +118,7 @@ class SaveStore {
   void load();
   void move_aside(const std::string& reason);
   void keep_good_keys(const std::vector<std::string>& bad_keys);
+  void set_aside_oversized();
   std::string copy_aside();
   std::string next_broken_name();
   void prune_broken_copies();

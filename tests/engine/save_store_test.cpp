@@ -1,9 +1,11 @@
 // Save store: typed values survive a reopen, maps keep their order, a value of another type reads as
-// absent, unchanged values cost no write and a frame's changes one write, broken files are moved
-// aside (a bad value drops only its key; the newest copies are kept), failed writes are kept and
-// retried, keys never become paths, and a process killed mid-write leaves a whole file behind, with
-// both changes of its last frame or neither. The file layer: no link or special file is followed,
-// read or written through, and the save folder's lock has one holder.
+// absent (and one from the file is reported and copied aside), unchanged values cost no write and a
+// frame's changes one write, broken files are moved aside (a bad or unreadable value drops only its
+// key; the newest copies are kept; a file far too large is copied aside and rewritten small), failed
+// writes are kept and retried, keys never become paths, and a process killed mid-write leaves a
+// whole file behind, with both changes of its last frame or neither. The file layer: no link or
+// special file is followed, read or written through, the save folder's lock has one holder, and a
+// folder that cannot be written is told apart from one another copy holds.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -209,13 +211,13 @@ TEST_F(SaveStoreTest, AValueOfAnotherTypeFromTheFileIsReportedCopiedAsideAndDrop
   };
   const Case cases[] = {
       {R"({"string": "17"})", [](SaveStore& s, const std::string& k) { return s.get_int(k).has_value(); },
-       "holds a string where the game reads a int"},
+       "holds a string where the game reads an int"},
       {R"({"int": 1})", [](SaveStore& s, const std::string& k) { return s.get_bool(k).has_value(); },
-       "holds a int where the game reads a bool"},
+       "holds an int where the game reads a bool"},
       {R"({"bool": true})", [](SaveStore& s, const std::string& k) { return s.get_string(k).has_value(); },
        "holds a bool where the game reads a string"},
       {R"({"map": []})", [](SaveStore& s, const std::string& k) { return s.get_int(k).has_value(); },
-       "holds a map where the game reads a int"},
+       "holds a map where the game reads an int"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored);

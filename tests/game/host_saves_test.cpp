@@ -140,7 +140,7 @@ TEST_F(HostSavesTest, ADamagedSaveCostsOnlyWhatIsDamaged) {
     const char* logged;
   };
   const Case cases[] = {
-      {"stars saved as a string", R"("Stars": {"string": "17"})", 0, "\"Stars\" holds a string where the game reads a int"},
+      {"stars saved as a string", R"("Stars": {"string": "17"})", 0, "\"Stars\" holds a string where the game reads an int"},
       {"a number beyond a double", R"("Stars": {"int": 12}, "Coins": {"int": 1e400})", 12, "dropped the unreadable value under \"Coins\""},
       {"invalid UTF-8 in a string", "\"Stars\": {\"int\": 12}, \"GR\": {\"string\": \"ground\xff\"}", 12,
        "dropped the unreadable value under \"GR\""},
