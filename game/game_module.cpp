@@ -11,6 +11,7 @@
 #include "game/games/grow/grow_classes.h"
 #include "game/games/pair/pair_classes.h"
 #include "game/games/pollinate/pollinate_classes.h"
+#include "game/parents/parents_classes.h"
 #include "game/rewards/rewards_classes.h"
 #include "game/shell/shell_classes.h"
 
@@ -30,6 +31,7 @@ void register_game_classes() {
   register_click_relay_classes();
   register_farm_attraction_classes();
   register_touch_classes();
+  register_parents_classes();
 }
 
 }  // namespace tf

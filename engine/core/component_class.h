@@ -28,8 +28,9 @@ class LoadContext {
  public:
   virtual ~LoadContext() = default;
   virtual Runtime& runtime() = 0;
-  /// An object of the file being loaded by slash-separated path from its roots
-  /// ("Canvas/Panel/HomeBtn"); nullptr when there is none.
+  /// An object by slash-separated path from the roots of the file the value was written in
+  /// ("Canvas/Panel/HomeBtn"; in a template, from its root), or of the scene being loaded with
+  /// "scene:" before the path; nullptr when there is none.
   virtual Object* object_at(std::string_view path) = 0;
 };
 

@@ -204,6 +204,8 @@ class Runtime {
   std::optional<std::string> load_scene_now(const std::string& name);
   const std::string& scene_name() const { return scene_name_; }
   bool load_requested() const { return pending_load_.has_value(); }
+  /// The scene a load requested in this frame will open, or "" when none is requested.
+  const std::string& requested_scene() const { return pending_load_ ? *pending_load_ : kNoScene; }
   /// The message of the last load that failed, or "" (cleared by a successful load).
   const std::string& last_load_error() const { return last_load_error_; }
 
@@ -276,6 +278,7 @@ class Runtime {
   SceneSource* scene_source_ = nullptr;
   std::string scene_name_;
   std::optional<std::string> pending_load_;
+  static inline const std::string kNoScene;
   std::string last_load_error_;
   bool quit_requested_ = false;
   int exit_code_ = 0;

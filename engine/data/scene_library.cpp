@@ -147,7 +147,7 @@ class FileBuilder : public LoadContext {
     const scene_expand::ComponentSpec* spec;
     std::string path;
   };
-  static Object* built(const Node* n) { return n ? static_cast<Object*>(n->built) : nullptr; }
+  static Object* built(const Node* n) { return n ? n->built : nullptr; }
   Object* fail(const std::string& path, const std::string& field, const std::string& what, int scope) {
     ex_.fail(path, field, what, scope);
     return nullptr;

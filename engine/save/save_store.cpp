@@ -72,7 +72,7 @@ void SaveStore::set_aside_oversized() {
   loaded_text_.shrink_to_fit();
 }
 
-std::string SaveStore::copy_aside() {
+std::string SaveStore::copy_aside() const {
   if (!aside_.empty() || loaded_text_.empty()) return aside_;
   const std::string aside = next_broken_name();
   if (!files_.write_file_atomic(aside, loaded_text_)) return "";
@@ -99,14 +99,11 @@ void SaveStore::keep_good_keys(const std::vector<std::string>& bad_keys) {
   log_.warning(head + "; its bytes are copied aside to " + aside);
 }
 
-void SaveStore::drop_mistyped(const std::string& key, const Value& stored, const char* read_as) {
+void SaveStore::report_mistyped(const std::string& key, const Value& stored, const char* read_as) const {
   const auto article = [](const std::string& type) { return type == "int" ? "an " + type : "a " + type; };
   std::string line = "save store: " + path_ + ": \"" + key + "\" holds " + article(save_type_name(stored)) +
-                     " where the game reads " + article(read_as) + "; the value is dropped and the default used";
-  values_.erase(key);
+                     " where the game reads " + article(read_as) + "; the game uses its default";
   unread_from_file_.erase(key);
-  left_out_.erase(key);
-  changed_ = unsaved_ = true;
   if (!file_name_ok_) {
     log_.warning(line);
     return;
@@ -116,7 +113,7 @@ void SaveStore::drop_mistyped(const std::string& key, const Value& stored, const
                                      : "; the file's bytes are copied aside to " + aside));
 }
 
-std::string SaveStore::next_broken_name() {
+std::string SaveStore::next_broken_name() const {
   // One past the newest copy, so an older copy is never overwritten.
   const std::string prefix = file_name_ + ".broken-";
   uint64_t newest = 0;
@@ -131,7 +128,7 @@ std::string SaveStore::next_broken_name() {
   return path_ + ".broken-" + std::to_string(n);
 }
 
-void SaveStore::prune_broken_copies() {
+void SaveStore::prune_broken_copies() const {
   const std::string prefix = file_name_ + ".broken-";
   std::vector<uint64_t> numbers;
   for (const std::string& name : files_.list_folder(folder_)) {
@@ -207,7 +204,7 @@ bool SaveStore::flush() {
 bool SaveStore::has_key(const std::string& key) const { return values_.count(key) != 0; }
 
 template <typename T>
-std::optional<T> SaveStore::get(const std::string& key) {
+std::optional<T> SaveStore::get(const std::string& key) const {
   const auto it = values_.find(key);
   if (it == values_.end()) return std::nullopt;
   left_out_.erase(key);
@@ -217,14 +214,14 @@ std::optional<T> SaveStore::get(const std::string& key) {
   }
   // A value this run stored with another type is the caller's own business; one from the file
   // is a damaged save.
-  if (unread_from_file_.count(key)) drop_mistyped(key, it->second, type_name<T>());
+  if (unread_from_file_.count(key)) report_mistyped(key, it->second, type_name<T>());
   return std::nullopt;
 }
 
-std::optional<int32_t> SaveStore::get_int(const std::string& key) { return get<int32_t>(key); }
-std::optional<bool> SaveStore::get_bool(const std::string& key) { return get<bool>(key); }
-std::optional<std::string> SaveStore::get_string(const std::string& key) { return get<std::string>(key); }
-std::optional<SaveMap> SaveStore::get_map(const std::string& key) { return get<SaveMap>(key); }
+std::optional<int32_t> SaveStore::get_int(const std::string& key) const { return get<int32_t>(key); }
+std::optional<bool> SaveStore::get_bool(const std::string& key) const { return get<bool>(key); }
+std::optional<std::string> SaveStore::get_string(const std::string& key) const { return get<std::string>(key); }
+std::optional<SaveMap> SaveStore::get_map(const std::string& key) const { return get<SaveMap>(key); }
 
 const SaveValue* SaveStore::find(const std::string& key) const {
   const auto it = values_.find(key);
@@ -261,6 +258,12 @@ void SaveStore::remove(const std::string& key) {
   unread_from_file_.erase(key);
   left_out_.erase(key);
   if (values_.erase(key) != 0) changed_ = unsaved_ = true;
+}
+
+void SaveStore::clear() {
+  if (values_.empty()) return;
+  values_.clear();
+  changed_ = unsaved_ = true;
 }
 
 }  // namespace tf

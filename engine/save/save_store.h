@@ -24,8 +24,8 @@
 //   a number beyond a double) is such a bad value too (save_file.h).
 // - A value from the file whose type is not the one the game reads it as ("Stars" saved as a
 //   string, read with get_int) is the same fault, found at the first read: one warning, a copy of
-//   the file's bytes aside (one per run), the key dropped, and the read gives nothing (the caller's
-//   default).
+//   the file's bytes aside (one per run), and the read gives nothing (the caller's default, which
+//   it then saves over the value).
 // - A file far larger than the game ever writes (over kLargestFile) is copied aside whole at load,
 //   with one warning; its values can all be read, but from then on a write keeps only the keys the
 //   game has read or set in this run, so the file it rewrites stays small.
@@ -64,12 +64,12 @@ class SaveStore {
   bool has_key(const std::string& key) const;
 
   /// The value under `key`, as the game reads it; empty when the key is absent or holds a value
-  /// of another type. A value of another type that came from the file is reported and dropped
-  /// (see the top of this file).
-  std::optional<int32_t> get_int(const std::string& key);
-  std::optional<bool> get_bool(const std::string& key);
-  std::optional<std::string> get_string(const std::string& key);
-  std::optional<SaveMap> get_map(const std::string& key);
+  /// of another type. A value of another type that came from the file is reported, once (see the
+  /// top of this file); the values themselves are not changed by a read.
+  std::optional<int32_t> get_int(const std::string& key) const;
+  std::optional<bool> get_bool(const std::string& key) const;
+  std::optional<std::string> get_string(const std::string& key) const;
+  std::optional<SaveMap> get_map(const std::string& key) const;
 
   /// The value under `key` whatever its type, or nullptr; reports nothing and counts as no read
   /// (for tools that show the store). Valid until the store next changes.
@@ -84,6 +84,9 @@ class SaveStore {
 
   /// Removes `key` (written by the next commit()); nothing happens when the key is absent.
   void remove(const std::string& key);
+  /// Removes every key: one change, so the next commit() writes the empty store in one atomic
+  /// write (the file holds all the old values or none of them). Nothing happens when it is empty.
+  void clear();
 
   /// Writes the whole store in one atomic write if it changed since the last write attempt (a
   /// failed write is retried once something changes again, so a full disk costs one log line, not
@@ -112,16 +115,16 @@ class SaveStore {
   using Value = SaveValue;
 
   template <typename T>
-  std::optional<T> get(const std::string& key);
-  void drop_mistyped(const std::string& key, const Value& stored, const char* read_as);
+  std::optional<T> get(const std::string& key) const;
+  void report_mistyped(const std::string& key, const Value& stored, const char* read_as) const;
   void set_value(const std::string& key, Value value);
   void load();
   void move_aside(const std::string& reason);
   void keep_good_keys(const std::vector<std::string>& bad_keys);
   void set_aside_oversized();
-  std::string copy_aside();
-  std::string next_broken_name();
-  void prune_broken_copies();
+  std::string copy_aside() const;
+  std::string next_broken_name() const;
+  void prune_broken_copies() const;
   bool write();
 
   FileSystem& files_;
@@ -134,10 +137,13 @@ class SaveStore {
   bool changed_ = false;  // a change since the last write attempt
   bool file_name_ok_ = true;
   std::string memory_only_reason_;
-  std::set<std::string> unread_from_file_;  // loaded keys not yet read as their own type, nor set
-  std::set<std::string> left_out_;          // an oversized file's keys the game has not used yet
-  std::string loaded_text_;                 // the file as loaded, until a copy of it is aside
-  std::string aside_;                       // that copy, once made
+  // What a read records (a read changes no value): loaded keys not yet read as their own type nor
+  // set, an oversized file's keys the game has not used yet, the file as loaded until a copy of it
+  // is aside, and that copy once made.
+  mutable std::set<std::string> unread_from_file_;
+  mutable std::set<std::string> left_out_;
+  mutable std::string loaded_text_;
+  mutable std::string aside_;
 };
 
 }  // namespace tf

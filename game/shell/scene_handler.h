@@ -31,6 +31,8 @@ class SceneHandler : public Component {
   static constexpr const char* kGroceryScene = "GroceryScene";
   static constexpr const char* kGrowScene = "GrowScene";
   static constexpr const char* kMyFarmScene = "MyFarm";
+  /// Where a day's play ends once its time is up (game/parents/play_clock.h).
+  static constexpr const char* kGoodNightScene = "GoodNight";
 
   // Each asks the current runtime to load its scene at the end of the frame.
   static void LoadHomeScene();

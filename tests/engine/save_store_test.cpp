@@ -235,8 +235,7 @@ TEST_F(SaveStoreTest, AValueOfAnotherTypeFromTheFileIsReportedCopiedAsideAndDrop
     EXPECT_NE(lines[0].find("\"Stars\" " + std::string(c.says)), std::string::npos) << lines[0];
     EXPECT_NE(lines[0].find("copied aside to " + file() + ".broken-1"), std::string::npos) << lines[0];
     EXPECT_EQ(read_raw(file() + ".broken-1"), text);
-    EXPECT_FALSE(store->has_key("Stars")) << "dropped, so the default stays the game's";
-    EXPECT_FALSE(c.read(*store, "Stars")) << "and reported once";
+    EXPECT_FALSE(c.read(*store, "Stars")) << "the default stays the game's, and it is reported once";
     EXPECT_TRUE(log_.take_new_lines().empty());
 
     // A second such value names itself, and the one copy of the file serves both.
@@ -246,11 +245,14 @@ TEST_F(SaveStoreTest, AValueOfAnotherTypeFromTheFileIsReportedCopiedAsideAndDrop
     EXPECT_NE(lines[0].find(file() + ".broken-1"), std::string::npos) << lines[0];
     EXPECT_EQ(entries(folder_), (std::vector<std::string>{"save.json", "save.json.broken-1"}));
 
+    // The game saves its own value over the damaged one.
+    store->set_int("Stars", 3);
     EXPECT_EQ(store->get_bool("FirstTime"), false);
     EXPECT_TRUE(store->commit());
     auto reopened = open();
-    EXPECT_FALSE(reopened->has_key("Stars"));
+    EXPECT_EQ(reopened->get_int("Stars"), 3);
     EXPECT_EQ(reopened->get_bool("FirstTime"), false);
+    EXPECT_TRUE(log_.take_new_lines().empty());
   }
 }
 
@@ -317,6 +319,16 @@ TEST_F(SaveStoreTest, OnlyChangesAreWrittenAndAFramesChangesInOneWrite) {
   reopened->set_map("farm", {{"spawn1", "barn"}});
   reopened->commit();
   EXPECT_EQ(files_.writes, 7);
+
+  // Emptying the store is one change: one write leaves no key, and an empty store is no change.
+  reopened->clear();
+  reopened->commit();
+  EXPECT_EQ(files_.writes, 8);
+  auto cleared = open();
+  for (const char* key : {"Stars", "farm", "BG"}) EXPECT_FALSE(cleared->has_key(key)) << key;
+  reopened->clear();
+  reopened->commit();
+  EXPECT_EQ(files_.writes, 8);
 }
 
 struct BrokenCase {

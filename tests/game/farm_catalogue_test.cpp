@@ -94,7 +94,7 @@ TEST_F(CatalogueTest, NamesThatTestersRelyOnAreUniqueAmongTheActiveObjects) {
   ok("tap ShopBtn");  // the instructions and the shop open together: every name below is active
   ok("frames 1");
   for (const char* name : {"HomeBtn", "SoundBtn", "ShopBtn", "StarCount", "ShopWrapper", "ShopBGPanel", "ShopBGTab",
-                           "ShopGRTab", "addBUbtn1", "addBUbtn2", "SP0", "SP1", "SP2", "FarmSky", "FarmGround",
+                           "ShopGRTab", "addBUbtn1", "addBUbtn2", "addBUbtn3", "SP0", "SP1", "SP2", "FarmSky", "FarmGround",
                            "InstructionsMenu", "InstructionsCloseBtn", "bg_day", "bg_sunset", "bg_night",
                            "bg_rainbow"}) {
     size_t n = 0;

@@ -243,7 +243,8 @@ std::vector<std::pair<std::string, Box>> touch_targets(Runtime& rt) {
 
 TEST_F(FitTest, EveryControlIsOnScreenAndClearOfTheEdgesAtEveryShape) {
   const char* scenes[] = {"Title",       "MainScene",      "MemorySceneD", "PollinateSceneD", "GrocerySceneD",
-                          "MemoryScene", "PollinateScene", "GroceryScene", "GrowScene",       "MyFarm"};
+                          "MemoryScene", "PollinateScene", "GroceryScene", "GrowScene",       "MyFarm",
+                          "GoodNight"};
   for (const Shape& shape : kShapes) {
     for (const char* scene : scenes) {
       SCOPED_TRACE(std::string(scene) + " at " + shape.name);

@@ -72,6 +72,8 @@ TEST_F(QuitTest, TheRingFillsWhileHeldAndEmptiesOnRelease) {
   EXPECT_EQ(ring_pieces_lit(), 0) << "a new press starts from empty";
 }
 
+// The menu's grown-up controls (the quit control and the parents' button) lie where no home or
+// sound button of any scene does, so a child tapping home again and again never lands on them.
 TEST_F(QuitTest, TheControlIsFarFromEveryHomeAndSoundButtonAtEveryShape) {
   struct Shape {
     int width, height;
@@ -86,7 +88,8 @@ TEST_F(QuitTest, TheControlIsFarFromEveryHomeAndSoundButtonAtEveryShape) {
     SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height));
     start("MainScene", s.width, s.height);
     ok("frames 2");
-    Vec2 quit = centre(screen_of("QuitBtn"));
+    std::vector<std::pair<std::string, Vec2>> grown_up;
+    for (const char* control : {"QuitBtn", "ParentBtn"}) grown_up.emplace_back(control, centre(screen_of(control)));
     for (const char* scene : scenes) {
       SCOPED_TRACE(scene);
       ok(std::string("load ") + scene);
@@ -94,8 +97,10 @@ TEST_F(QuitTest, TheControlIsFarFromEveryHomeAndSoundButtonAtEveryShape) {
         std::string at = screen_of(button);
         if (std::string(scene) == "MainScene" && std::string(button) == "HomeBtn") continue;
         ASSERT_FALSE(at.empty()) << button;
-        float apart = (centre(at) - quit).length();
-        EXPECT_GT(apart, 0.5f * static_cast<float>(std::min(s.width, s.height))) << button;
+        for (const auto& [control, where] : grown_up) {
+          float apart = (centre(at) - where).length();
+          EXPECT_GT(apart, 0.5f * static_cast<float>(std::min(s.width, s.height))) << button << " and " << control;
+        }
       }
     }
   }

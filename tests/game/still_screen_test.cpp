@@ -87,6 +87,7 @@ TEST_F(StillScreenTest, WaitingScreensAskForNoFrameUntilTheirNextTimedChange) {
   };
   const Case cases[] = {
       {"the title, unfolded", "Title", {"wait 6"}, "", 0.25},
+      {"the good night, which may stay all night", "GoodNight", {"wait 2"}, "SheepAsleep", 1.0},
       {"the main menu", "MainScene", {"wait 2"}, "", 1.0},
       {"the main menu between two nudges", "MainScene", {"wait 9"}, "", 1.0},
       {"a difficulty chooser", "MainScene", {"tap PairGameBtn", "wait 2"}, "Diff3Btn", 1.0},
