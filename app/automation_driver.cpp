@@ -4,22 +4,52 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "app/game_host.h"
 #include "app/object_probe.h"
 #include "engine/audio/audio_system.h"
+#include "engine/core/utf8.h"
 #include "engine/platform/headless/headless_platform.h"
 
 namespace tf {
 namespace {
 
-std::vector<std::string> split(const std::string& line) {
+// The words of a line, split at white space. A word that starts with a double quote runs to the
+// next one, spaces and all (an object named "Main Camera"); inside it, \" is a quote and \\ a
+// backslash. Nothing, with `error` set, when a quote is not closed or is followed by more of a word.
+std::optional<std::vector<std::string>> split(const std::string& line, std::string& error) {
   std::vector<std::string> out;
-  std::istringstream in(line);
-  std::string w;
-  while (in >> w) out.push_back(w);
+  const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; };
+  size_t i = 0;
+  while (i < line.size()) {
+    if (space(line[i])) {
+      ++i;
+      continue;
+    }
+    std::string word;
+    if (line[i] != '"') {
+      while (i < line.size() && !space(line[i])) word += line[i++];
+      out.push_back(std::move(word));
+      continue;
+    }
+    bool closed = false;
+    for (++i; i < line.size() && !closed; ++i) {
+      if (line[i] == '\\' && i + 1 < line.size() && (line[i + 1] == '"' || line[i + 1] == '\\')) word += line[++i];
+      else if (line[i] == '"') closed = true;
+      else word += line[i];
+    }
+    if (!closed) {
+      error = "a quoted name is not closed";
+      return std::nullopt;
+    }
+    if (i < line.size() && !space(line[i])) {
+      error = "a quoted name must end its word";
+      return std::nullopt;
+    }
+    out.push_back(std::move(word));
+  }
   return out;
 }
 
@@ -66,15 +96,15 @@ std::string escape_newlines(const std::string& s) {
 }
 
 std::optional<nlohmann::ordered_json> stored_value(const SaveStore& store, const std::string& key) {
-  if (auto v = store.get_int(key)) return nlohmann::ordered_json(*v);
-  if (auto v = store.get_bool(key)) return nlohmann::ordered_json(*v);
-  if (auto v = store.get_string(key)) return nlohmann::ordered_json(*v);
-  if (auto v = store.get_map(key)) {
+  // find(): what the store holds, without counting as the game's read of it.
+  const SaveValue* value = store.find(key);
+  if (!value) return std::nullopt;
+  if (const auto* map = std::get_if<SaveMap>(value)) {
     nlohmann::ordered_json m = nlohmann::ordered_json::object();
-    for (const auto& [k, val] : *v) m[k] = val;
+    for (const auto& [k, val] : *map) m[k] = val;
     return m;
   }
-  return std::nullopt;
+  return std::visit([](const auto& v) { return nlohmann::ordered_json(v); }, *value);
 }
 
 }  // namespace
@@ -111,7 +141,17 @@ const AutomationDriver::Command* AutomationDriver::command(const std::string& na
 }
 
 std::vector<std::string> AutomationDriver::execute(const std::string& line) {
-  auto words = split(line);
+  // A reply is text for whoever reads it: bytes of the command that are not UTF-8 are replaced.
+  Reply replies = run_command(line);
+  for (std::string& reply : replies) reply = valid_utf8(reply);
+  return replies;
+}
+
+AutomationDriver::Reply AutomationDriver::run_command(const std::string& line) {
+  std::string split_error;
+  const auto split_words = split(line, split_error);
+  if (!split_words) return one("error " + split_error);
+  const Words& words = *split_words;
   if (words.empty()) return one("error empty command");
   const Command* c = command(words[0]);
   if (!c) return one("error unknown command " + echo(words[0]));

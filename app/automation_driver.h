@@ -7,8 +7,9 @@
 //   fps N (the headless frame time is 1/N s)
 //   find NAME | list [TEXT] | get NAME Component[#n] field | save KEY | pref KEY | log
 //   heard | screenshot FILE | size W H | back | background on|off | quit
-// A malformed command gets `error ...` and changes nothing. Same seed + same commands = same
-// replies.
+// A name with spaces is written in double quotes (`get "Main Camera" Camera orthographicSize`).
+// A malformed command gets `error ...` and changes nothing. Replies are valid UTF-8 (bytes of the
+// command that are not are replaced by U+FFFD). Same seed + same commands = same replies.
 #pragma once
 
 #include <cstdint>
@@ -39,6 +40,7 @@ class AutomationDriver {
     Reply (AutomationDriver::*run)(const Words& words);
   };
   static const Command* command(const std::string& name);
+  Reply run_command(const std::string& line);
   void run_frames(long long n);
   /// The headless backend, or nullptr (the pointer, size and back commands need it).
   HeadlessPlatform* headless();

@@ -12,6 +12,7 @@
 #include <iostream>
 
 #include "app/automation_driver.h"
+#include "engine/core/utf8.h"
 #include "app/game_host.h"
 #include "engine/audio/audio_source.h"
 #include "engine/input/input.h"
@@ -152,6 +153,14 @@ TEST_F(DriverTest, RepliesToEveryCommand) {
       {"heard", "ok"},             // only what started since the last `heard`
       {"list", "ok Main Camera Ball Canvas Go Counter Keeper Lamp Toggle Sticker"},
       {"list o", "ok Go Counter Toggle"},
+      // A name with spaces, in quotes.
+      {"get \"Main Camera\" Camera orthographicSize", "ok *"},
+      {"find \"Main Camera\"", "ok name=Main Camera tag=*"},
+      {"tap \"Main Camera\"", "error Main Camera has no rect, collider or sprite to tap"},
+      {"get \"Main Camera Camera orthographicSize", "error a quoted name is not closed"},
+      {"get \"Main\"Camera Camera orthographicSize", "error a quoted name must end its word"},
+      {"find \"Main \\\"Camera\\\"\"", "error not found"},
+      {"get Main Camera Camera orthographicSize", "error wrong arguments for get"},
       // The n-th component of a class, from 0; live values beside the data fields.
       {"get Counter Counter#1 count", "ok 5"},
       {"get Counter Counter#0 count", "ok 0"},
@@ -402,6 +411,10 @@ TEST_F(DriverTest, RepliesQuoteAtMostAFewDozenCharactersOfTheCommand) {
       {"get " + huge + " Counter count", "error no active object qqqq"},
       {"get Counter " + huge + " count", "error Counter has no component qqqq"},
       {"get Counter Counter " + huge, "error Counter has no field qqqq"},
+      // Bytes that are not UTF-8 come back as U+FFFD, and a cut never splits a character.
+      {"jump\xff\xc3", "error unknown command jump\xef\xbf\xbd\xef\xbf\xbd"},
+      {"tap \"caf\xe9 au lait\"", "error no active object caf\xef\xbf\xbd au lait"},
+      {"load " + std::string(39, 'q') + "\xc3\xa9", "error unknown scene " + std::string(39, 'q') + "\xef\xbf\xbd"},
   };
   for (const auto& c : cases) {
     const std::string reply = d.execute(c.command).front();
@@ -409,6 +422,7 @@ TEST_F(DriverTest, RepliesQuoteAtMostAFewDozenCharactersOfTheCommand) {
     EXPECT_LE(reply.size(), 100u) << reply.substr(0, 80);
     EXPECT_EQ(std::count_if(reply.begin(), reply.end(), [](char ch) { return ch >= 0 && ch < 0x20; }), 0)
         << "no control characters reach the reply";
+    EXPECT_EQ(valid_utf8(reply), reply) << "the reply is UTF-8";
   }
   EXPECT_EQ(d.execute("jump").front(), "error unknown command jump") << "a short word is quoted whole";
 }
