@@ -66,7 +66,17 @@ class Game extends PageGame {
     await this.page.screenshot({ path: picture }).catch(() => {});
     const scene = await this.run('scene').catch((e) => String(e));
     const errors = this.errors.length ? `; page errors: ${this.errors.join('\n')}` : '';
-    assert.fail(`waited ${seconds} s for ${what}; the game says ${scene}${errors}; the page is in ${picture}`);
+    await this.takeLog().catch(() => {});
+    // The log's last 40 lines, a line repeated frame after frame shown once with its count.
+    const lines = [];
+    for (const line of this.log) {
+      const last = lines[lines.length - 1];
+      if (last && last.line === line) ++last.times;
+      else lines.push({ line, times: 1 });
+    }
+    const tail = lines.slice(-40).map((l) => (l.times > 1 ? `${l.line} (${l.times} times)` : l.line));
+    assert.fail(`waited ${seconds} s for ${what}; the game says ${scene}${errors}; the page is in ${picture}; ` +
+                `the game's log ends:\n${tail.join('\n') || '(nothing)'}`);
   }
   async shown(name) {
     return (await this.run(`find ${name}`)).startsWith('ok');
