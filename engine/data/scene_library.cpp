@@ -1,7 +1,9 @@
 #include "engine/data/scene_library.h"
 
+#include "engine/data/data_json.h"
 #include "engine/data/field_codec.h"
 #include "engine/data/json_read.h"
+#include "engine/data/scene_expand.h"
 
 #include <algorithm>
 #include <functional>
@@ -10,98 +12,74 @@
 namespace tf {
 namespace {
 
-const std::set<std::string, std::less<>> kObjectKeys = {"name",  "tag",        "active",   "position", "rotation",
-                                                         "scale", "components", "children", "template"};
+using scene_expand::Expansion;
+using scene_expand::Node;
 
-// Builds the objects of one file, then sets fields once every object of the file exists.
+// The second half of loading a file: creates the objects of an expanded file, then sets fields
+// once every object exists. References resolve in the scope their value was written in.
 class FileBuilder : public LoadContext {
  public:
-  FileBuilder(Runtime& rt, SceneLibrary& lib, std::string file) : rt_(rt), lib_(lib), file_(std::move(file)) {}
+  FileBuilder(Runtime& rt, Expansion& ex, bool scene) : rt_(rt), ex_(ex), scene_(scene) {}
 
   Runtime& runtime() override { return rt_; }
 
   Object* object_at(std::string_view path) override {
-    size_t slash = path.find('/');
-    std::string_view head = path.substr(0, slash);
-    for (Object* r : roots_)
-      if (r->name() == head) {
-        if (slash == std::string_view::npos) return r;
-        if (Object* o = r->find_child(path.substr(slash + 1))) return o;
-      }
-    return nullptr;
+    if (path.substr(0, scene_expand::kScenePrefix.size()) == scene_expand::kScenePrefix) {
+      path.remove_prefix(scene_expand::kScenePrefix.size());
+      if (scene_) return built(ex_.scope(0).at(path));
+      // A template made at run time: the scene is the one that is loaded.
+      size_t slash = path.find('/');
+      for (Object* r : rt_.scene_roots())
+        if (r->name() == path.substr(0, slash)) {
+          if (slash == std::string_view::npos) return r;
+          if (Object* o = r->find_child(path.substr(slash + 1))) return o;
+        }
+      return nullptr;
+    }
+    return built(ex_.scope(scope_).at(path));
   }
 
-  // Builds one object tree at nesting `depth` (templates count from where they are nested); on
-  // error returns nullptr with error_ set (what was built is discarded).
-  Object* build(const nlohmann::json& j, const std::string& parent_path, int depth) {
-    if (!j.is_object()) return fail(parent_path, "", "expected an object");
-    std::string own = j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : "";
-    std::string here = parent_path.empty() ? own : parent_path + "/" + own;
-    for (auto it = j.begin(); it != j.end(); ++it)
-      if (!kObjectKeys.count(it.key())) return fail(here, "", "unknown key \"" + it.key() + "\"");
-    if (depth >= SceneLibrary::kMaxDepth)
-      return fail(here, "", "objects nest deeper than " + std::to_string(SceneLibrary::kMaxDepth) + " levels");
-
-    Object* o = nullptr;
-    if (j.contains("template")) {
-      if (!j["template"].is_string()) return fail(parent_path, "", "template: expected a template path");
-      std::string err;
-      o = lib_.build_nested_template(j["template"].get<std::string>(), rt_, depth, err);
-      if (!o) return fail(parent_path, "", err);
-    } else {
-      if (!j.contains("name") || !j["name"].is_string()) return fail(parent_path, "", "every object needs a name");
-      o = rt_.create_object(j["name"].get<std::string>());
-    }
+  // Creates the objects of `n` and its children (those not left out); nullptr on error.
+  Object* build(Node& n, const std::string& parent_path) {
+    Object* o = rt_.create_object(n.name);
     built_.push_back(o);
-    std::string path = parent_path.empty() ? "" : parent_path + "/";
-    if (j.contains("name")) {
-      if (!j["name"].is_string()) return fail(parent_path, "", "name: expected a text");
-      o->set_name(j["name"].get<std::string>());
+    n.built = o;
+    std::string path = parent_path.empty() ? n.name : parent_path + "/" + n.name;
+    if (n.tag) {
+      if (!n.tag->json->is_string()) return fail(path, "", "tag: expected a text", n.tag->scope);
+      o->set_tag(n.tag->json->get<std::string>());
     }
-    path += o->name();
-    if (j.contains("tag")) {
-      if (!j["tag"].is_string()) return fail(path, "", "tag: expected a text");
-      o->set_tag(j["tag"].get<std::string>());
+    if (n.active) {
+      if (!n.active->json->is_boolean()) return fail(path, "", "active: expected true or false", n.active->scope);
+      o->set_active(n.active->json->get<bool>());
     }
-    if (j.contains("active")) {
-      if (!j["active"].is_boolean()) return fail(path, "", "active: expected true or false");
-      o->set_active(j["active"].get<bool>());
-    }
-    for (const char* key : {"position", "rotation", "scale"}) {
-      if (!j.contains(key)) continue;
+    for (auto [key, value] : {std::pair{"position", &n.position}, {"rotation", &n.rotation}, {"scale", &n.scale}}) {
+      if (!*value) continue;
       Vec3 v;
-      if (auto err = FieldCodec<Vec3>::read(j[key], v, *this); !err.empty()) return fail(path, "", std::string(key) + ": " + err);
+      scope_ = (*value)->scope;
+      if (auto err = FieldCodec<Vec3>::read(view_of(*(*value)->json), v, *this); !err.empty())
+        return fail(path, "", std::string(key) + ": " + err, (*value)->scope);
       if (key[0] == 'p') o->set_local_position(v);
       else if (key[0] == 'r') o->set_local_euler(v);
       else o->set_local_scale(v);
     }
-    if (j.contains("components")) {
-      if (!j["components"].is_array()) return fail(path, "", "components: expected a list");
-      for (const auto& cj : j["components"]) {
-        if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string())
-          return fail(path, "", "every component needs a \"type\"");
-        std::string type = cj["type"].get<std::string>();
-        const ComponentClass* cls = ClassRegistry::global().find(type);
-        if (!cls) return fail(path, "", "unknown component " + type);
-        Component* c = o->add_component(*cls);
-        pending_.push_back({c, &cj, path});
-      }
-    }
-    if (j.contains("children")) {
-      if (!j["children"].is_array()) return fail(path, "", "children: expected a list");
-      for (const auto& ch : j["children"]) {
-        Object* child = build(ch, path, depth + 1);
-        if (!child) return nullptr;
-        child->set_parent(o, false);
-      }
+    for (auto& spec : n.components) pending_.push_back({o->add_component(*spec.cls), &spec, path});
+    for (auto& ch : n.children) {
+      if (ch->omitted) continue;
+      Object* child = build(*ch, path);
+      if (!child) return nullptr;
+      child->set_parent(o, false);
     }
     return o;
   }
 
-  bool add_root(const nlohmann::json& j, int depth) {
-    Object* o = build(j, "", depth);
-    if (!o) return false;
-    roots_.push_back(o);
+  bool build_roots() {
+    for (auto& r : ex_.roots()) {
+      if (r->omitted) continue;
+      Object* o = build(*r, "");
+      if (!o) return false;
+      roots_.push_back(o);
+    }
     return true;
   }
 
@@ -109,21 +87,22 @@ class FileBuilder : public LoadContext {
   bool apply_fields() {
     for (const auto& p : pending_) {
       const ComponentClass& cls = *p.component->component_class();
-      for (auto it = p.data->begin(); it != p.data->end(); ++it) {
-        if (it.key() == "type") continue;
-        if (it.key() == "enabled") {
-          if (!it->is_boolean()) return fail_bool(p.path, cls.name + ".enabled", "expected true or false");
-          p.component->set_enabled(it->get<bool>());
+      for (const auto& [key, value] : p.spec->fields) {
+        scope_ = value.scope;
+        const nlohmann::json& j = *value.json;
+        if (key == "enabled") {
+          if (!j.is_boolean()) return fail_bool(p.path, cls.name + ".enabled", "expected true or false", value.scope);
+          p.component->set_enabled(j.get<bool>());
           continue;
         }
-        const FieldInfo* f = cls.field(it.key());
-        if (!f) return fail_bool(p.path, cls.name + "." + it.key(), "unknown field");
-        std::string err = f->load(*p.component, *it, *this);
-        if (!err.empty()) return fail_bool(p.path, cls.name + "." + it.key(), err);
+        const FieldInfo* f = cls.field(key);
+        if (!f) return fail_bool(p.path, cls.name + "." + key, "unknown field", value.scope);
+        std::string err = f->load(*p.component, view_of(j), *this);
+        if (!err.empty()) return fail_bool(p.path, cls.name + "." + key, err, value.scope);
       }
       for (const auto& check : cls.checks) {
         std::string err = check(*p.component);
-        if (!err.empty()) return fail_bool(p.path, cls.name, err);
+        if (!err.empty()) return fail_bool(p.path, cls.name, err, p.spec->scope);
       }
     }
     return true;
@@ -156,37 +135,32 @@ class FileBuilder : public LoadContext {
     try {
       return fn();
     } catch (const std::exception& e) {
-      fail("", "", std::string("cannot be loaded: ") + e.what());
+      ex_.fail("", "", std::string("cannot be loaded: ") + e.what());
       return false;
     }
   }
 
-  const std::string& error() const { return error_; }
   std::vector<Object*>& roots() { return roots_; }
 
  private:
   struct Pending {
     Component* component;
-    const nlohmann::json* data;
+    const scene_expand::ComponentSpec* spec;
     std::string path;
   };
-  Object* fail(const std::string& path, const std::string& field, const std::string& what) {
-    if (error_.empty()) {
-      error_ = file_ + ": " + (path.empty() ? std::string("(root)") : path);
-      if (!field.empty()) error_ += ": " + field;
-      error_ += ": " + what;
-    }
+  static Object* built(const Node* n) { return n ? n->built : nullptr; }
+  Object* fail(const std::string& path, const std::string& field, const std::string& what, int scope) {
+    ex_.fail(path, field, what, scope);
     return nullptr;
   }
-  bool fail_bool(const std::string& path, const std::string& field, const std::string& what) {
-    fail(path, field, what);
-    return false;
+  bool fail_bool(const std::string& path, const std::string& field, const std::string& what, int scope) {
+    return ex_.fail(path, field, what, scope);
   }
 
   Runtime& rt_;
-  SceneLibrary& lib_;
-  std::string file_;
-  std::string error_;
+  Expansion& ex_;
+  bool scene_;
+  int scope_ = 0;  // the scope of the value being read
   std::vector<Object*> roots_;
   std::vector<Object*> built_;
   std::vector<Pending> pending_;
@@ -230,48 +204,28 @@ std::optional<std::string> SceneLibrary::build_scene(std::string_view name, Runt
   std::string error;
   const nlohmann::json* j = parsed(file, error);
   if (!j) return error;
-  FileBuilder b(rt, *this, file);
   if (!j->is_object() || !j->contains("objects") || !(*j)["objects"].is_array())
     return file + ": expected {\"objects\": [...]}";
   for (auto it = j->begin(); it != j->end(); ++it)
     if (it.key() != "objects") return file + ": unknown key \"" + it.key() + "\"";
-  bool ok = b.guarded([&] {
-    for (const auto& oj : (*j)["objects"])
-      if (!b.add_root(oj, 0)) return false;
-    return b.apply_fields();
-  });
+  Expansion ex(file, [this](const std::string& f, std::string& err) { return parsed(f, err); });
+  FileBuilder b(rt, ex, true);
+  bool ok = b.guarded([&] { return ex.expand_objects((*j)["objects"]) && b.build_roots() && b.apply_fields(); });
   if (!ok) {
     b.discard_all();
-    return b.error();
+    return ex.error();
   }
   roots = b.roots();
   return std::nullopt;
 }
 
 Object* SceneLibrary::build_template(std::string_view path, Runtime& rt, std::string& error) {
-  return build_nested_template(path, rt, 0, error);
-}
-
-Object* SceneLibrary::build_nested_template(std::string_view path, Runtime& rt, int depth, std::string& error) {
   std::string file = template_file(path);
-  // A template that nests itself, directly or through others, would never end.
-  if (std::find(building_.begin(), building_.end(), path) != building_.end()) {
-    std::string chain;
-    for (auto it = std::find(building_.begin(), building_.end(), path); it != building_.end(); ++it)
-      chain += *it + " -> ";
-    error = file + ": template " + std::string(path) + " contains itself (" + chain + std::string(path) + ")";
-    return nullptr;
-  }
-  const nlohmann::json* j = parsed(file, error);
-  if (!j) return nullptr;
-  building_.emplace_back(path);
-  struct Pop {
-    std::vector<std::string>& stack;
-    ~Pop() { stack.pop_back(); }
-  } pop{building_};
-  FileBuilder b(rt, *this, file);
-  if (!b.guarded([&] { return b.add_root(*j, depth) && b.apply_fields(); })) {
-    error = b.error();
+  if (!parsed(file, error)) return nullptr;
+  Expansion ex(file, [this](const std::string& f, std::string& err) { return parsed(f, err); });
+  FileBuilder b(rt, ex, false);
+  if (!b.guarded([&] { return ex.expand_template(std::string(path)) && b.build_roots() && b.apply_fields(); })) {
+    error = ex.error();
     b.discard_all();
     return nullptr;
   }

@@ -11,6 +11,8 @@
 // a slot written wins over a move made in the same frame (a child added and placed by a script).
 // Arranged whenever a layout pass lays its object out (ui_layout.h), before its children, which
 // are taken in object order.
+// A child with an IgnoreLayout component takes no slot and keeps the place its own rect gives it
+// (a row of stars under the pictures that a button's grid arranges).
 // Data fields: "padding" ([left, right, top, bottom], canvas units), "childAlignment", and
 //   HorizontalLayoutGroup, VerticalLayoutGroup: "spacing" (canvas units between children);
 //   GridLayoutGroup: "cellSize" ([100, 100]), "spacing" ([x, y]), "constraintCount" (columns, >= 1).
@@ -45,15 +47,15 @@ enum class ChildAlignment { UpperLeft, UpperCenter, UpperRight, MiddleLeft, Midd
 template <>
 struct FieldCodec<Padding> {
   static constexpr const char* kType = "padding";
-  static std::string read(const nlohmann::json& j, Padding& out, LoadContext&);
-  static nlohmann::json write(const Padding& v);
+  static std::string read(const DataValue& j, Padding& out, LoadContext&);
+  static DataValue write(const Padding& v);
 };
 
 template <>
 struct FieldCodec<ChildAlignment> {
   static constexpr const char* kType = "alignment";
-  static std::string read(const nlohmann::json& j, ChildAlignment& out, LoadContext&);
-  static nlohmann::json write(const ChildAlignment& v);
+  static std::string read(const DataValue& j, ChildAlignment& out, LoadContext&);
+  static DataValue write(const ChildAlignment& v);
 };
 
 class LayoutGroup : public Component {
@@ -145,6 +147,12 @@ class GridLayoutGroup : public LayoutGroup {
   Vec2 cell_size_{100, 100};
   Vec2 spacing_{};
   int columns_ = 2;
+};
+
+/// Marks a child that its parent's layout group leaves where its own rect puts it.
+class IgnoreLayout : public Component {
+ public:
+  static void describe(ClassBuilder<IgnoreLayout>&) {}
 };
 
 }  // namespace tf

@@ -9,6 +9,7 @@
 #include "game/farm/shop_panel_handler.h"
 #include "game/farm/shop_tab.h"
 #include "game/farm/shop_ui_helper.h"
+#include "game/farm/spot_plus.h"
 
 namespace tf {
 
@@ -30,6 +31,7 @@ void register_farm_classes() {
   register_class<ShopModuleAspectScaler>("ShopModuleAspectScaler");
   register_class<CameraFloor>("CameraFloor");
   register_class<ShopTab>("ShopTab");
+  register_class<SpotPlus>("SpotPlus");
 }
 
 }  // namespace tf

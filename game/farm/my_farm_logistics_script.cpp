@@ -1,5 +1,6 @@
 #include "game/farm/my_farm_logistics_script.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "engine/core/object.h"
@@ -21,12 +22,30 @@ namespace tf {
 namespace {
 
 constexpr const char* kBuildingButton = "BUbtn";
-constexpr const char* kFirstSpotButton = "addBUbtn1";
-constexpr const char* kSecondSpotButton = "addBUbtn2";
+constexpr const char* kSpotButton = "addBUbtn";
 
 bool contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
 
 std::string spot_key(int index) { return "SP" + std::to_string(index); }
+
+// A plain decimal number from `text` on: no sign, no leading zero, within int.
+std::optional<int> plain_number(const std::string& text, size_t from) {
+  if (from >= text.size()) return std::nullopt;
+  const char* first = text.data() + from;
+  const char* last = text.data() + text.size();
+  if (*first < '0' || *first > '9' || (*first == '0' && last - first > 1)) return std::nullopt;
+  int n = 0;
+  auto [end, ec] = std::from_chars(first, last, n);
+  if (ec != std::errc() || end != last) return std::nullopt;
+  return n;
+}
+
+// The name of the sprite the first of `tagged` shows, or "".
+std::string shown_sprite(const std::vector<ObjectRef>& tagged) {
+  const Object* o = tagged.empty() ? nullptr : tagged.front().get();
+  const auto* r = o ? o->get_component<SpriteRenderer>() : nullptr;
+  return r && r->sprite() ? r->sprite()->name : "";
+}
 
 }  // namespace
 
@@ -54,14 +73,16 @@ void MyFarmLogisticsScript::describe(ClassBuilder<MyFarmLogisticsScript>& c) {
 }
 
 std::optional<int> MyFarmLogisticsScript::SpotIndex(const std::string& key) {
-  if (key.size() < 3 || key.compare(0, 2, "SP") != 0) return std::nullopt;
-  const char* first = key.data() + 2;
-  const char* last = key.data() + key.size();
-  if (*first < '0' || *first > '9' || (*first == '0' && last - first > 1)) return std::nullopt;
-  int index = 0;
-  auto [end, ec] = std::from_chars(first, last, index);
-  if (ec != std::errc() || end != last) return std::nullopt;
-  return index;
+  if (key.compare(0, 2, "SP") != 0) return std::nullopt;
+  return plain_number(key, 2);
+}
+
+std::optional<int> MyFarmLogisticsScript::SpotOfButton(const std::string& name) {
+  const size_t prefix = std::char_traits<char>::length(kSpotButton);
+  if (name.compare(0, prefix, kSpotButton) != 0) return std::nullopt;
+  std::optional<int> n = plain_number(name, prefix);
+  if (!n || *n < 1) return std::nullopt;
+  return *n - 1;
 }
 
 SaveStore* MyFarmLogisticsScript::store() const {
@@ -89,10 +110,13 @@ void MyFarmLogisticsScript::start() {
   SceneGRSprites.clear();
   for (Object* o : runtime().find_all_with_tag("MyFarm_BGSprite")) SceneBGSprites.push_back(o->ref());
   for (Object* o : runtime().find_all_with_tag("MyFarm_GRSprite")) SceneGRSprites.push_back(o->ref());
+  // The scene's own sky and ground are the child's from the start.
+  const std::string scene_sky = shown_sprite(SceneBGSprites), scene_ground = shown_sprite(SceneGRSprites);
   LoadEnvironments(kBGKey, SceneBGSprites);
   LoadEnvironments(kGRKey, SceneGRSprites);
 
   LoadPlacement();
+  LoadOwned(scene_sky, scene_ground);
 
   if (Object* home = HomeBtn.get())
     if (auto* button = home->get_component<Button>()) {
@@ -121,6 +145,53 @@ void MyFarmLogisticsScript::LoadPlacement() {
     // Saved with the first placement, not before.
     savedBuSpawnPos = {{spot_key(0), kEmptySpot}, {spot_key(1), kEmptySpot}, {spot_key(2), kEmptySpot}};
   }
+}
+
+void MyFarmLogisticsScript::LoadOwned(const std::string& scene_sky, const std::string& scene_ground) {
+  SaveStore* s = store();
+  if (s && !owned_.load(*s))
+    runtime().log().warning(std::string("MyFarm: the saved ") + OwnedItems::kKey +
+                            " is not a map of names; the child owns what the farm shows");
+  // Not saved here: the set is written with the next item applied. Until then a save from before
+  // the set existed keeps reading as owning what it shows.
+  owned_.add(scene_sky, OwnedItems::Kind::Sky);
+  owned_.add(scene_ground, OwnedItems::Kind::Ground);
+  owned_.add(shown_sprite(SceneBGSprites), OwnedItems::Kind::Sky);
+  owned_.add(shown_sprite(SceneGRSprites), OwnedItems::Kind::Ground);
+  if (!items()) return;
+  for (const ObjectRef& ref : items()->BuildingItems)
+    if (const Object* building = ref.get(); building && building->active_self() && building->parent() &&
+                                            std::find(BuSpawnPos.begin(), BuSpawnPos.end(), building->parent()->ref()) !=
+                                                BuSpawnPos.end())
+      owned_.add(building->name(), OwnedItems::Kind::Building);
+}
+
+OwnedItems::Kind MyFarmLogisticsScript::KindOf(const std::string& item) {
+  if (contains(item, "bg")) return OwnedItems::Kind::Sky;
+  if (contains(item, "ground")) return OwnedItems::Kind::Ground;
+  return OwnedItems::Kind::Building;
+}
+
+void MyFarmLogisticsScript::Own(const std::string& thing, OwnedItems::Kind kind) {
+  owned_.add(thing, kind);
+  if (SaveStore* s = store()) owned_.save(*s);
+}
+
+MyFarmLogisticsScript::ItemState MyFarmLogisticsScript::StateOf(const std::string& item) const {
+  if (item.empty() || !items()) return ItemState::NotOwned;
+  const OwnedItems::Kind kind = KindOf(item);
+  if (kind != OwnedItems::Kind::Building) {
+    const Sprite* sprite = items()->FindEnvironmentSprite(item);
+    if (!sprite) return ItemState::NotOwned;
+    if (shown_sprite(kind == OwnedItems::Kind::Sky ? SceneBGSprites : SceneGRSprites) == sprite->name)
+      return ItemState::Shown;
+    return owned_.owns(sprite->name) ? ItemState::Owned : ItemState::NotOwned;
+  }
+  const Object* building = items()->FindBuilding(item);
+  if (!building) return ItemState::NotOwned;
+  const Object* target = spot(selectedBuSpawnPos);
+  if (target && building->parent() == target && building->active_self()) return ItemState::Shown;
+  return owned_.owns(building->name()) ? ItemState::Owned : ItemState::NotOwned;
 }
 
 void MyFarmLogisticsScript::on_destroy() {
@@ -188,9 +259,7 @@ bool MyFarmLogisticsScript::quiet() const {
   if (input && input->pointer_held()) return false;
   if (const Object* touched = hit.get(); touched && contains(touched->name(), kBuildingButton)) {
     // OpenShopPanel and SetTransformBUSpawnPos, every frame while the button is the last hit.
-    const std::string& name = touched->name();
-    if ((name == kFirstSpotButton && selectedBuSpawnPos != 0) || (name == kSecondSpotButton && selectedBuSpawnPos != 1))
-      return false;
+    if (std::optional<int> index = SpotOfButton(touched->name()); index && *index != selectedBuSpawnPos) return false;
     auto shown = [](const ObjectRef& ref, bool on) {
       const Object* o = ref.get();
       return !o || o->active_self() == on;
@@ -233,8 +302,7 @@ void MyFarmLogisticsScript::OpenShopPanel(const Object& ht) {
 void MyFarmLogisticsScript::SetTransformBUSpawnPos(const Object& ht) {
   const std::string& name = ht.name();
   if (!contains(name, kBuildingButton)) return;
-  if (name == kFirstSpotButton) selectedBuSpawnPos = 0;
-  else if (name == kSecondSpotButton) selectedBuSpawnPos = 1;
+  if (std::optional<int> index = SpotOfButton(name)) selectedBuSpawnPos = *index;
 }
 
 // ---- applying what the shop sold ----
@@ -271,6 +339,7 @@ void MyFarmLogisticsScript::SwapEnvironment(const std::vector<ObjectRef>& sceneE
     if (Object* o = ref.get())
       if (auto* r = o->get_component<SpriteRenderer>()) r->set_sprite(sprite);
   if (SaveStore* s = store()) s->set_string(setPlayerPrefKey, shopItemName);
+  Own(sprite->name, KindOf(shopItemName));
 }
 
 void MyFarmLogisticsScript::SwapBuildings() {
@@ -291,6 +360,7 @@ void MyFarmLogisticsScript::SwapBuildings() {
       before->set_parent(ParentScrollRect.get(), true);
     }
   SaveCurrentBuildingPosition(*building);
+  Own(building->name(), OwnedItems::Kind::Building);
 }
 
 std::string MyFarmLogisticsScript::FindPreviouslySavedCurrentPosition(const Object& findSavedBuildingPosition) const {

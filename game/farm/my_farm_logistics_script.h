@@ -8,8 +8,9 @@
 // Every frame a held touch is hit-tested through the interface (world_object_under: an open shop
 // or the instructions cover the farm, so a touch there finds nothing and clears `hit`). While
 // `hit` holds a collider whose name contains "BUbtn" the shop is shown on its buildings panel,
-// and "addBUbtn1" / "addBUbtn2" select spawn position 0 / 1 for the next building; the press on
-// such a button clicks like a button.
+// and "addBUbtn<n>" (n from 1) selects spawn position n - 1 for the next building: "addBUbtn1",
+// "addBUbtn2" and "addBUbtn3" stand for SP0, SP1 and SP2. The press on such a button clicks like
+// a button.
 //
 // The shop reports an item it has charged with GetClickedObjectName and applies it at once with
 // ChangeToNewBoughtItem (so the stars and the item go to the store in the same frame); the late
@@ -25,7 +26,14 @@
 // as no map (with a log line).
 //
 // A spawn position holds only the building standing on it: a building that is replaced is hidden
-// and parked under ParentScrollRect.
+// and parked under ParentScrollRect, and stays the child's (below); a building stands on one spot
+// at a time, so placing it on another moves it there.
+//
+// What the child owns (owned_items.h): everything the farm applies, and from the start the
+// scene's own sky and ground and whatever the saved "BG", "GR" and placement map show (so a save
+// from before the set existed owns what it shows). StateOf tells the shop, for an entry's name,
+// whether its item is what the farm shows now (the sky or ground on screen, the building on the
+// selected spot), owned, or neither.
 #pragma once
 
 #include <optional>
@@ -37,6 +45,7 @@
 #include "engine/core/math.h"
 #include "engine/core/routine.h"
 #include "engine/save/save_store.h"
+#include "game/farm/owned_items.h"
 
 namespace tf {
 
@@ -50,6 +59,8 @@ class MyFarmLogisticsScript : public Component {
   static constexpr const char* kGRKey = "GR";
   static constexpr const char* kPlacementKey = "savedBuSpawnPos";
   static constexpr const char* kEmptySpot = "0";
+
+  enum class ItemState { NotOwned, Owned, Shown };
 
   /// No touch held, the shop shown as the last touched building button asks, and a sky or
   /// ground still pending already shown and saved.
@@ -67,6 +78,9 @@ class MyFarmLogisticsScript : public Component {
   /// True when the farm can show the item: a sprite for a sky or ground; for a building, a
   /// building object and a spawn position at selectedBuSpawnPos. The shop charges nothing else.
   bool CanApplyItem(const std::string& item) const;
+  /// What the item named by a shop entry is to the child now (see above); NotOwned when the farm
+  /// cannot show it.
+  ItemState StateOf(const std::string& item) const;
   /// The home button's listener: back to the main menu.
   void MainMenu();
   /// The instructions' close button: hides the instructions.
@@ -75,9 +89,14 @@ class MyFarmLogisticsScript : public Component {
   /// The spawn position index of a placement key: "SP" followed by a plain decimal number
   /// ("SP0", "SP12"; not "SP", "SPx", "SP01", "SP-1" or a number beyond int).
   static std::optional<int> SpotIndex(const std::string& key);
+  /// The spawn position a building button stands for: "addBUbtn<n>" with a plain n from 1 gives
+  /// n - 1; any other name gives nothing.
+  static std::optional<int> SpotOfButton(const std::string& name);
 
   /// The placement map as it is now.
   const SaveMap& PlacementMap() const { return savedBuSpawnPos; }
+  /// What the child owns, as it is now.
+  const OwnedItems& Owned() const { return owned_; }
 
   // ---- designer-set ----
   ObjectRef HomeBtn;
@@ -110,6 +129,11 @@ class MyFarmLogisticsScript : public Component {
 
   /// The placement map from the store (or the default one), and the buildings it names shown.
   void LoadPlacement();
+  /// The saved owned set, with what the farm shows now and the scene's own sky and ground.
+  void LoadOwned(const std::string& scene_sky, const std::string& scene_ground);
+  /// Owns what was just applied and saves the whole set.
+  void Own(const std::string& thing, OwnedItems::Kind kind);
+  static OwnedItems::Kind KindOf(const std::string& item);
   void LoadEnvironments(const std::string& esKey, const std::vector<ObjectRef>& sceneEnvSprites);
   void DisplaySavedBu();
   void OpenShopPanel(const Object& ht);
@@ -122,6 +146,7 @@ class MyFarmLogisticsScript : public Component {
   void show_on_spot(Object& building, Object& spot);
 
   SaveMap savedBuSpawnPos;
+  OwnedItems owned_;
   Ref<ShopItems> shopItems;
 };
 

@@ -18,8 +18,16 @@ namespace tf {
 void ShopEntityPScript::describe(ClassBuilder<ShopEntityPScript>& c) {
   c.field("ShopImage", &ShopEntityPScript::ShopImage)
       .field("PriceText", &ShopEntityPScript::PriceText)
+      .field("PriceStars", &ShopEntityPScript::PriceStars)
+      .field("PriceStarSprite", &ShopEntityPScript::PriceStarSprite)
+      .field("PriceBadge", &ShopEntityPScript::PriceBadge)
+      .field("OwnedMark", &ShopEntityPScript::OwnedMark)
+      .field("ShownMark", &ShopEntityPScript::ShownMark)
       .field("Price", &ShopEntityPScript::Price);
   c.required("ShopImage", &ShopEntityPScript::ShopImage).required("PriceText", &ShopEntityPScript::PriceText);
+  c.check([](const ShopEntityPScript& e) -> std::string {
+    return e.PriceStars && !e.PriceStarSprite ? "field PriceStarSprite: is required with PriceStars" : "";
+  });
 }
 
 void ShopEntityPScript::SetupEntity(const ShopEntity& shopEntity) {
@@ -28,6 +36,45 @@ void ShopEntityPScript::SetupEntity(const ShopEntity& shopEntity) {
   Price = shopEntity.Price;
   object().set_name(shopEntity.Name);
   stand_picture_on_bottom();
+  // New parts of the look are taken in afresh at the next greying.
+  if (greyed_) show_greyed(false);
+  looks_.clear();
+  make_price_stars(Price >= 0 && Price <= kMostPriceStars ? Price : 0);
+}
+
+void ShopEntityPScript::make_price_stars(int count) {
+  for (const ObjectRef& star : stars_)
+    if (Object* o = star.get()) {
+      o->set_active(false);
+      o->destroy();
+    }
+  stars_.clear();
+  Object* holder = PriceStars.get();
+  if (!holder || !PriceStarSprite) return;
+  for (int i = 0; i < count; ++i) {
+    Object* star = runtime().create_object("PriceStar" + std::to_string(i + 1));
+    star->add_component<RectTransform>();
+    auto* image = star->add_component<Image>();
+    image->set_sprite(PriceStarSprite.get());
+    image->set_preserve_aspect(true);
+    image->set_raycast_target(false);
+    runtime().attach(*star, holder);
+    runtime().awaken(*star);
+    stars_.push_back(star->ref());
+  }
+}
+
+void ShopEntityPScript::SetState(EntryState state) {
+  state_ = state;
+  auto* button = object().get_component<Button>();
+  if (!button) return;
+  button->set_interactable(state == EntryState::ForSale || state == EntryState::Owned);
+  // What the farm shows cannot be tapped, yet it is drawn in full colour, not greyed. Set here,
+  // before the button's late update tints its picture in this frame.
+  if (!button_colors_) button_colors_ = button->transition();
+  ButtonColors colors = *button_colors_;
+  if (state == EntryState::Shown) colors.disabled = colors.normal;
+  button->set_transition(colors);
 }
 
 void ShopEntityPScript::stand_picture_on_bottom() {
@@ -47,15 +94,20 @@ void ShopEntityPScript::stand_picture_on_bottom() {
   rect->set_anchored_position({rect->anchored_position().x, 0});
 }
 
-bool ShopEntityPScript::quiet() const {
-  const Button* button = object().get_component<Button>();
-  return (button && !button->interactable()) == greyed_;
-}
+bool ShopEntityPScript::quiet() const { return shown_ == state_; }
 
 void ShopEntityPScript::late_update() {
-  const Button* button = object().get_component<Button>();
-  bool greyed = button && !button->interactable();
-  if (greyed != greyed_) show_greyed(greyed);
+  if (shown_ != state_) show_state();
+}
+
+void ShopEntityPScript::show_state() {
+  const bool priced = state_ == EntryState::ForSale || state_ == EntryState::TooDear;
+  if (PriceBadge) PriceBadge.set_active(priced);
+  else if (Text* label = PriceText.get()) label->object().set_active(priced);
+  OwnedMark.set_active(state_ == EntryState::Owned || state_ == EntryState::Shown);
+  ShownMark.set_active(state_ == EntryState::Shown);
+  if ((state_ == EntryState::TooDear) != greyed_) show_greyed(state_ == EntryState::TooDear);
+  shown_ = state_;
 }
 
 void ShopEntityPScript::show_greyed(bool greyed) {

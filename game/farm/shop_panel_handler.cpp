@@ -39,6 +39,11 @@ void ShopPanelHandler::describe(ClassBuilder<ShopPanelHandler>& c) {
       .field("shopEntityPrefab", &ShopPanelHandler::shopEntityPrefab)
       .field("currencyText", &ShopPanelHandler::currencyText)
       .field("cashRegister", &ShopPanelHandler::cashRegister)
+      .field("chooseSound", &ShopPanelHandler::chooseSound)
+      .field("starCounter", &ShopPanelHandler::starCounter)
+      .field("notYetSound", &ShopPanelHandler::notYetSound)
+      .field("notYetVolume", &ShopPanelHandler::notYetVolume)
+      .field("notYetCount", &ShopPanelHandler::notYetCount)
       .field("clickedShopItemName", &ShopPanelHandler::clickedShopItemName)
       .field("itemPrice", &ShopPanelHandler::itemPrice);
   c.required("BackgroundContentPanel", &ShopPanelHandler::BackgroundContentPanel)
@@ -57,7 +62,8 @@ void ShopPanelHandler::describe(ClassBuilder<ShopPanelHandler>& c) {
       .op("DisableToExpensiveGRItems", &ShopPanelHandler::DisableToExpensiveGRItems)
       .op("DisableToExpensiveBUItems", &ShopPanelHandler::DisableToExpensiveBUItems)
       .op("ShowBGPanel", &ShopPanelHandler::ShowBGPanel)
-      .op("ShowGRPanel", &ShopPanelHandler::ShowGRPanel);
+      .op("ShowGRPanel", &ShopPanelHandler::ShowGRPanel)
+      .op("NotYet", &ShopPanelHandler::NotYet);
 }
 
 // ---- building the entries ----
@@ -105,6 +111,9 @@ void ShopPanelHandler::add_listeners(const std::vector<ObjectRef>& holder, bool 
     Object* entry = ref.get();
     Button* button = entry ? entry->get_component<Button>() : nullptr;
     if (!button) continue;
+    button->add_refused_listener([self, ref] {
+      if (auto* me = self.get()) me->refused(ref);
+    });
     button->add_listener(bind(&ShopPanelHandler::ClickedShopItemName));
     if (building) button->add_listener(bind(&ShopPanelHandler::CloseBuAddPanels));
     button->add_listener(bind(&ShopPanelHandler::ToggleBuyMenuButton));
@@ -151,31 +160,44 @@ void ShopPanelHandler::ShowBGPanel() { show_only(BackgroundContentPanel); }
 
 void ShopPanelHandler::ShowGRPanel() { show_only(ForegroundContentPanel); }
 
-void ShopPanelHandler::refresh(const std::vector<ObjectRef>& holder) {
+ShopEntityPScript::EntryState ShopPanelHandler::state_for(const Object& entry, const ShopEntityPScript& script) const {
+  using State = ShopEntityPScript::EntryState;
+  const MyFarmLogisticsScript* farm = MyFarmLogisticsScript::Instance();
+  switch (farm ? farm->StateOf(entry.name()) : MyFarmLogisticsScript::ItemState::NotOwned) {
+    case MyFarmLogisticsScript::ItemState::Shown: return State::Shown;
+    case MyFarmLogisticsScript::ItemState::Owned: return State::Owned;
+    case MyFarmLogisticsScript::ItemState::NotOwned: break;
+  }
   const Player* player = Player::Instance();
   const int32_t balance = player ? player->StarAmount() : 0;
-  for (const ObjectRef& ref : holder) {
-    Object* entry = ref.get();
-    if (!entry) continue;
-    auto* script = entry->get_component<ShopEntityPScript>();
-    auto* button = entry->get_component<Button>();
-    if (script && button) button->set_interactable(script->Price <= balance);
+  return script.Price >= 0 && script.Price <= balance ? State::ForSale : State::TooDear;
+}
+
+void ShopPanelHandler::refresh(const std::vector<ObjectRef>& holder) {
+  for (const ObjectRef& ref : holder)
+    if (Object* entry = ref.get())
+      if (auto* script = entry->get_component<ShopEntityPScript>()) script->SetState(state_for(*entry, *script));
+}
+
+void ShopPanelHandler::refused(const ObjectRef& ref) {
+  Object* entry = ref.get();
+  auto* script = entry ? entry->get_component<ShopEntityPScript>() : nullptr;
+  if (!script) return;
+  switch (state_for(*entry, *script)) {
+    case ShopEntityPScript::EntryState::TooDear: NotYet(); break;
+    case ShopEntityPScript::EntryState::Shown: wiggler_.start(*this, ref, {0.45f, 5, 0.04f, 1.5f}); break;
+    default: break;
   }
 }
 
-void ShopPanelHandler::refresh_opened_panels() {
-  const ObjectRef* panels[] = {&BackgroundContentPanel, &ForegroundContentPanel, &BuildingContentPanel};
-  for (int i = 0; i < 3; ++i) {
-    bool open = panels[i]->active();
-    // Called by name, not through an array of member pointers: GCC's bounds check (the sanitize
-    // build) reads such a call's function address as an index and stops the game.
-    if (open && !panel_open_[i]) {
-      if (i == 0) DisableToExpensiveBGItems();
-      else if (i == 1) DisableToExpensiveGRItems();
-      else DisableToExpensiveBUItems();
-    }
-    panel_open_[i] = open;
-  }
+void ShopPanelHandler::NotYet() {
+  ObjectRef counter = starCounter;
+  if (!counter)
+    if (Text* label = currencyText.get()) counter = label->object().ref();
+  if (!wiggler_.start(*this, counter, {0.5f, 8, 0.08f, 2})) return;  // one answer at a time
+  ++notYetCount;
+  if (SoundManager* sound = SoundManager::Instance(); sound && notYetSound)
+    sound->PlaySoftSoundEffect(notYetSound, notYetVolume);
 }
 
 void ShopPanelHandler::DisplayCurrency() {
@@ -188,9 +210,12 @@ void ShopPanelHandler::DisplayCurrency() {
 
 bool ShopPanelHandler::quiet() const {
   if (clickedShopItemObject.get()) return false;
-  const ObjectRef* panels[] = {&BackgroundContentPanel, &ForegroundContentPanel, &BuildingContentPanel};
-  for (int i = 0; i < 3; ++i)
-    if (panels[i]->active() != panel_open_[i]) return false;
+  for (const auto* holder : {&backgroundsHolder, &foregroundsHolder, &buildingsHolder})
+    for (const ObjectRef& ref : *holder)
+      if (const Object* entry = ref.get())
+        if (const auto* script = entry->get_component<ShopEntityPScript>();
+            script && script->State() != state_for(*entry, *script))
+          return false;
   const Text* label = currencyText.get();
   if (const Player* player = Player::Instance(); label && player && label->text() != std::to_string(player->StarAmount()))
     return false;
@@ -205,10 +230,13 @@ bool ShopPanelHandler::quiet() const {
 }
 
 void ShopPanelHandler::late_update() {
-  refresh_opened_panels();
   DisplayCurrency();
   charge();
+  DisableToExpensiveBGItems();
+  DisableToExpensiveGRItems();
+  DisableToExpensiveBUItems();
   follow_shop_with_button();
+  wiggler_.lay();
 }
 
 void ShopPanelHandler::charge() {
@@ -222,7 +250,12 @@ void ShopPanelHandler::charge() {
   Player* player = Player::Instance();
   MyFarmLogisticsScript* farm = MyFarmLogisticsScript::Instance();
   if (!player || !farm) return;
-  if (itemPrice < 0 || itemPrice > player->StarAmount()) {
+  const ShopEntityPScript::EntryState state = state_for(*entry, *script);
+  if (state == ShopEntityPScript::EntryState::Shown) {
+    log("Shop: " + clickedShopItemName + " is what the farm shows; nothing to do");
+    return;
+  }
+  if (state == ShopEntityPScript::EntryState::TooDear) {
     log("Shop: " + clickedShopItemName + " costs " + std::to_string(itemPrice) + ", the balance is " +
         std::to_string(player->StarAmount()) + "; nothing sold");
     return;
@@ -231,15 +264,17 @@ void ShopPanelHandler::charge() {
     log("Shop: the farm cannot show " + clickedShopItemName + "; nothing sold");
     return;
   }
-  player->MinusStar(itemPrice);
-  player->SaveScore();
-  if (SoundManager* sound = SoundManager::Instance()) sound->PlayExternalSoundEffect(cashRegister);
+  SoundManager* sound = SoundManager::Instance();
+  if (state == ShopEntityPScript::EntryState::ForSale) {
+    player->MinusStar(itemPrice);
+    player->SaveScore();
+    if (sound) sound->PlayExternalSoundEffect(cashRegister);
+  } else if (sound && chooseSound) {
+    sound->PlayExternalSoundEffect(chooseSound);
+  }
   farm->GetClickedObjectName(clickedShopItemName);
   farm->ChangeToNewBoughtItem();
   if (ToggleButton* toggle = toggle_of(buyMenuButton)) toggle->SetManualSprite(false);
-  DisableToExpensiveBGItems();
-  DisableToExpensiveGRItems();
-  DisableToExpensiveBUItems();
 }
 
 void ShopPanelHandler::follow_shop_with_button() {

@@ -57,6 +57,14 @@ class SceneDataTest : public ::testing::Test {
     assets.write("templates/Loops/Ping.json", R"({"name": "Ping", "children": [{"template": "Loops/Pong"}]})");
     assets.write("templates/Loops/Pong.json", R"({"template": "Loops/Ping", "name": "Pong"})");
     assets.write("templates/Tall/Forty.json", nested_objects(40, ""));
+    // A tile: references inside it are from its root; "scene:" names an object of the scene.
+    assets.write("templates/Kit/Tile.json", R"({"name": "Tile", "components": [
+        {"type": "Holder", "count": 7, "target": "Tile/Cover", "peer": "scene:Game"}],
+        "children": [{"name": "Cover", "components": [{"type": "Holder", "count": 1}]}, {"name": "Face"}]})");
+    assets.write("templates/Kit/Broken.json", R"({"name": "Broken", "components": [{"type": "Holder", "count": "x"}]})");
+    assets.write("templates/Kit/BadKey.json", R"({"name": "BadKey", "children": [{"name": "In", "colour": 1}]})");
+    assets.write("templates/Kit/Shell.json", R"({"objects": [{"name": "Cam", "components": [{"type": "Holder"}]},
+        {"name": "Canvas", "children": [{"name": "Home"}, {"name": "Sound", "components": [{"type": "Holder", "target": "Cam"}]}]}]})");
   }
   // `levels` objects each the only child of the one before, the innermost being `innermost`
   // (another object's keys) or a plain leaf.
@@ -158,6 +166,45 @@ TEST_F(SceneDataTest, EveryBadFileGivesOneMessageAndLoadsNothing) {
       {nested_objects(100000, ""), "scenes/Bad.json: nested deeper than 256 levels"},
       {nested_objects(70, ""), "L62/L63/L64: objects nest deeper than 64 levels"},
       {nested_objects(30, R"({"template": "Tall/Forty"})"), "objects nest deeper than 64 levels"},
+      // Instances and their overrides.
+      {R"({"name": "A", "children": [{"template": "Prefabs/Star", "overrides": {"Star/Nope": {"active": false}}}]})",
+       "scenes/Bad.json: A/Star: overrides: template Prefabs/Star has no object at path Star/Nope"},
+      {R"({"name": "A", "children": [{"template": "Kit/Tile", "overrides": {"Cover": {"active": false}}}]})",
+       "scenes/Bad.json: A/Tile: overrides: template Kit/Tile has no object at path Cover (its paths start with its root, \"Tile\")"},
+      {R"({"name": "A", "children": [{"template": "Prefabs/Star", "name": "Big", "overrides": {"Star": {"Holder": {"nope": 1}}}}]})",
+       "scenes/Bad.json: A/Big: Holder.nope: unknown field"},
+      {R"({"name": "A", "children": [{"template": "Prefabs/Star", "overrides": {"Star": {"Holder": {"count": "x"}}}}]})",
+       "scenes/Bad.json: A/Star: Holder.count: expected an integer"},
+      {R"({"name": "A", "children": [{"template": "Prefabs/Star", "overrides": {"Star": {"NeedsTwo": {"sources": []}}}}]})",
+       "scenes/Bad.json: A/Star: overrides: no component NeedsTwo"},
+      {R"({"name": "A", "children": [{"template": "Prefabs/Star", "overrides": {"Star": {"Holder#1": {"count": 2}}}}]})",
+       "scenes/Bad.json: A/Star: overrides: no component Holder#1"},
+      {R"({"name": "A", "children": [{"template": "Prefabs/Star", "overrides": {"Star": {"Holder": {"type": "NeedsTwo"}}}}]})",
+       "scenes/Bad.json: A/Star: Holder.type: a component's class cannot be overridden"},
+      {R"({"name": "A", "children": [{"template": "Prefabs/Star", "overrides": {"Star": {"omit": 1}}}]})",
+       "scenes/Bad.json: A/Star: omit: expected true or false"},
+      {R"({"name": "A", "children": [{"template": "Prefabs/Star", "overrides": ["Star"]}]})",
+       "scenes/Bad.json: A/Star: overrides: expected {"},
+      {R"({"name": "A", "overrides": {}})", "scenes/Bad.json: A: overrides: only a template instance has overrides"},
+      {R"({"name": "A", "children": [{"template": "Kit/Broken"}]})",
+       "scenes/Bad.json: A/Broken: Holder.count: expected an integer (from templates/Kit/Broken.json)"},
+      {R"({"name": "A", "children": [{"template": "Kit/BadKey", "name": "Big"}]})",
+       "scenes/Bad.json: A/Big/In: unknown key \"colour\" (from templates/Kit/BadKey.json)"},
+      // A template's references: to a scene object that is not there, to a child left out, and
+      // to an object of the scene named without "scene:".
+      {R"({"name": "A", "children": [{"template": "Kit/Tile"}]})",
+       "scenes/Bad.json: A/Tile: Holder.peer: no object at path scene:Game (from templates/Kit/Tile.json)"},
+      {R"({"name": "Game", "components": [{"type": "Holder"}]}, {"name": "A", "children": [{"template": "Kit/Tile",
+           "overrides": {"Tile/Cover": {"omit": true}}}]})",
+       "scenes/Bad.json: A/Tile: Holder.target: no object at path Tile/Cover (from templates/Kit/Tile.json)"},
+      {R"({"name": "Game", "components": [{"type": "Holder"}]}, {"name": "A", "children": [{"template": "Kit/Tile",
+           "overrides": {"Tile": {"Holder": {"peer": "scene:Nobody"}}}}]})",
+       "scenes/Bad.json: A/Tile: Holder.peer: no object at path scene:Nobody"},
+      {R"({"name": "A", "components": [{"type": "Holder"}]}, {"template": "Kit/Shell",
+           "overrides": {"Canvas/Sound": {"Holder": {"target": "Cam"}}, "Cam": {"Holder": {"target": "Tile"}}}})",
+       "scenes/Bad.json: Cam: Holder.target: no object at path Tile"},
+      {R"({"template": "Kit/Shell", "name": "Shell"})",
+       "scenes/Bad.json: Kit/Shell: a template of several objects takes only \"overrides\", not \"name\""},
   };
   scene("Good", R"({"name": "Keep"})");
   ASSERT_EQ(rt.load_scene_now("Good"), std::nullopt);
@@ -247,6 +294,102 @@ TEST_F(SceneDataTest, NestedTemplateInSceneTakesOverrides) {
   ASSERT_NE(big, nullptr);
   EXPECT_FLOAT_EQ(big->position().y, 9);
   EXPECT_EQ(big->get_component<Holder>()->count, 7);
+}
+
+// Two tiles of one template on a board, each with its own overrides; the tiles point into their
+// own copy and at the scene's Game.
+TEST_F(SceneDataTest, InstancesOverrideFieldsRenameLeaveOutAndAddToTheirTree) {
+  scene("Main", R"({"name": "Game", "components": [{"type": "Holder", "label": "game"}]},
+    {"name": "Board", "children": [
+      {"template": "Kit/Tile", "name": "Tile1", "position": [1, 0, 0], "overrides": {
+         "Tile/Cover": {"Holder": {"count": 9, "target": "Board/Tile2"}, "children": [{"name": "Sticker"}]},
+         "Tile/Face": {"name": "Smile", "active": false, "components": [{"type": "NeedsTwo", "sources": ["Game", "Game"]}]}}},
+      {"template": "Kit/Tile", "name": "Tile2", "overrides": {"Tile/Face": {"omit": true}, "Tile": {"Holder": {"label": "two"}}}}]})");
+  ASSERT_EQ(rt.load_scene_now("Main"), std::nullopt);
+  Object* t1 = rt.find("Tile1");
+  Object* t2 = rt.find("Tile2");
+  ASSERT_NE(t1, nullptr);
+  ASSERT_NE(t2, nullptr);
+  EXPECT_FLOAT_EQ(t1->position().x, 1);
+  auto* h1 = t1->get_component<Holder>();
+  auto* h2 = t2->get_component<Holder>();
+  EXPECT_EQ(h1->target.get(), t1->find_child("Cover")) << "a template's path is from its own root, renamed or not";
+  EXPECT_EQ(h2->target.get(), t2->find_child("Cover"));
+  EXPECT_EQ(h1->peer.get(), rt.find("Game")->get_component<Holder>());
+  EXPECT_EQ(h1->label, "x");
+  EXPECT_EQ(h2->label, "two");
+  EXPECT_EQ(h1->count, 7);
+  auto* cover1 = t1->find_child("Cover")->get_component<Holder>();
+  EXPECT_EQ(cover1->count, 9);
+  EXPECT_EQ(cover1->target.get(), t2) << "an override's path is from the roots of the file that writes it";
+  EXPECT_EQ(t2->find_child("Cover")->get_component<Holder>()->count, 1) << "one instance's overrides stay its own";
+  EXPECT_NE(t1->find_child("Cover/Sticker"), nullptr);
+  Object* smile = t1->find_child("Smile");
+  ASSERT_NE(smile, nullptr);
+  EXPECT_FALSE(smile->active_self());
+  EXPECT_NE(smile->get_component<NeedsTwo>(), nullptr);
+  EXPECT_EQ(t1->find_child("Face"), nullptr);
+  EXPECT_EQ(t2->find_child("Face"), nullptr);
+  EXPECT_EQ(t2->children().size(), 1u);
+}
+
+// A template inside a template: the outer one renames the inner one's objects and points at them
+// by its own names; a scene renames them again and the outer template's references still hold.
+TEST_F(SceneDataTest, NestedInstancesKeepEachFilesNamesForItsReferences) {
+  // Row's own names: Right's cover is "Lid" once Row has renamed it.
+  assets.write("templates/Kit/Row.json", R"({"name": "Row", "components": [{"type": "Holder", "target": "Row/Right/Lid"}],
+      "children": [{"template": "Kit/Tile", "name": "Left"}, {"template": "Kit/Tile", "name": "Right",
+                    "overrides": {"Tile/Cover": {"name": "Lid"}}}]})");
+  scene("Main", R"({"name": "Game", "components": [{"type": "Holder"}]},
+    {"template": "Kit/Row", "name": "Top", "overrides": {"Row/Right": {"name": "East"},
+       "Row/Right/Lid": {"name": "Hat", "Holder": {"count": 5}}}})");
+  ASSERT_EQ(rt.load_scene_now("Main"), std::nullopt);
+  Object* top = rt.find("Top");
+  ASSERT_NE(top, nullptr);
+  Object* hat = top->find_child("East/Hat");
+  ASSERT_NE(hat, nullptr);
+  EXPECT_EQ(top->get_component<Holder>()->target.get(), hat);
+  EXPECT_EQ(hat->get_component<Holder>()->count, 5);
+  EXPECT_EQ(top->find_child("East")->get_component<Holder>()->target.get(), hat) << "the tile's own reference";
+  EXPECT_EQ(top->find_child("Left")->get_component<Holder>()->target.get(), top->find_child("Left/Cover"));
+  EXPECT_EQ(Runtime::path_of(*hat), "Top/East/Hat");
+}
+
+// A template of several objects (a shell) puts its objects where the instance stands, in order.
+TEST_F(SceneDataTest, TemplateOfSeveralObjectsIsPlacedInTheListInOrder) {
+  scene("Main", R"({"name": "Before"}, {"template": "Kit/Shell", "overrides": {"Canvas/Home": {"omit": true},
+        "Canvas": {"children": [{"name": "Board"}]}}}, {"name": "After"})");
+  ASSERT_EQ(rt.load_scene_now("Main"), std::nullopt);
+  std::vector<std::string> roots;
+  for (Object* r : rt.scene_roots()) roots.push_back(r->name());
+  EXPECT_EQ(roots, (std::vector<std::string>{"Before", "Cam", "Canvas", "After"}));
+  Object* canvas = rt.find("Canvas");
+  std::vector<std::string> children;
+  for (const auto& c : canvas->children()) children.push_back(c.get()->name());
+  EXPECT_EQ(children, (std::vector<std::string>{"Sound", "Board"}));
+  EXPECT_EQ(rt.find("Sound")->get_component<Holder>()->target.get(), rt.find("Cam"));
+  EXPECT_EQ(rt.instantiate({"Kit/Shell"}), nullptr) << "only a file can hold a template of several objects";
+}
+
+TEST_F(SceneDataTest, OverridesPickTheNthComponentOfAClass) {
+  assets.write("templates/Kit/Two.json", R"({"name": "Two", "components": [{"type": "Holder", "count": 1},
+      {"type": "Holder", "count": 2, "enabled": false}]})");
+  scene("Main", R"({"template": "Kit/Two", "overrides": {"Two": {"Holder#1": {"count": 20, "enabled": true}}}})");
+  ASSERT_EQ(rt.load_scene_now("Main"), std::nullopt);
+  const auto& cs = rt.find("Two")->components();
+  ASSERT_EQ(cs.size(), 2u);
+  EXPECT_EQ(dynamic_cast<Holder*>(cs[0].get())->count, 1);
+  EXPECT_EQ(dynamic_cast<Holder*>(cs[1].get())->count, 20);
+  EXPECT_TRUE(cs[1]->enabled());
+}
+
+TEST_F(SceneDataTest, TemplateMadeAtRunTimeNamesObjectsOfTheLoadedScene) {
+  scene("Main", R"({"name": "Game", "components": [{"type": "Holder"}]})");
+  ASSERT_EQ(rt.load_scene_now("Main"), std::nullopt);
+  Object* tile = rt.instantiate({"Kit/Tile"});
+  ASSERT_NE(tile, nullptr);
+  EXPECT_EQ(tile->get_component<Holder>()->peer.get(), rt.find("Game")->get_component<Holder>());
+  EXPECT_EQ(tile->get_component<Holder>()->target.get(), tile->find_child("Cover"));
 }
 
 }  // namespace

@@ -504,6 +504,9 @@ TEST_F(UiTest, LayoutGroupsPlaceTheirActiveChildren) {
   g->set_child_alignment(ChildAlignment::LowerRight);
   Object* g1 = child(grid, "G1", {1, 1});
   Object* g2 = child(grid, "G2", {1, 1});
+  Object* caption = child(grid, "Caption", {200, 40});
+  caption->get_component<RectTransform>()->set_anchored_position({0, 170});
+  caption->add_component<IgnoreLayout>();
   Object* g3 = child(grid, "G3", {1, 1});
 
   frame();
@@ -523,6 +526,8 @@ TEST_F(UiTest, LayoutGroupsPlaceTheirActiveChildren) {
       {g1, {140, -30}, {100, 100}},
       {g2, {250, -30}, {100, 100}},
       {g3, {140, -150}, {100, 100}},
+      // A child marked IgnoreLayout takes no slot and stays where its rect puts it.
+      {caption, {0, 170}, {200, 40}},
   };
   for (const Want& w : wants) {
     EXPECT_NEAR(w.o->local_position().x, w.centre.x, 1e-3f) << w.o->name();

@@ -66,7 +66,8 @@ TEST_F(FarmFitTest, TheFarmAndTheOpenShopFitEveryScreenShape) {
       EXPECT_LE(r.max.x, view.max.x);
       EXPECT_LT(r.max.y, bar_bottom) << "under the top bar";
     }
-    for (const char* plus : {"addBUbtn1", "addBUbtn2"}) expect_finger_sized_on_screen(plus, collider_on_screen(object(plus)), s);
+    for (const char* plus : {"addBUbtn1", "addBUbtn2", "addBUbtn3"})
+      expect_finger_sized_on_screen(plus, collider_on_screen(object(plus)), s);
 
     // The skies, the grounds, then (closed first: the shop may cover the "+") the buildings.
     for (const char* opener : {"ShopBtn", "ShopGRTab", "addBUbtn1"}) {
@@ -79,6 +80,7 @@ TEST_F(FarmFitTest, TheFarmAndTheOpenShopFitEveryScreenShape) {
         Graphic* g = o->get_component<Graphic>();
         std::array<Vec2, 4> c;
         if (!button || !button->clickable() || !g || !g->screen_corners(c)) continue;
+        if (o->name() == "ShopWrapper") continue;  // the screen around the shop: a tap there closes it
         Rect px = Rect::around(c.data(), 4);
         expect_finger_sized_on_screen(o->name(), px, s);
         EXPECT_EQ(EventSystem::button_at(rt(), px.center()), button) << o->name() << " is not covered";

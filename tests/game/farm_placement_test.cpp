@@ -112,7 +112,7 @@ TEST_F(PlacementTest, ABuildingBoughtForASpotIsSavedShownAndComesBackAfterAResta
   }
 }
 
-TEST_F(PlacementTest, PlacementKeysAreSpAndAPlainIndex) {
+TEST_F(PlacementTest, PlacementKeysAndSpotButtonsNameTheirSpotByAPlainNumber) {
   struct Case {
     const char* key;
     std::optional<int> index;
@@ -120,6 +120,12 @@ TEST_F(PlacementTest, PlacementKeysAreSpAndAPlainIndex) {
                      {"SPx", std::nullopt}, {"SP01", std::nullopt}, {"SP-1", std::nullopt}, {"sp1", std::nullopt},
                      {"SP1 ", std::nullopt}, {"SP99999999999", std::nullopt}, {"XSP1", std::nullopt}};
   for (const Case& c : cases) EXPECT_EQ(MyFarmLogisticsScript::SpotIndex(c.key), c.index) << c.key;
+
+  // The "+" of each spot: "addBUbtn" and a plain number from 1.
+  const Case buttons[] = {{"addBUbtn1", 0},          {"addBUbtn2", 1},          {"addBUbtn3", 2},
+                          {"addBUbtn0", std::nullopt}, {"addBUbtn", std::nullopt}, {"addBUbtn01", std::nullopt},
+                          {"addBUbtn1x", std::nullopt}, {"BUbtn1", std::nullopt}};
+  for (const Case& c : buttons) EXPECT_EQ(MyFarmLogisticsScript::SpotOfButton(c.key), c.index) << c.key;
 }
 
 TEST_F(PlacementTest, TheSavedSkyAndGroundComeBackAndANameWithoutASpriteKeepsTheScenes) {

@@ -9,6 +9,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "farm_fixture.h"
+#include "game/farm/shop_panel_handler.h"
 #include "game/shell/toggle_button.h"
 
 namespace tf::test {
@@ -44,7 +45,7 @@ TEST_F(ShopTest, AnEntryIsSoldExactlyWhenTheStarsPayForItAndTheFarmCanShowIt) {
     const char* rename_to;  // gives the entry a name the farm cannot show, or nullptr
     bool from_plus;         // opened from addBUbtn1 (buildings), else from the shop button (skies)
     int spot;               // the farm's selected spot before the tap (buildings only)
-    bool force;             // the tap gets through although the entry is greyed
+    bool force;             // the entry reaches the sale although it is greyed (a click of a frame before)
     bool interactable;
     int stars_after;
     const char* sky_after;
@@ -53,7 +54,7 @@ TEST_F(ShopTest, AnEntryIsSoldExactlyWhenTheStarsPayForItAndTheFarmCanShowIt) {
       {"a balance above the price", 5, "bg_sunset", nullptr, false, 0, false, true, 3, "bg_sunset", ""},
       {"a balance equal to the price", 2, "bg_sunset", nullptr, false, 0, false, true, 0, "bg_sunset", ""},
       {"a balance below the price: greyed", 1, "bg_sunset", nullptr, false, 0, false, false, 1, "bg_day", ""},
-      {"a tap that gets through on a dearer entry", 1, "bg_sunset", nullptr, false, 0, true, false, 1, "bg_day", ""},
+      {"a click on a dearer entry that reaches the sale", 1, "bg_sunset", nullptr, false, 0, true, false, 1, "bg_day", ""},
       {"a sky the farm has no picture for", 5, "bg_sunset", "bg_moon", false, 0, false, true, 5, "bg_day", ""},
       {"a building", 5, "bu_house", nullptr, true, 0, false, true, 3, "bg_day", "BU_house"},
       {"a building for a spot the farm lacks", 5, "bu_house", nullptr, true, 7, false, true, 5, "bg_day", ""},
@@ -72,11 +73,15 @@ TEST_F(ShopTest, AnEntryIsSoldExactlyWhenTheStarsPayForItAndTheFarmCanShowIt) {
       entry = c.rename_to;
     }
     EXPECT_EQ(interactable(entry), c.interactable);
-    if (c.force) object(entry).get_component<Button>()->set_interactable(true);
     farm().selectedBuSpawnPos = c.from_plus ? c.spot : 0;
     size_t before = tills();
-    ok("tap " + entry);
-    bool tappable = c.interactable || c.force;
+    if (c.force) {
+      object("ShopCanvas").get_component<ShopPanelHandler>()->clickedShopItemObject = object(entry).ref();
+      ok("frames 1");
+    } else {
+      ok("tap " + entry);
+    }
+    bool tappable = c.interactable;
     bool sold = c.stars_after != c.balance;
     EXPECT_EQ(shown("ShopWrapper"), !tappable) << "every tap on an entry closes the shop";
     EXPECT_EQ(stars(), c.stars_after);
@@ -112,7 +117,7 @@ TEST_F(ShopTest, TheShopButtonIsOnWhileTheShopIsOpenAndOffOnceItClosesHoweverItO
   struct Case {
     const char* opener;
     const char* closer;  // an entry bought, or the shop's close button
-  } const cases[] = {{"ShopBtn", "bg_day"}, {"addBUbtn1", "bu_house"}, {"addBUbtn1", "ShopCloseBtn"}};
+  } const cases[] = {{"ShopBtn", "bg_sunset"}, {"addBUbtn1", "bu_house"}, {"addBUbtn1", "ShopCloseBtn"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.opener) + ", then " + c.closer);
     TearDown();
