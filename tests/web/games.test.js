@@ -207,8 +207,11 @@ async function grocery(game) {
     await game.slide(await game.where(`${vegetable}Crate`), await game.where(animal));
   };
 
+  const score = async () => Number((await game.run('get GroceryGame GroceryGameScript score')).slice(3));
   for (let served = 1; served <= 2; ++served) {
-    await game.until(`animal ${served} asks`, open, 15);
+    // The next animal's order is open once the one before is paid for (the walk between can pass
+    // unseen between two looks on a slow page).
+    await game.until(`animal ${served} asks`, async () => (await score()) === served - 1 && (await open()), 15);
     const wanted = await order();
     assert.equal(wanted.length, 2, 'difficulty 1 asks two vegetables');
     if (served === 1) {
@@ -229,8 +232,7 @@ async function grocery(game) {
       await game.until(`${before[0]} delivered by a slide of the finger`,
                        async () => JSON.stringify(await order()) === JSON.stringify(before.slice(1)), 5);
     }
-    await game.until(`the score ${served}`, async () => (await game.run('get GroceryGame GroceryGameScript score')) === `ok ${served}`, 5);
-    if (served === 1) await game.until('the animal gone', async () => !(await open()), 5);
+    await game.until(`the score ${served}`, async () => (await score()) === served, 5);
   }
   await game.until('the congratulations', () => game.shown('CongratsScreen'), 10);
   await game.scene('MainScene', 40);
