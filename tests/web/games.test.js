@@ -1,20 +1,26 @@
 // The four newer games and the farm played in the browser build, in headless Chromium, from the main
 // menu to their stars as a child plays them on a tablet: real touches (taps and slides) at the places
 // the automation driver reports. Pollinate and Grocery at difficulty 1, Grow's three servings, then in
-// the farm a house bought with the stars won and a tap on a chicken, the barn door, a seed bag and
-// the watering can. At a telling moment of each the page is turned to 16:9, 4:3, 19.5:9 and 3:4:
-// the pieces a child touches stay on the page, and a screenshot of each shape goes to
-// build/web-shots/ (TINYFARM_WEB_SHOTS) for a person to look at. No page errors, and no missing
-// picture or sound in the game's log.
+// the farm a house bought with stars and a tap on a chicken, the barn door, a seed bag and the
+// watering can. Each part plays on its own fresh browser, page and save (the farm's stars are put into
+// its save), so one that fails leaves the others to run and report. Every touch waits for the game's
+// answer before the next, and nothing waits for a time or a number of frames where it can wait for
+// what the child would see. The games are played under load, the page's processor slowed
+// (TINYFARM_WEB_THROTTLE, default 4; 1 for full speed) with busy threads beside it (TINYFARM_WEB_BUSY,
+// default 2), as on a busy phone.
+// At a telling moment of each the page is turned to 16:9, 4:3, 19.5:9 and 3:4: the pieces a child
+// touches stay on the page, and a screenshot of each shape goes to build/web-shots/
+// (TINYFARM_WEB_SHOTS) for a person to look at. No page errors, and no missing picture or sound in
+// the game's log.
 //
 //   TINYFARM_WEB_SITE=build/web-site node --test tests/web/games.test.js
 'use strict';
 
-const { test } = require('node:test');
+const { test, after } = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
-const { kSite, openSite, field, firstFrame, savesWritten, PageGame } = require('./page.js');
+const { kSite, openSite, field, firstFrame, savesWritten, PageGame, slowDown } = require('./page.js');
 
 const kShots = path.resolve(process.env.TINYFARM_WEB_SHOTS || path.join(__dirname, '../../build/web-shots'));
 const kShapes = [
@@ -34,31 +40,63 @@ function words(reply) {
 }
 
 class Game extends PageGame {
-  constructor(page, cdp) {
+  constructor(page, part) {
     super(page);
-    this.cdp = cdp;
+    this.part = part;
     this.log = [];
+    this.errors = [];
+    this.warnings = [];
+    this.patience = 1;
+    page.on('pageerror', (e) => this.errors.push(String(e.stack || e)));
+    page.on('crash', () => this.errors.push('the page crashed'));
+    // The game's warnings reach the console too (standard error), also those the log no longer keeps.
+    page.on('console', (m) => {
+      if (m.type() === 'error') this.errors.push(`console: ${m.text()}`);
+      else if (m.type() === 'warning') this.warnings.push(m.text());
+    });
+  }
+  /// Waits stretch with the page's slowed processor: they only bound how long a failure takes to show.
+  until(what, check, seconds = 30) {
+    return super.until(what, check, seconds * this.patience);
+  }
+  async waitedTooLong(what, seconds) {
+    // What the page shows, where the game is and what went wrong on the page, for whoever reads it.
+    const picture = path.join(kShots, `failed-${this.part}.png`);
+    fs.mkdirSync(kShots, { recursive: true });
+    await this.page.screenshot({ path: picture }).catch(() => {});
+    const scene = await this.run('scene').catch((e) => String(e));
+    const errors = this.errors.length ? `; page errors: ${this.errors.join('\n')}` : '';
+    await this.takeLog().catch(() => {});
+    // The log's last 40 lines, a line repeated frame after frame shown once with its count.
+    const lines = [];
+    for (const line of this.log) {
+      const last = lines[lines.length - 1];
+      if (last && last.line === line) ++last.times;
+      else lines.push({ line, times: 1 });
+    }
+    const tail = lines.slice(-40).map((l) => (l.times > 1 ? `${l.line} (${l.times} times)` : l.line));
+    assert.fail(`waited ${seconds} s for ${what}; the game says ${scene}${errors}; the page is in ${picture}; ` +
+                `the game's log ends:\n${tail.join('\n') || '(nothing)'}`);
   }
   async shown(name) {
     return (await this.run(`find ${name}`)).startsWith('ok');
   }
-  /// One finger put down at `from`, slid through `to` (page points) a small step a frame, lifted there.
+  async count(prefix) {
+    return words(await this.ok(`list ${prefix}`)).length;
+  }
+  /// One finger put down at `from`, slid through `to` (page points) a small step at a time, lifted
+  /// there. The caller waits for the game's answer.
   async slide(from, ...to) {
-    const point = (p) => [{ x: p.x, y: p.y, id: 1, radiusX: 8, radiusY: 8, force: 1 }];
-    await this.cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: point(from) });
-    await this.ok('frames 1');
+    const points = [from];
     let at = from;
     for (const target of to) {
       const steps = Math.max(1, Math.ceil(Math.hypot(target.x - at.x, target.y - at.y) / 10));
       for (let i = 1; i <= steps; ++i) {
-        const p = { x: at.x + ((target.x - at.x) * i) / steps, y: at.y + ((target.y - at.y) * i) / steps };
-        await this.cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: point(p) });
-        await this.ok('frames 1');
+        points.push({ x: at.x + ((target.x - at.x) * i) / steps, y: at.y + ((target.y - at.y) * i) / steps });
       }
       at = target;
     }
-    await this.cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
-    await this.ok('frames 2');
+    await this.finger(points);
   }
   async stars() {
     const reply = await this.run('save Stars');
@@ -70,16 +108,19 @@ class Game extends PageGame {
     this.log.push(...lines);
     return lines;
   }
+  /// Fails the part on a page error or a picture or sound that did not load.
+  checkPage() {
+    if (this.warnings.length) console.log(`${this.part}: the game's warnings:\n  ${this.warnings.join('\n  ')}`);
+    assert.deepEqual([...this.log, ...this.warnings].filter((l) => kBrokenLog.test(l)), [], 'nothing missing in the game\'s log');
+    assert.deepEqual(this.errors, [], 'no script errors on the page');
+  }
 
   /// The page turned to each screen shape in turn: every named piece lies on the page, and a
   /// screenshot is kept as <shots>/<what>-<shape>.png. The page ends at 16:9.
   async shapes(what, pieces) {
     fs.mkdirSync(kShots, { recursive: true });
     for (const shape of kShapes) {
-      await this.page.setViewportSize({ width: shape.width, height: shape.height });
-      await this.until(`the ${shape.name} surface`, () => this.page.evaluate(
-          ([w, h]) => canvas.width === w && canvas.height === h, [shape.width, shape.height]), 10);
-      await this.ok('frames 6');  // the layout and the camera follow the new size
+      await this.turn(shape, pieces[0]);
       for (const piece of pieces) {
         const at = await this.where(piece, 5);
         assert.ok(at.x > 0 && at.x < shape.width && at.y > 0 && at.y < shape.height,
@@ -87,9 +128,21 @@ class Game extends PageGame {
       }
       await this.page.screenshot({ path: path.join(kShots, `${what}-${shape.name}.png`) });
     }
-    await this.page.setViewportSize({ width: 1280, height: 720 });
-    await this.until('the 16:9 surface again', () => this.page.evaluate(() => canvas.width === 1280), 10);
-    await this.ok('frames 6');
+    await this.turn(kShapes[0], pieces[0]);
+  }
+  /// The page turned to `shape`, until the drawing surface has its size and the game has laid out
+  /// for it: `steady` (a piece that does not move by itself) stands still between two looks.
+  async turn(shape, steady) {
+    await this.page.setViewportSize({ width: shape.width, height: shape.height });
+    await this.until(`the ${shape.name} surface`, () => this.page.evaluate(
+        ([w, h]) => canvas.width === w && canvas.height === h, [shape.width, shape.height]), 10);
+    let last = null;
+    await this.until(`${steady} laid out for ${shape.name}`, async () => {
+      const at = await this.where(steady, 5);
+      const still = last !== null && at.x === last.x && at.y === last.y;
+      last = at;
+      return still;
+    }, 10);
   }
 }
 
@@ -101,18 +154,21 @@ function pageShot(game, name) {
 
 // ---- the games ----------------------------------------------------------------------------------------
 
+/// Whether the game is in `scene`, for a touch's answer.
+const into = (game, scene) => () => game.inScene(scene);
+
 async function pollinate(game) {
-  await game.touch('PollinateGameBtn');
-  await game.scene('PollinateSceneD');
-  await game.touch('Diff1Btn');
-  await game.scene('PollinateScene');
+  await game.touch('PollinateGameBtn', 'the difficulties', into(game, 'PollinateSceneD'));
+  await game.touch('Diff1Btn', 'the garden', into(game, 'PollinateScene'));
   const buds = words(await game.ok('list Bloom'));
   assert.equal(buds.length, 4, 'difficulty 1 grows four buds');
   const flag = async (bud, name) => (await game.run(`get ${bud} PollinateObjScript ${name}`)) === 'ok true';
+  // A picked fruit flies to the basket and is gone once there.
+  const picked = async (bud) => (await flag(bud, 'toBasket')) || !(await game.shown(bud));
 
   // The bee flies by itself; a flower opens at once and ripens after its visit.
   await game.until('a flower and the bee', async () => (await game.shown('Bee')) && (await flag(buds[0], 'isFlower')), 20);
-  await game.shapes('pollinate-bee', ['Bee', 'HomeBtn', ...buds]);
+  await game.shapes('pollinate-bee', ['HomeBtn', 'Bee', ...buds]);
   await game.until('every bud ripe', async () => {
     for (const bud of buds) if (!(await flag(bud, 'isFruit'))) return false;
     return true;
@@ -123,24 +179,26 @@ async function pollinate(game) {
   const first = await game.where('Bloom1_d1d2d3');
   const second = await game.where('Bloom2_d1d2d3');
   await game.slide(first, second);
-  assert.ok(await flag('Bloom1_d1d2d3', 'toBasket'), 'the slide picked the first fruit');
-  assert.ok(await flag('Bloom2_d1d2d3', 'toBasket'), 'the slide picked the second fruit');
-  for (const bud of buds) if (!bud.startsWith('Bloom1_') && !bud.startsWith('Bloom2_')) await game.touch(bud);
+  await game.until('the slide to pick the first fruit', () => picked('Bloom1_d1d2d3'), 5);
+  await game.until('the slide to pick the second fruit', () => picked('Bloom2_d1d2d3'), 5);
+  for (const bud of buds) {
+    if (!bud.startsWith('Bloom1_') && !bud.startsWith('Bloom2_')) {
+      await game.touch(bud, `${bud} picked`, () => picked(bud), 5);
+    }
+  }
 
   await game.until('every fruit in the basket', async () => (await game.run('list Bloom')) === 'ok', 20);
   assert.equal(await game.run('get ProgressFill Image fillAmount'), 'ok 1.0');
   assert.equal(field(await game.ok('find BasketFull'), 'sprite'), 'basket2');
-  await game.until('the congratulations', () => game.shown('CongratsScreen'), 10);
-  await game.ok('wait 1.5');  // unfolded, the star shown
+  await game.until('the congratulations, unfolded, with the star', async () => (await game.shown('Gratz1Star')) &&
+                   Number((await game.run('get CongratsScreen Animator normalizedTime')).slice(3)) >= 1, 10);
   await pageShot(game, 'pollinate-congratulations-16x9');
   await game.scene('MainScene', 40);
 }
 
 async function grocery(game) {
-  await game.touch('GroceryGameBtn');
-  await game.scene('GrocerySceneD');
-  await game.touch('Diff1Btn');
-  await game.scene('GroceryScene');
+  await game.touch('GroceryGameBtn', 'the difficulties', into(game, 'GrocerySceneD'));
+  await game.touch('Diff1Btn', 'the shop', into(game, 'GroceryScene'));
   const open = async () => (await game.run('get GroceryGame GroceryGameScript grocery')) === 'ok true';
   const order = async () => words(await game.ok('list Order'));
   const vegetables = ['Carrot', 'Tomato', 'Potato', 'Broccoli', 'Eggplant'];
@@ -149,8 +207,11 @@ async function grocery(game) {
     await game.slide(await game.where(`${vegetable}Crate`), await game.where(animal));
   };
 
+  const score = async () => Number((await game.run('get GroceryGame GroceryGameScript score')).slice(3));
   for (let served = 1; served <= 2; ++served) {
-    await game.until(`animal ${served} asks`, open, 15);
+    // The next animal's order is open once the one before is paid for (the walk between can pass
+    // unseen between two looks on a slow page).
+    await game.until(`animal ${served} asks`, async () => (await score()) === served - 1 && (await open()), 15);
     const wanted = await order();
     assert.equal(wanted.length, 2, 'difficulty 1 asks two vegetables');
     if (served === 1) {
@@ -160,35 +221,37 @@ async function grocery(game) {
       const unwanted = vegetables.find((v) => !wanted.includes(`Order${v}`));
       await game.run('heard');
       await deliver(unwanted);
-      assert.equal(await game.run('heard'), 'ok sounds/wrong');
+      let heard = '';
+      await game.until(`the wrong sound for ${unwanted}`, async () => (heard += await game.run('heard')).includes('sounds/wrong'), 5);
+      assert.ok(!heard.includes('sounds/correct'), `only the wrong sound for ${unwanted}: ${heard}`);
       assert.deepEqual(await order(), wanted);
     }
     while ((await order()).length > 0) {
       const before = await order();
       await deliver(before[0].slice('Order'.length));
-      assert.deepEqual(await order(), before.slice(1), `${before[0]} delivered by a slide of the finger`);
+      await game.until(`${before[0]} delivered by a slide of the finger`,
+                       async () => JSON.stringify(await order()) === JSON.stringify(before.slice(1)), 5);
     }
-    assert.equal(await game.run('get GroceryGame GroceryGameScript score'), `ok ${served}`);
-    if (served === 1) await game.until('the animal gone', async () => !(await open()), 5);
+    await game.until(`the score ${served}`, async () => (await score()) === served, 5);
   }
   await game.until('the congratulations', () => game.shown('CongratsScreen'), 10);
   await game.scene('MainScene', 40);
 }
 
 async function grow(game) {
-  await game.touch('GrowGameBtn');
-  await game.scene('GrowScene');
+  await game.touch('GrowGameBtn', 'the garden', into(game, 'GrowScene'));
+  const hoseOut = async () => (await game.shown('Hose')) && !(await game.shown('HoseGround'));
   for (let serving = 1; serving <= 3; ++serving) {
     // The animal comes and asks: its order shows in the bubble.
     await game.until(`animal ${serving} asks`, async () => (await game.shown('SpeechBubble')) &&
-                     words(await game.ok('list Want_')).length > 0, 20);
-    // Seeds until the bag has planted the order and the hose comes out.
-    await game.until('the hose', async () => {
-      if ((await game.shown('Hose')) && !(await game.shown('HoseGround'))) return true;
-      await game.touch('seedbag');
-      return false;
-    }, 15);
-    const seeds = words(await game.ok('list Plant_')).length;
+                     (await game.count('Want_')) > 0, 20);
+    // A seed a touch, until the bag has planted the order and the hose comes out.
+    while (!(await hoseOut())) {
+      const planted = await game.count('Plant_');
+      await game.touch('seedbag', `seed ${planted + 1} planted`,
+                       async () => (await game.count('Plant_')) > planted || (await hoseOut()), 5);
+    }
+    const seeds = await game.count('Plant_');
     assert.ok(seeds === 3 || seeds === 5, `the order is 3 or 5 seeds (${seeds} planted)`);
     if (serving === 1) await game.shapes('grow-hose', ['HomeBtn', 'seedbag', 'Hose', 'SpeechBubble']);
 
@@ -200,94 +263,100 @@ async function grow(game) {
     await game.slide(hose, { x: left.x - 40, y }, { x: right.x + 40, y });
     await game.until('every seedling grown', async () => !(await game.shown('Seedling')), 5);
     if (serving === 3) await game.shapes('grow-grown', ['HomeBtn', 'Grown']);
-    for (let i = 0; i < 6 && (await game.shown('Grown')); ++i) await game.touch('Grown');
-    await game.until('the plants picked', async () => words(await game.ok('list Plant_')).length === 0, 5);
+    while (await game.shown('Grown')) {
+      const grown = await game.count('Grown');
+      await game.touch('Grown', 'a plant picked', async () => (await game.count('Grown')) < grown, 5);
+    }
+    await game.until('the plants picked', async () => (await game.count('Plant_')) === 0, 5);
   }
   await game.until('the congratulations', () => game.shown('CongratsScreen'), 5);
   await game.scene('MainScene', 40);
 }
 
 async function farm(game, stars) {
-  await game.touch('MyFarmBtn');
-  await game.scene('MyFarm');
+  await game.touch('MyFarmBtn', 'the farm', into(game, 'MyFarm'));
   await game.shapes('farm-instructions', ['InstructionsCloseBtn', 'HomeBtn']);
-  await game.touch('InstructionsCloseBtn');
+  await game.touch('InstructionsCloseBtn', 'the instructions closed', async () => !(await game.shown('InstructionsCloseBtn')));
   assert.equal(await game.run('get StarCount Text text'), `ok "${stars}"`);
 
   // The shop from the first "+": a house for 2 of the stars.
-  await game.touch('addBUbtn1');
-  await game.shapes('farm-shop', ['bu_house', 'HomeBtn', 'StarCount']);
-  await game.touch('bu_house');
-  assert.equal(await game.run('get StarCount Text text'), `ok "${stars - 2}"`);
+  await game.touch('addBUbtn1', 'the shop', () => game.shown('bu_house'));
+  await game.shapes('farm-shop', ['HomeBtn', 'bu_house', 'StarCount']);
+  await game.touch('bu_house', 'the house paid', async () => (await game.run('get StarCount Text text')) === `ok "${stars - 2}"`, 5);
   assert.equal(await game.stars(), stars - 2, 'the sale is saved');
   await game.until('the house on the farm', () => game.shown('BU_house'), 5);
 
   // The attractions: a seed bag and the can grow tomatoes; a chicken lays; the barn opens.
   await game.run('heard');
-  await game.touch('tomato_bag');
-  assert.ok(await game.shown('tomato_sprout'), 'the bag planted a sprout');
-  await game.touch('Watercan');
-  await game.until('the tomatoes', async () => words(await game.ok('list tomato_fruit')).length === 3, 10);
-  await game.touch('ChickenStand3');
-  assert.ok(await game.shown('Egg'), 'the chicken laid an egg');
-  await game.touch('BarnDoorLeft');
-  await game.until('an animal in the barn door', async () => words(await game.ok('list BarnSurprise')).length > 0, 3);
+  await game.touch('tomato_bag', 'a sprout planted by the bag', () => game.shown('tomato_sprout'), 5);
+  await game.touch('Watercan', 'the tomatoes', async () => (await game.count('tomato_fruit')) === 3, 10);
+  await game.touch('ChickenStand3', 'an egg laid by the chicken', () => game.shown('Egg'), 5);
+  await game.touch('BarnDoorLeft', 'an animal in the barn door', async () => (await game.count('BarnSurprise')) > 0, 5);
   await game.shapes('farm-attractions', ['HomeBtn', 'ShopBtn', 'Watercan', 'tomato_fruit1', 'ChickenStand1',
                                          'ChickenStand3', 'BarnDoorLeft', 'BU_house']);
   const sounds = await game.ok('heard');
   for (const clip of ['sounds/grow', 'sounds/cluck', 'sounds/door_creak'])
     assert.ok(sounds.includes(clip), `${clip} among ${sounds}`);
-  await game.touch('HomeBtn');
-  await game.scene('MainScene');
+  await game.touch('HomeBtn', 'the main menu', into(game, 'MainScene'));
 }
 
-test('the browser build: Pollinate, Grocery, Grow and the farm from the main menu, at four shapes',
-     { timeout: 12 * 60000 }, async (t) => {
-  assert.ok(fs.existsSync(path.join(kSite, 'index.html')), `no page in ${kSite} (tools/build-web builds it)`);
-  // A touch tablet at pixel ratio 1: the drawing surface is the page's size, as the screenshots are.
-  const { server, context } = await openSite(t, kSite, {
-    viewport: { width: 1280, height: 720 }, deviceScaleFactor: 1,
-  });
+// ---- each part on a fresh browser ------------------------------------------------------------------
+
+/// Puts `values` ({key: {type: value}}) into the game's save as the page's file system keeps it, then
+/// reloads the page so that the game starts from that save.
+async function seedSave(game, values) {
+  await game.page.evaluate((text) => new Promise((resolve, reject) => {
+    FS.writeFile('/save/save.json', text);
+    FS.syncfs(false, (err) => (err ? reject(err) : resolve()));
+  }), JSON.stringify({ format: 1, values }));
+  await game.page.reload();
+  await firstFrame(game.page);
+}
+
+/// A tablet at pixel ratio 1 (the drawing surface is the page's size, as the screenshots are) on a new
+/// browser profile: an empty save, or `save` put into it. Gives the game at the main menu.
+async function atMainMenu(t, part, save) {
+  const { server, context } = await openSite(t, kSite, { viewport: { width: 1280, height: 720 }, deviceScaleFactor: 1 });
   const page = await context.newPage();
-  const errors = [];
-  page.on('pageerror', (e) => errors.push(String(e.stack || e)));
-  page.on('crash', () => errors.push('the page crashed'));
-  // The game's warnings reach the console too (standard error), also those the log no longer keeps.
-  const warnings = [];
-  page.on('console', (m) => {
-    if (m.type() === 'error') errors.push(`console: ${m.text()}`);
-    else if (m.type() === 'warning') warnings.push(m.text());
-  });
+  const game = new Game(page, part);
   await page.goto(server.url);
   await firstFrame(page);
-  const game = new Game(page, await context.newCDPSession(page));
+  if (save) await seedSave(game, save);
+  const load = await slowDown(page, { throttle: 4, busy: 2 });
+  t.after(load.stop);
+  game.patience = Math.max(1, load.rate);
   await game.scene('Title');
-  await game.touch('StartButton');
-  await game.scene('MainScene');
-  await game.shapes('main-menu', ['PollinateGameBtn', 'GroceryGameBtn', 'GrowGameBtn', 'MyFarmBtn', 'PairGameBtn']);
+  await game.touch('StartButton', 'the main menu', into(game, 'MainScene'));
+  return game;
+}
 
-  const played = [['Pollinate', pollinate, 1], ['Grocery', grocery, 1], ['Grow', grow, 2]];
-  let stars = 0;
-  for (const [name, play, paid] of played) {
-    await t.test(`${name} to its stars`, async () => {
-      const started = Date.now();
-      await play(game);
-      stars += paid;
-      assert.equal(await game.stars(), stars, `${name} pays ${paid}`);
-      await game.takeLog();
-      console.log(`${name}: ${((Date.now() - started) / 1000).toFixed(0)} s`);
-    });
-  }
-  await t.test('the farm: a house bought with the stars, then its attractions', async () => {
+/// One part of the test on its own browser: played, then the page checked for errors and the log
+/// for missing pictures and sounds.
+function part(name, title, play, { save, minutes = 8 } = {}) {
+  test(title, { timeout: minutes * 60000 }, async (t) => {
+    assert.ok(fs.existsSync(path.join(kSite, 'index.html')), `no page in ${kSite} (tools/build-web builds it)`);
     const started = Date.now();
-    await farm(game, stars);
+    const game = await atMainMenu(t, name, save);
+    await play(game);
     await game.takeLog();
-    console.log(`farm: ${((Date.now() - started) / 1000).toFixed(0)} s`);
+    await savesWritten(game.page);
+    game.checkPage();
+    console.log(`${name}: ${((Date.now() - started) / 1000).toFixed(0)} s`);
   });
-  await savesWritten(page);
+}
 
-  if (warnings.length) console.log(`the game's warnings:\n  ${warnings.join('\n  ')}`);
-  assert.deepEqual([...game.log, ...warnings].filter((l) => kBrokenLog.test(l)), [], 'nothing missing in the game\'s log');
-  assert.deepEqual(errors, [], 'no script errors on the page');
-  console.log(`screenshots in ${kShots}`);
-});
+part('menu', 'the main menu at four shapes', (game) =>
+  game.shapes('main-menu', ['PairGameBtn', 'PollinateGameBtn', 'GroceryGameBtn', 'GrowGameBtn', 'MyFarmBtn']));
+for (const [name, title, play, paid] of [
+  ['pollinate', 'Pollinate at difficulty 1 to its star', pollinate, 1],
+  ['grocery', 'Grocery at difficulty 1 to its star', grocery, 1],
+  ['grow', "Grow's three servings to its two stars", grow, 2],
+]) {
+  part(name, title, async (game) => {
+    await play(game);
+    assert.equal(await game.stars(), paid, `${name} pays ${paid}`);
+  });
+}
+part('farm', 'the farm: a house bought with 4 stars, then its attractions', (game) => farm(game, 4),
+     { save: { Stars: { int: 4 } } });
+after(() => console.log(`screenshots in ${kShots}`));

@@ -7,6 +7,7 @@ const fs = require('node:fs');
 const http = require('node:http');
 const os = require('node:os');
 const path = require('node:path');
+const { Worker } = require('node:worker_threads');
 const { chromium } = require('playwright-core');
 
 const kSite = path.resolve(process.env.TINYFARM_WEB_SITE || path.join(__dirname, '../../build/web/site'));
@@ -121,6 +122,7 @@ function savesWritten(page) {
 class PageGame {
   constructor(page) {
     this.page = page;
+    this.cdp = null;
   }
   /// One driver command, its reply.
   run(line) {
@@ -145,8 +147,12 @@ class PageGame {
   async waitedTooLong(what, seconds) {
     assert.fail(`waited ${seconds} s for ${what}`);
   }
+  /// Whether the game is in that scene now.
+  async inScene(name) {
+    return (await this.run('scene')) === `ok ${name}`;
+  }
   scene(name, seconds) {
-    return this.until(`scene ${name}`, async () => (await this.run('scene')) === `ok ${name}`, seconds);
+    return this.until(`scene ${name}`, () => this.inScene(name), seconds);
   }
   /// The object's centre on the page (CSS pixels), once it shows.
   async where(name, seconds = 30) {
@@ -158,12 +164,59 @@ class PageGame {
     assert.ok(Number.isFinite(x) && Number.isFinite(y), `find ${name} gives page=: ${reply}`);
     return { x, y };
   }
-  /// A real touch at the object's centre, where the driver says it is on the page.
-  async touch(name) {
-    const at = await this.where(name);
-    await this.page.touchscreen.tap(at.x, at.y);
-    await this.ok('frames 2');
+  /// One finger on the touch screen (page points): put down at the first point, moved through the
+  /// others, lifted at the last, as real touch events; a frame of the page's passes between steps,
+  /// as between the events of a real finger.
+  async finger(points) {
+    if (!this.cdp) this.cdp = await this.page.context().newCDPSession(this.page);
+    const at = (p) => [{ x: p.x, y: p.y, id: 1, radiusX: 8, radiusY: 8, force: 1 }];
+    await this.cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: at(points[0]) });
+    for (const p of points.slice(1)) {
+      await this.ok('frames 1');
+      await this.cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: at(p) });
+    }
+    await this.ok('frames 1');
+    await this.cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  }
+  /// A child's tap on the object, where the driver says it is on the page: the finger put down, moved
+  /// a pixel or two, lifted. Then waits (up to `seconds`) for the game's answer, answer() giving
+  /// something: the next touch never comes before the game took this one.
+  async touch(name, what, answer, seconds = 30) {
+    const { x, y } = await this.where(name);
+    await this.finger([{ x, y }, { x: x + 1, y: y + 1 }, { x: x + 2, y }, { x: x + 1, y }]);
+    return this.until(`${what} (after a touch on ${name})`, answer, seconds);
   }
 }
 
-module.exports = { kSite, kTimeout, serve, findChromium, launch, openSite, field, firstFrame, savesWritten, PageGame };
+// ---- a busy machine ------------------------------------------------------------------------------
+
+/// Threads that keep a core busy until stopped.
+function busyThreads(n) {
+  const workers = [];
+  for (let i = 0; i < n; ++i) workers.push(new Worker('for (;;) {}', { eval: true }));
+  return () => Promise.all(workers.map((w) => w.terminate()));
+}
+
+/// The page's processor slowed TINYFARM_WEB_THROTTLE times (default `throttle`; 1 for full speed) and
+/// TINYFARM_WEB_BUSY busy threads beside it (default `busy`), so that frames come at uneven times as
+/// on a busy phone. Gives what it chose and a function that ends both.
+async function slowDown(page, { throttle, busy }) {
+  const rate = Number(process.env.TINYFARM_WEB_THROTTLE || throttle);
+  const threads = Number(process.env.TINYFARM_WEB_BUSY ?? busy);
+  const cpu = await page.context().newCDPSession(page);
+  await cpu.send('Emulation.setCPUThrottlingRate', { rate });
+  const stopBusy = busyThreads(threads);
+  let stopped = false;
+  const stop = async () => {
+    if (stopped) return;
+    stopped = true;
+    await stopBusy();
+    await cpu.send('Emulation.setCPUThrottlingRate', { rate: 1 }).catch(() => {});
+    await cpu.detach().catch(() => {});
+  };
+  return { rate, threads, stop };
+}
+
+module.exports = {
+  kSite, kTimeout, serve, findChromium, launch, openSite, field, firstFrame, savesWritten, PageGame, slowDown,
+};

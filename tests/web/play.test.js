@@ -6,7 +6,7 @@
 // and the time from page load to the first frame.
 // The game is played under load: the page's processor slowed by TINYFARM_WEB_THROTTLE (default 4,
 // 1 = full speed) and TINYFARM_WEB_BUSY busy threads beside it (default 2), so that frames come at
-// uneven times as on a busy phone. A page error fails the test at once, with its stack (wasm
+// uneven times as on a busy phone; every touch waits for the game's answer before the next. A page error fails the test at once, with its stack (wasm
 // functions named from the build's symbol map when TINYFARM_WEB_SYMBOLS or build/web names one).
 //
 //   TINYFARM_WEB_SITE=build/web/site node --test tests/web/play.test.js
@@ -19,22 +19,7 @@ const http = require('node:http');
 const os = require('node:os');
 const path = require('node:path');
 const zlib = require('node:zlib');
-const { Worker } = require('node:worker_threads');
-const { kSite, kTimeout, openSite, field, firstFrame, savesWritten, PageGame } = require('./page.js');
-
-const kThrottle = Number(process.env.TINYFARM_WEB_THROTTLE || 4);
-const kBusy = Number(process.env.TINYFARM_WEB_BUSY ?? 2);
-
-// ---- load beside the page --------------------------------------------------------------------------
-
-/// Threads that keep a core busy until stopped.
-function busyThreads(n) {
-  const workers = [];
-  for (let i = 0; i < n; ++i) {
-    workers.push(new Worker('for (;;) {}', { eval: true }));
-  }
-  return () => Promise.all(workers.map((w) => w.terminate()));
-}
+const { kSite, kTimeout, openSite, field, firstFrame, savesWritten, PageGame, slowDown } = require('./page.js');
 
 // ---- page errors, with their stacks -----------------------------------------------------------------
 
@@ -125,11 +110,11 @@ class Game extends PageGame {
     this.trouble.check();
     return this.page.evaluate(() => window.tinyfarm.firstFrameMs());
   }
-  /// A real mouse click there.
-  async click(name) {
+  /// A real mouse click there, then the game's answer as for a touch.
+  async click(name, what, answer) {
     const at = await this.where(name);
     await this.page.mouse.click(at.x, at.y, { delay: 30 });
-    await this.ok('frames 2');
+    return this.until(`${what} (after a click on ${name})`, answer);
   }
   audio() {
     return this.page.evaluate(() => window.tinyfarm.audioState());
@@ -180,37 +165,30 @@ test('the browser build: Pair by touch, the star kept, sound after the first tap
   const drawable = () => page.evaluate(() => String([canvas.width, canvas.height]));
   const centre = async () => field(await game.ok('find Background'), 'page');
   assert.equal(await centre(), '512,384');
-  await page.setViewportSize({ width: 768, height: 1024 });
-  await game.until('the portrait surface', async () => (await drawable()) === '1536,2048', 10);
-  assert.equal(await centre(), '384,512');
-  await page.setViewportSize({ width: 1024, height: 768 });
-  await game.until('the landscape surface', async () => (await drawable()) === '2048,1536', 10);
-  assert.equal(await centre(), '512,384');
+  for (const [width, height, surface, middle] of [[768, 1024, '1536,2048', '384,512'], [1024, 768, '2048,1536', '512,384']]) {
+    await page.setViewportSize({ width, height });
+    await game.until(`the ${width}x${height} surface`, async () => (await drawable()) === surface, 10);
+    await game.until(`the background at the middle of the ${width}x${height} page`, async () => (await centre()) === middle, 10);
+  }
 
   await game.scene('Title');
   // Phones' browsers hold sound back until the first tap; headless Chromium lets it start by itself
   // whatever --autoplay-policy says, so the test holds it back as they do.
   await page.evaluate(() => window.Module.SDL2.audioContext.suspend());
   assert.equal(await game.audio(), 'suspended');
-  await game.touch('StartButton');
-  await game.scene('MainScene');
+  await game.touch('StartButton', 'the main menu', () => game.inScene('MainScene'));
   await game.until('sound to run', async () => (await game.audio()) === 'running', 10);
   const clock = () => page.evaluate(() => window.Module.SDL2.audioContext.currentTime);
   const before = await clock();
-  await game.ok('wait 0.3');
-  assert.ok((await clock()) > before, 'the audio clock moves');
+  await game.until('the audio clock to move', async () => (await clock()) > before, 10);
 
   // The game itself under load: a slowed processor and busy neighbours.
-  const cpu = await context.newCDPSession(page);
-  await cpu.send('Emulation.setCPUThrottlingRate', { rate: kThrottle });
-  const stopBusy = busyThreads(kBusy);
-  t.after(stopBusy);
-  console.log(`playing with the processor slowed ${kThrottle} times and ${kBusy} busy threads beside it`);
+  const load = await slowDown(page, { throttle: 4, busy: 2 });
+  t.after(load.stop);
+  console.log(`playing with the processor slowed ${load.rate} times and ${load.threads} busy threads beside it`);
 
-  await game.touch('PairGameBtn');
-  await game.scene('MemorySceneD');
-  await game.touch('Diff1Btn');
-  await game.scene('MemoryScene');
+  await game.touch('PairGameBtn', 'the difficulties', () => game.inScene('MemorySceneD'));
+  await game.touch('Diff1Btn', 'the board', () => game.inScene('MemoryScene'));
   assert.equal(await game.run('save Stars'), 'error absent', 'a fresh browser has no stars');
 
   // Tiles by pair: a sprite's first letter names its pair.
@@ -227,17 +205,12 @@ test('the browser build: Pair by touch, the star kept, sound after the first tap
   for (const [key, tiles] of pairs) {
     assert.equal(tiles.length, 2, `pair ${key}`);
     await game.until('the board to take taps', async () => (await takesTaps(tiles[0])) && (await takesTaps(tiles[1])), 60);
-    await game.touch(tiles[0]);
-    await game.until(`${tiles[0]} to be chosen`, async () => !(await takesTaps(tiles[0])), 10);
-    await game.touch(tiles[1]);
-    await game.until(`${tiles[1]} to be chosen`, async () => !(await takesTaps(tiles[1])), 10);
+    for (const tile of tiles) await game.touch(tile, `${tile} to be chosen`, async () => !(await takesTaps(tile)), 10);
   }
   await game.scene('MainScene', 90);
   assert.equal(await game.run('save Stars'), 'ok 1', 'difficulty 1 pays one star');
   await savesWritten(page);
-  await cpu.send('Emulation.setCPUThrottlingRate', { rate: 1 });
-  await cpu.detach();
-  await stopBusy();
+  await load.stop();
 
   // Still there after a reload, and in a new tab after this one is closed.
   await page.reload();
@@ -272,12 +245,12 @@ test('the browser build: Pair by touch, the star kept, sound after the first tap
   // A mouse works as on a desktop. The back gesture is the game's back key: one level back, from
   // the main menu to the title; at the title it ends the game as an app closes. Each gesture uses
   // up the page's history entry, which the next tap puts back.
-  await game.click('StartButton');
-  await game.scene('MainScene');
+  await game.click('StartButton', 'the main menu', () => game.inScene('MainScene'));
   await page.goBack({ waitUntil: 'commit' }).catch(() => {});
   await game.scene('Title');
-  await page.touchscreen.tap(8, 760);  // the meadow: nothing to press there
-  await game.ok('frames 2');
+  // A tap on the meadow, where there is nothing to press, puts the history entry back.
+  await game.finger([{ x: 8, y: 760 }, { x: 9, y: 759 }]);
+  await game.until('the history entry back', () => page.evaluate(() => history.state?.tinyfarm === 'tinyfarm-game'));
   await page.goBack({ waitUntil: 'commit' }).catch(() => {});
   await page.waitForFunction(() => !document.getElementById('ended').hidden && document.getElementById('status').hidden,
                              null, { timeout: kTimeout });

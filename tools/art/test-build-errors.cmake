@@ -1,19 +1,18 @@
 # The art build stops with a message naming the culprit file, and leaves no sprite tree behind, when
 # the emoji mapping names a file the package lacks or an own sprite has no explicit size.
-# Usage: cmake -DNODE=node -DSCRIPT=build-art -DPACKAGE_DIR=assets/art -DWORK=dir -P test-build-errors.cmake
+# Usage: cmake -DNODE=node -DSCRIPT=build-art -DMODULES=node_modules -DWORK=dir -P test-build-errors.cmake
 
 function(expect_build_failure case mapping_json bad_svg expect)
   set(dir ${WORK}/${case})
   file(REMOVE_RECURSE ${dir})
   file(MAKE_DIRECTORY ${dir}/art ${dir}/sprites/UI ${dir}/out)
-  file(CREATE_LINK ${PACKAGE_DIR}/node_modules ${dir}/art/node_modules SYMBOLIC)
   file(WRITE ${dir}/art/emoji.json "${mapping_json}")
   file(WRITE ${dir}/sprites/UI/good.svg
        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\" viewBox=\"0 0 10 10\"><rect width=\"10\" height=\"10\" fill=\"#f00\"/></svg>")
   if(bad_svg)
     file(WRITE ${dir}/sprites/UI/bad.svg "${bad_svg}")
   endif()
-  execute_process(COMMAND ${NODE} ${SCRIPT} build --art-dir ${dir}/art --sprites ${dir}/sprites
+  execute_process(COMMAND ${NODE} ${SCRIPT} build --art-dir ${dir}/art --modules ${MODULES} --sprites ${dir}/sprites
                           --out ${dir}/out
                   RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(result EQUAL 0)
