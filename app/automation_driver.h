@@ -4,7 +4,7 @@
 // most 3 decimals. Commands:
 //   scene | load NAME | frames N | wait SECONDS | tap NAME | down X Y | move X Y | up
 //   find NAME | list [TEXT] | get NAME Component[#n] field | save KEY | pref KEY | log
-//   heard | screenshot FILE | size W H | back | background on|off | quit
+//   heard | screenshot FILE | size W H | back | background on|off | quit | hit X Y
 // A malformed command gets `error ...` and changes nothing. Same seed + same commands = same
 // replies.
 #pragma once
@@ -59,6 +59,7 @@ class AutomationDriver {
   Reply back(const Words&);
   Reply quit(const Words&);
   Reply background(const Words&);
+  Reply hit(const Words&);  // hit X Y
 
   GameHost& host_;
   bool quit_ = false;
