@@ -100,6 +100,7 @@ bool GameHost::build(const HostOptions& options, std::string& error) {
   if (options.headless) {
     auto hp = std::make_unique<HeadlessPlatform>(*assets_, rt.log(), options.width, options.height, options.frame_time);
     headless_ = hp.get();
+    if (options.dpi > 0) hp->set_pixels_per_mm(options.dpi / 25.4f);
     platform_ = std::move(hp);
   } else {
     SdlOptions sdl;
@@ -126,7 +127,7 @@ bool GameHost::build(const HostOptions& options, std::string& error) {
   install_audio(rt, platform_->audio());
   install_ui(rt);
   install_anim(rt, *assets_);
-  render.screen().set_size(platform_->screen_width(), platform_->screen_height());
+  render.screen().set_size(platform_->screen_width(), platform_->screen_height(), platform_->pixels_per_mm());
   // The headless backend draws only when a picture is asked for.
   render.set_build_every_frame(!options.headless);
 

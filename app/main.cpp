@@ -171,6 +171,8 @@ int main(int argc, char** argv) {
   cli.add_option("--seed", options.seed, "Seed of the random source")->check(kWholeNumber);
   cli.add_option("--size", size, "Screen size in pixels, WxH (headless screen or first window size)")
       ->capture_default_str();
+  cli.add_option("--dpi", options.dpi, "The headless screen's pixel density, dots per inch (default: unknown)")
+      ->check(CLI::Range(1.0, 10000.0));
   cli.add_flag("--automate", automate, "Read driver commands on standard input, one reply line each");
   cli.add_flag("--verbose", options.verbose, "Echo the game's log lines to standard error");
   cli.add_option("--draw", options.draw,
