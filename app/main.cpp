@@ -92,6 +92,16 @@ EMSCRIPTEN_KEEPALIVE void tinyfarm_back() {
   }
 }
 
+/// The page's turn picture covers the game (1) or is gone (0): the game goes to the background
+/// (clock and sound stand still, a held press is let go) and comes back where it was, as when the
+/// tab is hidden and shown.
+EMSCRIPTEN_KEEPALIVE void tinyfarm_covered(int covered) {
+  SDL_Event event{};
+  event.type = SDL_WINDOWEVENT;
+  event.window.event = covered ? SDL_WINDOWEVENT_HIDDEN : SDL_WINDOWEVENT_SHOWN;
+  SDL_PushEvent(&event);
+}
+
 }  // extern "C"
 
 int main() {
