@@ -7,6 +7,7 @@
 #pragma once
 
 #include "engine/core/component.h"
+#include "engine/core/handle.h"
 #include "engine/core/math.h"
 #include "engine/render/screen.h"
 
@@ -26,14 +27,24 @@ class FingerSizeFit : public Component, public ScreenSizeListener {
   void Fit();
   void on_screen_size_changed(int, int) override { Fit(); }
 
+  /// The rect's size for the current screen, canvas units (see above); the scene's size without
+  /// a rect, canvas or screen.
+  Vec2 FittedSize() const;
+  /// The rect's anchored position for the current screen: the scene's, or beside `after`'s.
+  Vec2 FittedPosition(int depth = 0) const;
+
   float phoneMillimetres = 13;
   float tabletMillimetres = 16;
+  ObjectRef after;
+  float gap = 40;
+  /// False: keeps the scene's size and only stands beside `after` (a counter beside the buttons).
+  bool resize = true;
 
  protected:
   void on_enable() override { Fit(); }
 
  private:
-  Vec2 designed_{};
+  Vec2 designed_{}, designed_position_{};
   bool have_designed_ = false;
 };
 

@@ -150,5 +150,27 @@ TEST_F(TouchTargetsTest, EveryTargetIsLargeOnScreenAndUncoveredOnEveryDevice) {
   }
 }
 
+// A progress bar along the top never runs under the corner buttons, on any shape a window or a
+// device takes, upright included, with the buttons at their size on a phone.
+TEST_F(TouchTargetsTest, ProgressBarsStayClearOfTheCornerButtons) {
+  struct Shape {
+    int width, height;
+  } const shapes[] = {{1688, 780}, {2400, 1080}, {1024, 768}, {1280, 720}, {780, 1688}, {768, 1024}};
+  for (const char* scene : {"MemoryScene", "PollinateScene", "GroceryScene"})
+    for (const Shape& s : shapes) {
+      SCOPED_TRACE(std::string(scene) + " at " + std::to_string(s.width) + "x" + std::to_string(s.height));
+      open({scene}, {"", s.width, s.height, 0.0833f, 12});
+      auto bar = object_touch_area(*rt().find("ProgressBar"));
+      ASSERT_TRUE(bar);
+      for (const char* corner : {"HomeBtn", "SoundBtn"}) {
+        auto button = object_touch_area(*rt().find(corner));
+        ASSERT_TRUE(button) << corner;
+        EXPECT_FALSE(bar->overlaps(*button)) << corner;
+      }
+      EXPECT_GE(bar->min.x, 0);
+      EXPECT_LE(bar->max.x, s.width);
+    }
+}
+
 }  // namespace
 }  // namespace tf::test
