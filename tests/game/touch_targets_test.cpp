@@ -44,18 +44,22 @@ const Device kDevices[] = {
     {"7in 1280x720", 1280, 720, 0.121f, 12},
 };
 
-// A scene as the child finds it, after `then` (a driver command, or nothing). `within`: only the
+// A scene as the child finds it, after `then` (driver commands with "; " between, or nothing). `within`: only the
 // targets under that object count (a panel that holds the screen on purpose, as the farm's
 // first-visit instructions do, covers everything else).
+// `picked`: the names (a prefix) of what the game picks through its own hit test at that moment.
 struct Moment {
   const char* scene;
   const char* then = nullptr;
   const char* within = nullptr;
+  const char* picked = nullptr;
 };
 const Moment kMoments[] = {{"Title"},          {"MainScene"},     {"MemorySceneD"}, {"PollinateSceneD"},
                            {"GrocerySceneD"},  {"MemoryScene"},   {"PollinateScene"}, {"GroceryScene"},
                            {"GrowScene"},      {"MyFarm", nullptr, "InstructionsCanvas"},
-                           {"MyFarm", "tap InstructionsCloseBtn"}};
+                           {"MyFarm", "tap InstructionsCloseBtn"},
+                           // Pollinate's fruits, once the bee has been at every bud.
+                           {"PollinateSceneD", "tap Diff1Btn; wait 40", nullptr, "Bloom"}};
 
 bool under(const Object& o, const char* name) {
   for (const Object* p = &o; p; p = p->parent())
@@ -77,6 +81,7 @@ bool touchable(Object& o) {
   if (!collider || !collider->taking_part()) return false;
   for (const char* name : kRelayed)
     if (o.name() == name) return true;
+
   for (const auto& c : o.components())
     if (dynamic_cast<PointerHandler*>(c.get()) && !dynamic_cast<SoftAnswer*>(c.get()) &&
         !dynamic_cast<PressLook*>(c.get()))
@@ -103,7 +108,12 @@ class TouchTargetsTest : public GameTest {
     host().headless()->set_pixels_per_mm(1 / d.mm_per_px);
     ok(std::string(m.scene) == "Title" ? "wait 4" : "frames 2");  // the title has unfolded
     if (m.then) {
-      ok(m.then);
+      std::string commands = m.then;  // "; " between commands
+      for (size_t at = 0; at != std::string::npos;) {
+        size_t end = commands.find("; ", at);
+        ok(commands.substr(at, end == std::string::npos ? end : end - at));
+        at = end == std::string::npos ? end : end + 2;
+      }
       ok("wait 1");
     }
   }
@@ -120,7 +130,8 @@ TEST_F(TouchTargetsTest, EveryTargetIsLargeOnScreenAndUncoveredOnEveryDevice) {
       open(m, d);
       int targets = 0;
       for (Object* o : rt().scene_order(true)) {
-        if (!touchable(*o) || (m.within && !under(*o, m.within))) continue;
+        const bool picked = m.picked && o->name().rfind(m.picked, 0) == 0 && o->get_component<BoxCollider2D>();
+        if ((!touchable(*o) && !picked) || (m.within && !under(*o, m.within))) continue;
         auto area = object_touch_area(*o);
         ASSERT_TRUE(area) << o->name();
         ++targets;

@@ -80,6 +80,10 @@ class Game extends PageGame {
       await this.until(`the ${shape.name} surface`, () => this.page.evaluate(
           ([w, h]) => canvas.width === w && canvas.height === h, [shape.width, shape.height]), 10);
       await this.ok('frames 6');  // the layout and the camera follow the new size
+      // Held upright, a touch screen shows the turn picture over the game, which waits under it.
+      const upright = shape.height > shape.width;
+      const turn = await this.run('find TurnDevice');
+      assert.strictEqual(turn.startsWith('ok'), upright, `${what} at ${shape.name}: find TurnDevice -> ${turn}`);
       for (const piece of pieces) {
         const at = await this.where(piece, 5);
         assert.ok(at.x > 0 && at.x < shape.width && at.y > 0 && at.y < shape.height,

@@ -183,9 +183,13 @@ test('the browser build: Pair by touch, the star kept, sound after the first tap
   await page.setViewportSize({ width: 768, height: 1024 });
   await game.until('the portrait surface', async () => (await drawable()) === '1536,2048', 10);
   assert.equal(await centre(), '384,512');
+  // Held upright, the turn picture covers the game, which waits in the background (and saves,
+  // as it does there), and goes on once turned back.
+  assert.match(await game.run('find TurnDevice'), /^ok name=TurnDevice /);
   await page.setViewportSize({ width: 1024, height: 768 });
   await game.until('the landscape surface', async () => (await drawable()) === '2048,1536', 10);
   assert.equal(await centre(), '512,384');
+  assert.equal(await game.run('find TurnDevice'), 'error not found');
 
   await game.scene('Title');
   // Phones' browsers hold sound back until the first tap; headless Chromium lets it start by itself
@@ -211,7 +215,7 @@ test('the browser build: Pair by touch, the star kept, sound after the first tap
   await game.scene('MemorySceneD');
   await game.touch('Diff1Btn');
   await game.scene('MemoryScene');
-  assert.equal(await game.run('save Stars'), 'error absent', 'a fresh browser has no stars');
+  assert.equal(await game.run('save Stars'), 'ok 0', 'a fresh browser has no stars (saved when it was turned)');
 
   // Tiles by pair: a sprite's first letter names its pair.
   const pairs = new Map();
