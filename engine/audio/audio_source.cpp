@@ -18,6 +18,7 @@ void AudioSource::describe(ClassBuilder<AudioSource>& c) {
       .field("loop", &AudioSource::loop_)
       .field("playOnAwake", &AudioSource::play_on_awake_)
       .field("mute", &AudioSource::mute_)
+      .field("channel", &AudioSource::channel_)
       .check([](const AudioSource& s) -> std::string {
         return s.volume_ >= 0 && s.volume_ <= 1 ? "" : "field volume: must be between 0 and 1";
       });
@@ -45,14 +46,14 @@ void AudioSource::play() {
   if (system_) system_->stop(set_voice_);
   set_voice_ = 0;
   if (!can_sound("play", clip_)) return;
-  set_voice_ = system_->start(clip_, voice_volume(1), loop_, false, object());
+  set_voice_ = system_->start(clip_, voice_volume(1), loop_, false, object(), channel_);
 }
 
 void AudioSource::play_one_shot(const AudioClipRef& clip, float volume_scale) {
   if (!can_sound("one-shot", clip)) return;
   forget_finished_one_shots();
   float scale = clamp01(volume_scale);
-  VoiceId voice = system_->start(clip, voice_volume(scale), false, true, object());
+  VoiceId voice = system_->start(clip, voice_volume(scale), false, true, object(), channel_);
   if (voice != 0) one_shots_.push_back({voice, scale});
 }
 

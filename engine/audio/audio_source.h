@@ -1,11 +1,14 @@
 // engine/audio/audio_source.h — the "AudioSource" component: a set clip it plays (once or
 // looping) and any number of one-shot clips played over it, all at the source's volume.
-// Fields: clip (sound clip), volume (0..1, default 1), loop, playOnAwake (default false), mute.
+// Fields: clip (sound clip), volume (0..1, default 1), loop, playOnAwake (default false), mute,
+// channel (the AudioSystem channel its voices sound on, whose volume multiplies theirs; "" is the
+// default channel).
 // A source sounds only while it is active and enabled: hiding, disabling or destroying it stops
 // everything it plays. A source on an object kept across scene loads plays on through the loads.
 // Without an installed AudioSystem a source plays nothing.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
@@ -53,6 +56,10 @@ class AudioSource : public Component {
   bool mute() const { return mute_; }
   /// A muted source keeps playing (and counts as playing) at volume 0; applies at once.
   void set_mute(bool mute);
+  /// The channel of the voices this source starts ("" is the default channel).
+  const std::string& channel() const { return channel_; }
+  /// Takes effect for the voices started from now on; those sounding keep their channel.
+  void set_channel(std::string channel) { channel_ = std::move(channel); }
   /// When true, the set clip plays each time the source becomes active and enabled (on creation
   /// and when shown again).
   bool play_on_awake() const { return play_on_awake_; }
@@ -79,6 +86,7 @@ class AudioSource : public Component {
   bool loop_ = false;
   bool play_on_awake_ = false;
   bool mute_ = false;
+  std::string channel_;
 
   AudioSystem* system_ = nullptr;  // the system of the last voice started; outlives the objects
   VoiceId set_voice_ = 0;

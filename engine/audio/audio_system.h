@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -28,7 +29,7 @@ struct PlayRecord {
   double time = 0;     // game time of the start, seconds
   bool one_shot = false;
   bool loop = false;
-  float volume = 1;    // the voice's volume as started (source volume × scale, 0 when muted)
+  float volume = 1;    // the voice's volume as started (source volume × scale × channel, 0 when muted)
   VoiceId voice = 0;   // 0: the device could not play it
 };
 
@@ -47,6 +48,12 @@ class AudioSystem : public FrameSystem {
   float master_volume() const { return master_volume_; }
   /// Sets the master volume (clamped to 0..1) on the device at once.
   void set_master_volume(float volume);
+
+  /// The volume of a channel, 0..1; 1 for a channel never set.
+  float channel_volume(const std::string& channel) const;
+  /// Sets a channel's volume (clamped to 0..1, NaN reads as 0), applied at once to the voices of
+  /// that channel that sound and to those started later.
+  void set_channel_volume(const std::string& channel, float volume);
 
   /// Pauses or resumes every voice (the app in the background).
   bool paused() const { return paused_; }
@@ -67,19 +74,29 @@ class AudioSystem : public FrameSystem {
   AudioDevice& device() { return device_; }
 
   // ---- for AudioSource ----
-  /// Starts `clip` at `volume` (0..1) for the object `source` and records it; 0 when the clip is
-  /// empty or the device cannot play it (logged).
-  VoiceId start(const AudioClipRef& clip, float volume, bool loop, bool one_shot, const Object& source);
+  /// Starts `clip` at `volume` (0..1) on `channel` for the object `source` and records it; 0 when
+  /// the clip is empty or the device cannot play it (logged).
+  VoiceId start(const AudioClipRef& clip, float volume, bool loop, bool one_shot, const Object& source,
+                const std::string& channel = {});
   /// Stops a voice; 0 and finished voices are ignored.
   void stop(VoiceId voice);
-  /// Sets a voice's own volume, 0..1.
+  /// Sets a voice's own volume, 0..1 (its channel's volume still applies).
   void set_volume(VoiceId voice, float volume);
   /// True while the voice sounds; false for 0.
   bool is_playing(VoiceId voice);
 
  private:
   AudioDevice& device_;
+  struct Voice {
+    std::string channel;
+    float volume;  // the voice's own volume, before its channel's
+  };
+  /// Drops the voices that have finished, so the table holds only what may still sound.
+  void forget_finished_voices();
+
   float master_volume_ = 1;
+  std::map<std::string, float> channel_volumes_;
+  std::map<VoiceId, Voice> voices_;
   bool paused_ = false;
   std::deque<PlayRecord> plays_;
   uint64_t plays_started_ = 0;

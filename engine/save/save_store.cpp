@@ -298,4 +298,10 @@ void SaveStore::remove(const std::string& key) {
   if (values_.erase(key) != 0) changed_ = unsaved_ = true;
 }
 
+void SaveStore::clear() {
+  if (values_.empty()) return;
+  values_.clear();
+  changed_ = unsaved_ = true;
+}
+
 }  // namespace tf

@@ -72,6 +72,9 @@ class SaveStore {
 
   /// Removes `key` (written by the next commit()); nothing happens when the key is absent.
   void remove(const std::string& key);
+  /// Removes every key: one change, so the next commit() writes the empty store in one atomic
+  /// write (the file holds all the old values or none of them). Nothing happens when it is empty.
+  void clear();
 
   /// Writes the whole store in one atomic write if it changed since the last write attempt (a
   /// failed write is retried once something changes again, so a full disk costs one log line, not

@@ -15,6 +15,7 @@ void FingerSizeFit::describe(ClassBuilder<FingerSizeFit>& c) {
   c.field("phoneMillimetres", &FingerSizeFit::phoneMillimetres)
       .field("tabletMillimetres", &FingerSizeFit::tabletMillimetres)
       .field("after", &FingerSizeFit::after)
+      .field("above", &FingerSizeFit::above)
       .field("gap", &FingerSizeFit::gap)
       .field("resize", &FingerSizeFit::resize);
 }
@@ -39,10 +40,15 @@ Vec2 FingerSizeFit::FittedPosition(int depth) const {
   const RectTransform* rect = object().get_component<RectTransform>();
   if (!rect) return {};
   const Vec2 designed = have_designed_ ? designed_position_ : rect->anchored_position();
+  if (depth > 8) return designed;  // a loop of buttons each beside the next stops here
+  Vec2 at = designed;
   const Object* beside = after.get();
-  const FingerSizeFit* other = beside ? beside->get_component<FingerSizeFit>() : nullptr;
-  if (!other || depth > 8) return designed;  // a loop of buttons each beside the next stops here
-  return {other->FittedPosition(depth + 1).x - other->FittedSize().x - gap, designed.y};
+  if (const FingerSizeFit* other = beside ? beside->get_component<FingerSizeFit>() : nullptr)
+    at.x = other->FittedPosition(depth + 1).x - other->FittedSize().x - gap;
+  const Object* below = above.get();
+  if (const FingerSizeFit* other = below ? below->get_component<FingerSizeFit>() : nullptr)
+    at.y = other->FittedPosition(depth + 1).y + other->FittedSize().y + gap;
+  return at;
 }
 
 void FingerSizeFit::Fit() {

@@ -36,6 +36,7 @@ class FingerSizeFit : public Component, public ScreenSizeListener {
   float phoneMillimetres = 13;
   float tabletMillimetres = 16;
   ObjectRef after;
+  ObjectRef above;
   float gap = 40;
   /// False: keeps the scene's size and only stands beside `after` (a counter beside the buttons).
   bool resize = true;

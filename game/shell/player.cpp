@@ -1,6 +1,8 @@
 #include "game/shell/player.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
 #include <limits>
 #include <string>
 
@@ -8,6 +10,7 @@
 #include "engine/core/runtime.h"
 #include "engine/data/class_builder.h"
 #include "engine/input/input.h"
+#include "engine/save/save_store.h"
 #include "engine/save/save_stores.h"
 #include "engine/ui/button.h"
 #include "engine/ui/event_system.h"
@@ -20,6 +23,7 @@ namespace {
 constexpr const char* kStarsKey = "Stars";
 constexpr const char* kFirstTimeKey = "FirstTime";
 constexpr const char* kHomeButton = "HomeBtn";
+constexpr const char* kStarsByGameKey = "StarsByGame";
 
 int32_t saturate(int64_t v) {
   constexpr int64_t lo = std::numeric_limits<int32_t>::min();
@@ -64,6 +68,7 @@ void Player::start() {
   if (SaveStore* s = store()) {
     if (auto first = s->get_bool(kFirstTimeKey)) _firstTime = *first;
     if (auto stars = s->get_int(kStarsKey)) PlayerStars = *stars;
+    load_stars_by_game(*s);
   }
   runtime().keep_across_loads(object());
 }
@@ -112,12 +117,50 @@ void Player::late_update() {
   was_in_background_ = in_background;
 }
 
-void Player::PlusStars(int stars) { PlayerStars = saturate(int64_t{PlayerStars} + stars); }
+void Player::load_stars_by_game(const SaveStore& s) {
+  std::optional<SaveMap> kept = s.get_map(kStarsByGameKey);
+  if (!kept) return;
+  for (const auto& [scene, count] : *kept) {
+    char* end = nullptr;
+    long n = std::strtol(count.c_str(), &end, 10);
+    if (count.empty() || *end != '\0' || n < 0 || n > std::numeric_limits<int32_t>::max()) {
+      runtime().log().warning(std::string(kStarsByGameKey) + ": the count of " + scene + " is \"" + count +
+                              "\", not a number of stars: it counts from 0");
+      continue;
+    }
+    stars_by_game_[scene] = static_cast<int32_t>(n);
+  }
+}
+
+int Player::StarsWonIn(const std::string& scene) const {
+  auto it = stars_by_game_.find(scene);
+  return it == stars_by_game_.end() ? 0 : it->second;
+}
+
+void Player::ForgetProgress() {
+  PlayerStars = 0;
+  _firstTime = true;
+  stars_by_game_.clear();
+}
+
+void Player::PlusStars(int stars) {
+  PlayerStars = saturate(int64_t{PlayerStars} + stars);
+  if (stars > 0) {
+    int32_t& won = stars_by_game_[runtime().scene_name()];
+    won = saturate(int64_t{won} + stars);
+  }
+}
 
 void Player::MinusStar(int star) { PlayerStars = saturate(int64_t{PlayerStars} - star); }
 
 void Player::SaveScore() {
-  if (SaveStore* s = store()) s->set_int(kStarsKey, PlayerStars);
+  SaveStore* s = store();
+  if (!s) return;
+  s->set_int(kStarsKey, PlayerStars);
+  if (stars_by_game_.empty()) return;
+  SaveMap won;
+  for (const auto& [scene, count] : stars_by_game_) won.emplace_back(scene, std::to_string(count));
+  s->set_map(kStarsByGameKey, std::move(won));
 }
 
 void Player::DisplayPlayerStars(Text& label) const { label.set_text(std::to_string(PlayerStars)); }

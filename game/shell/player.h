@@ -3,12 +3,16 @@
 // (the first one created; later copies remove themselves) and is reached through Player::instance.
 // Stars and the first-time flag come from the save store before the profile's first frame and
 // are written only by SaveScore and SetFirstTimeStatus.
+// The profile also keeps how many stars each scene has paid (for the parents' corner), under
+// "StarsByGame" (scene name → count in decimal), written with the stars by SaveScore.
 // The back key saves the stars and steps back one level: in a scene with an active "HomeBtn" (every
 // game, chooser and the farm) it presses that button, at the main menu it opens the title, and
 // only at the title it quits.
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <string>
 
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
@@ -45,6 +49,11 @@ class Player : public Component {
   /// Records the farm's first visit: the flag becomes false and is saved under "FirstTime".
   void SetFirstTimeStatus();
   bool GetFirstTimeStatus() const { return _firstTime; }
+  /// The stars won in the scene named `scene` (its name in the catalogue, "MemoryScene"), ever.
+  int StarsWonIn(const std::string& scene) const;
+  /// Back to a first start: no stars, none won anywhere, the first-time flag set. Nothing is
+  /// written (the caller empties the store).
+  void ForgetProgress();
   /// Stores the camera's aspect ratio (width / height) and logs it.
   void GetAspectRatio(float aspectRatio);
   float ReturnAspectRatio() const { return AspectRatio; }
@@ -65,6 +74,8 @@ class Player : public Component {
 
  private:
   SaveStore* store() const;
+  void load_stars_by_game(const SaveStore& s);
+  std::map<std::string, int32_t> stars_by_game_;
   bool duplicate_ = false;      // a later copy: it removes itself and does nothing else
   bool saved_on_quit_ = false;  // the quit that was asked for has saved the stars
   bool was_in_background_ = false;

@@ -6,6 +6,8 @@
 #include "engine/core/runtime.h"
 #include "engine/data/asset_files.h"
 #include "engine/data/class_builder.h"
+#include "engine/save/save_stores.h"
+#include "game/parents/parent_settings.h"
 
 namespace tf {
 
@@ -25,6 +27,7 @@ void SoundManager::describe(ClassBuilder<SoundManager>& c) {
       .field("Snd_UIInformationPreviousPage", &SoundManager::Snd_UIInformationPreviousPage)
       .field("Snd_bgMusicMain", &SoundManager::Snd_bgMusicMain)
       .field("Snd_bgMusicPairGame", &SoundManager::Snd_bgMusicPairGame)
+      .field("Snd_bgMusicNight", &SoundManager::Snd_bgMusicNight)
       .field("sceneNr", &SoundManager::sceneNr)
       .field("toggleBGMusic", &SoundManager::toggleBGMusic);
   c.op("SNDBtnClick", &SoundManager::SNDBtnClick)
@@ -40,6 +43,9 @@ void SoundManager::describe(ClassBuilder<SoundManager>& c) {
       .op("SNDUIInformationPreviousPage", &SoundManager::SNDUIInformationPreviousPage)
       .op("BGMusicMain", &SoundManager::BGMusicMain)
       .op("BGMusicPairGame", &SoundManager::BGMusicPairGame)
+      .op("BGMusicNight", &SoundManager::BGMusicNight)
+      .op("SetMusicLevel", &SoundManager::SetMusicLevel)
+      .op("SetEffectsLevel", &SoundManager::SetEffectsLevel)
       .op("ToggleSceneNr", &SoundManager::ToggleSceneNr)
       .op("ToggleBGMusic", &SoundManager::ToggleBGMusic)
       .op("AdjustBackgroundVolume", &SoundManager::AdjustBackgroundVolume)
@@ -73,13 +79,54 @@ void SoundManager::start() {
   snd_playClips = {};
   snd_playBGSounds = {};
   if (auto* fx = object().get_component<AudioSource>(0)) snd_playClips = fx->ref<AudioSource>();
-  if (auto* bg = object().get_component<AudioSource>(1)) snd_playBGSounds = bg->ref<AudioSource>();
+  if (auto* bg = object().get_component<AudioSource>(1)) {
+    bg->set_channel(kMusicChannel);
+    snd_playBGSounds = bg->ref<AudioSource>();
+  }
   runtime().keep_across_loads(object());
+  apply_kept_settings();
+}
+
+SaveStore* SoundManager::prefs() const {
+  auto* stores = runtime().service<SaveStores>();
+  return stores ? &stores->preferences : nullptr;
+}
+
+void SoundManager::apply_kept_settings() {
+  SaveStore* p = prefs();
+  AudioSystem* audio = runtime().service<AudioSystem>();
+  if (!p || !audio) return;
+  ParentSettings kept = ParentSettings::load(*p, runtime().log());
+  audio->set_channel_volume(kMusicChannel, kept.musicLevel);
+  audio->set_channel_volume("", kept.effectsLevel);
+  isMuted = kept.muted;
+  set_master_volume(isMuted ? 0.f : 1.f);
+}
+
+void SoundManager::SetMusicLevel(float level) {
+  if (auto* audio = runtime().service<AudioSystem>()) audio->set_channel_volume(kMusicChannel, level);
+  if (SaveStore* p = prefs()) ParentSettings::save_level(*p, ParentSettings::kMusicLevelKey, level);
+}
+
+void SoundManager::SetEffectsLevel(float level) {
+  if (auto* audio = runtime().service<AudioSystem>()) audio->set_channel_volume("", level);
+  if (SaveStore* p = prefs()) ParentSettings::save_level(*p, ParentSettings::kEffectsLevelKey, level);
+}
+
+float SoundManager::MusicLevel() const {
+  const auto* audio = runtime().service<AudioSystem>();
+  return audio ? audio->channel_volume(kMusicChannel) : 1.f;
+}
+
+float SoundManager::EffectsLevel() const {
+  const auto* audio = runtime().service<AudioSystem>();
+  return audio ? audio->channel_volume("") : 1.f;
 }
 
 void SoundManager::update() {
   if (duplicate_ || toggleBGMusic) return;
   if (sceneNr == 1) BGMusicPairGame();
+  else if (sceneNr == kNightMusic) BGMusicNight();
   else BGMusicMain();
   toggleBGMusic = true;
 }
@@ -105,6 +152,7 @@ void SoundManager::set_master_volume(float volume) {
 
 void SoundManager::Mute() {
   isMuted = !isMuted;
+  if (SaveStore* p = prefs()) ParentSettings::save_muted(*p, isMuted);
   if (isMuted) {
     set_master_volume(0);
   } else {

@@ -3,6 +3,10 @@
 // mute (the audio system's master volume). One sound manager lives for the whole run, reached
 // through SoundManager::instance; later copies remove themselves, so the music plays on across
 // scene loads without a break.
+// Levels a grown-up sets (game/parents/parent_settings.h): the music plays on the audio channel
+// "music", every other sound on the default channel; each channel has its level, and the mute
+// is the master volume. All three come from the preference store at start and are saved when
+// changed, so they hold across starts.
 #pragma once
 
 #include <string>
@@ -16,6 +20,7 @@ namespace tf {
 template <class T>
 class ClassBuilder;
 class AudioSource;
+class SaveStore;
 
 class SoundManager : public Component {
  public:
@@ -57,9 +62,22 @@ class SoundManager : public Component {
   void ToggleBGMusic(bool bgmusic) { toggleBGMusic = bgmusic; }
   /// The background source's volume, 0..1.
   void AdjustBackgroundVolume(float volume);
+  /// The background source plays the good-night lullaby from its start.
+  void BGMusicNight() { play_music(Snd_bgMusicNight); }
+  /// sceneNr that selects the lullaby.
+  static constexpr int kNightMusic = 2;
+
+  // ---- levels (kept in the preference store) ----
+  static constexpr const char* kMusicChannel = "music";
+  /// The level of the music, 0..1, on top of the background source's own volume; saved.
+  void SetMusicLevel(float level);
+  /// The level of every other sound, 0..1; saved.
+  void SetEffectsLevel(float level);
+  float MusicLevel() const;
+  float EffectsLevel() const;
 
   // ---- mute ----
-  /// Mutes (master volume 0) or unmutes (the click, then master volume 1).
+  /// Mutes (master volume 0) or unmutes (the click, then master volume 1); the state is saved.
   void Mute();
   bool ReturnMuted() const { return isMuted; }
   /// Master volume 0; the mute state is not changed.
@@ -73,7 +91,7 @@ class SoundManager : public Component {
   // Designer-set clips.
   AudioClipRef snd_buttonClick, Snd_gameStars, Snd_updateProgressbar, Snd_correctGuess, Snd_wrongGuess,
       Snd_rewardStars, Snd_completeLevel, Snd_UIOpenInformation, Snd_UICloseInformation,
-      Snd_UIInformationNextPage, Snd_UIInformationPreviousPage, Snd_bgMusicMain, Snd_bgMusicPairGame;
+      Snd_UIInformationNextPage, Snd_UIInformationPreviousPage, Snd_bgMusicMain, Snd_bgMusicPairGame, Snd_bgMusicNight;
   std::string activeScene;
   int sceneNr = 0;
   Ref<AudioSource> snd_playClips;
@@ -86,9 +104,12 @@ class SoundManager : public Component {
   void update() override;
 
  private:
+  SaveStore* prefs() const;
   void play_effect(const AudioClipRef& clip, float volume_scale = 1);
   void play_music(const AudioClipRef& clip);
   void set_master_volume(float volume);
+  /// Applies the levels and the mute kept in the preference store.
+  void apply_kept_settings();
   bool duplicate_ = false;
 };
 

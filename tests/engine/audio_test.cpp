@@ -2,6 +2,8 @@
 // master and source volumes; sounds that stop with their source and music that plays on across a
 // scene load; clip references in scene data.
 #include <gtest/gtest.h>
+
+#include <cmath>
 #include <unistd.h>
 
 #include <filesystem>
@@ -12,6 +14,7 @@
 
 #include "engine/audio/audio_module.h"
 #include "engine/audio/wav_header.h"
+#include "engine/data/data_json.h"
 #include "engine/data/scene_library.h"
 
 namespace tf {
@@ -271,6 +274,36 @@ TEST_F(AudioTest, VolumeAndMuteOfASourceApplyToWhatItPlaysNow) {
   EXPECT_FLOAT_EQ(device.voice(shot)->volume, 0.4f);
 }
 
+// A channel's level multiplies the voices of its sources only: those sounding change at once,
+// later ones start at it, a source's own volume changes keep it, and other channels are untouched.
+TEST_F(AudioTest, AChannelsVolumeReachesItsVoicesOnlyNowAndLater) {
+  AudioSource* music = source("Music");
+  music->set_channel("music");
+  music->set_clip(clip("tune", 100));
+  music->set_volume(0.5f);
+  music->play();
+  VoiceId tune = last_voice();
+  AudioSource* fx = source("Fx");
+  fx->play_one_shot(clip("shot", 100));
+  VoiceId shot = last_voice();
+
+  audio->set_channel_volume("music", 0.4f);
+  EXPECT_FLOAT_EQ(device.voice(tune)->volume, 0.2f);
+  EXPECT_FLOAT_EQ(device.voice(shot)->volume, 1.0f);
+  music->set_volume(1.0f);
+  EXPECT_FLOAT_EQ(device.voice(tune)->volume, 0.4f);
+  music->play_one_shot(clip("chime", 100), 0.5f);
+  EXPECT_FLOAT_EQ(device.voice(last_voice())->volume, 0.2f);
+  EXPECT_FLOAT_EQ(audio->recent_plays().back().volume, 0.2f);
+
+  audio->set_channel_volume("", 0.25f);
+  EXPECT_FLOAT_EQ(device.voice(shot)->volume, 0.25f);
+  EXPECT_FLOAT_EQ(device.voice(tune)->volume, 0.4f);
+  audio->set_channel_volume("music", std::nanf(""));
+  EXPECT_EQ(audio->channel_volume("music"), 0.0f);
+  EXPECT_EQ(audio->channel_volume("never set"), 1.0f);
+}
+
 TEST_F(AudioTest, HidingDisablingOrDestroyingASourceStopsItsSounds) {
   enum class How { HideObject, HideParent, DisableSource, DestroyObject, DestroyParent };
   AudioClipRef loop = clip("loop", 10);
@@ -396,11 +429,11 @@ TEST_F(AudioTest, AClipFieldNamesAClipWithoutItsExtension) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.data.dump());
     AudioClipRef out{"old", "old.wav"};
-    std::string err = FieldCodec<AudioClipRef>::read(c.data, out, ctx);
+    std::string err = FieldCodec<AudioClipRef>::read(view_of(c.data), out, ctx);
     EXPECT_EQ(err, c.error);
     if (c.error.empty()) {
       EXPECT_EQ(out.file, c.file);
-      EXPECT_EQ(FieldCodec<AudioClipRef>::write(out), c.data);
+      EXPECT_EQ(json_of(FieldCodec<AudioClipRef>::write(out)), c.data);
     }
   }
 }

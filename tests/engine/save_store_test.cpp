@@ -246,6 +246,16 @@ TEST_F(SaveStoreTest, OnlyChangesAreWrittenAndAFramesChangesInOneWrite) {
   reopened->set_map("farm", {{"spawn1", "barn"}});
   reopened->commit();
   EXPECT_EQ(files_.writes, 7);
+
+  // Emptying the store is one change: one write leaves no key, and an empty store is no change.
+  reopened->clear();
+  reopened->commit();
+  EXPECT_EQ(files_.writes, 8);
+  auto cleared = open();
+  for (const char* key : {"Stars", "farm", "BG"}) EXPECT_FALSE(cleared->has_key(key)) << key;
+  reopened->clear();
+  reopened->commit();
+  EXPECT_EQ(files_.writes, 8);
 }
 
 struct BrokenCase {

@@ -72,12 +72,13 @@ TEST_F(QuitTest, TheRingFillsWhileHeldAndEmptiesOnRelease) {
   EXPECT_EQ(ring_pieces_lit(), 0) << "a new press starts from empty";
 }
 
+// The menu's grown-up controls (the quit control and the parents' button) lie where no home or
+// sound button of any scene does, so a child tapping home again and again never lands on them.
 TEST_F(QuitTest, TheControlIsFarFromEveryHomeAndSoundButtonAtEveryShape) {
   struct Shape {
     int width, height;
   } const shapes[] = {{1280, 720}, {1024, 768}, {1560, 720}, {768, 1024}};
-  const char* scenes[] = {"MainScene",   "MemorySceneD",   "PollinateSceneD", "GrocerySceneD", "MemoryScene",
-                          "PollinateScene", "GroceryScene", "GrowScene",       "MyFarm"};
+  const std::vector<std::string> scenes = menu_and_game_scenes();
   auto centre = [](const std::string& xy) {
     auto space = xy.find(' ');
     return Vec2{std::stof(xy.substr(0, space)), std::stof(xy.substr(space + 1))};
@@ -86,16 +87,19 @@ TEST_F(QuitTest, TheControlIsFarFromEveryHomeAndSoundButtonAtEveryShape) {
     SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height));
     start("MainScene", s.width, s.height);
     ok("frames 2");
-    Vec2 quit = centre(screen_of("QuitBtn"));
-    for (const char* scene : scenes) {
+    std::vector<std::pair<std::string, Vec2>> grown_up;
+    for (const char* control : {"QuitBtn", "ParentBtn"}) grown_up.emplace_back(control, centre(screen_of(control)));
+    for (const std::string& scene : scenes) {
       SCOPED_TRACE(scene);
-      ok(std::string("load ") + scene);
+      ok("load " + scene);
       for (const char* button : {"HomeBtn", "SoundBtn"}) {
         std::string at = screen_of(button);
-        if (std::string(scene) == "MainScene" && std::string(button) == "HomeBtn") continue;
+        if (scene == "MainScene" && std::string(button) == "HomeBtn") continue;
         ASSERT_FALSE(at.empty()) << button;
-        float apart = (centre(at) - quit).length();
-        EXPECT_GT(apart, 0.5f * static_cast<float>(std::min(s.width, s.height))) << button;
+        for (const auto& [control, where] : grown_up) {
+          float apart = (centre(at) - where).length();
+          EXPECT_GT(apart, 0.5f * static_cast<float>(std::min(s.width, s.height))) << button << " and " << control;
+        }
       }
     }
   }

@@ -72,7 +72,7 @@ TEST_F(SoundTest, MusicSwitchStartsTheSelectedTuneInTheNextFrame) {
   } const cases[] = {
       {"pair music", 1, 1, 0, 1},
       {"main music again", 0, 1, 1, 0},
-      {"any other number is the main music", 2, 1, 1, 0},
+      {"any other number is the main music", 3, 1, 1, 0},
       {"two resets in one frame restart once", 1, 2, 0, 1},
       {"a selection without a reset changes nothing", 1, 0, 0, 0},
   };
@@ -161,11 +161,20 @@ TEST_F(SoundTest, MuteToggleAgainstTheVolumeOnlyOperations) {
   EXPECT_EQ(audio().master_volume(), 1.0f);
 }
 
-TEST_F(SoundTest, TheGameStartsUnmutedAfterARestart) {
+// A grown-up who silenced the game finds it silent at the next start, and the same for unmuting.
+TEST_F(SoundTest, TheMuteHoldsAcrossARestart) {
   start("MainScene");
   ok("frames 2");
   ok("tap SoundBtn");
   ASSERT_EQ(audio().master_volume(), 0.0f);
+  EXPECT_EQ(run("pref Muted"), "ok true");
+  start("MainScene");
+  ok("frames 2");
+  EXPECT_TRUE(sound().ReturnMuted());
+  EXPECT_EQ(audio().master_volume(), 0.0f);
+  EXPECT_EQ(sprite_of("SoundBtn"), "btn_sound_off");
+
+  ok("tap SoundBtn");
   start("MainScene");
   ok("frames 2");
   EXPECT_FALSE(sound().ReturnMuted());

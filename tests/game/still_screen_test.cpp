@@ -87,6 +87,7 @@ TEST_F(StillScreenTest, WaitingScreensAskForNoFrameUntilTheirNextTimedChange) {
   };
   const Case cases[] = {
       {"the title, unfolded", "Title", {"wait 6"}, "", 0.25},
+      {"the good night, which may stay all night", "GoodNight", {"wait 2"}, "SheepAsleep", 1.0},
       {"the main menu", "MainScene", {"wait 2"}, "", 1.0},
       {"the main menu between two nudges", "MainScene", {"wait 9"}, "", 1.0},
       {"a difficulty chooser", "MainScene", {"tap PairGameBtn", "wait 2"}, "Diff3Btn", 1.0},
@@ -231,7 +232,8 @@ TEST_F(StillScreenTest, TheGamesAndTheFarmPlayThroughOnAWindowThatRestsAndEveryS
     for (; rt().scene_name() != "MainScene" && rt().time() < shown_at + 30; ++frames) rest_then_frame(shown_at + 30);
     EXPECT_EQ(rt().scene_name(), "MainScene") << "the congratulations went home";
     if (!checking) {
-      EXPECT_LT(frames, (rt().time() - shown_at) * 60 / 2) << "they rested once the star had landed";
+      // A celebration is alive for as long as it is shown (the confetti falls): it rests not.
+      EXPECT_GT(frames, (rt().time() - shown_at) * 60 * 0.95) << "the congratulations asked for every frame";
     }
     EXPECT_EQ(run("save Stars"), "ok 1");
   }

@@ -76,6 +76,8 @@ const char* const kRelayed[] = {"addBUbtn1", "addBUbtn2", "addBUbtn3", "carrot_b
 // something, or one the relays above answer. A kind answer (SoftAnswer) or a pressed look
 // (PressLook) alone makes scenery, not a control.
 bool touchable(Object& o) {
+  // The parents' corner is for grown-ups: small and quiet on purpose (assets/templates/Parents.json).
+  if (o.name() == "ParentBtn") return false;
   if (Button* b = o.get_component<Button>(); b && b->clickable()) return true;
   auto* collider = o.get_component<BoxCollider2D>();
   if (!collider || !collider->taking_part()) return false;

@@ -126,10 +126,14 @@ const Expected kShipped[] = {
     {"pair_cluck", Kind::Effect, 0.3, 1.0},      {"pair_baa", Kind::Effect, 0.4, 1.2},
     {"pair_crunch", Kind::Effect, 0.1, 0.6},     {"soft_boop", Kind::Effect, 0.05, 0.4},
     {"giggle", Kind::Effect, 0.2, 1.2},          {"twinkle", Kind::Effect, 0.2, 1.5},
-    {"star_tick", Kind::Effect, 0.05, 0.6},      {"not_yet", Kind::Effect, 0.3, 1.5},
-    {"pick", Kind::Effect, 0.2, 1.2},
+    {"star_tick", Kind::Effect, 0.05, 0.6},      {"bee_loop", Kind::Effect, 0.5, 1.2},
+    {"rustle", Kind::Effect, 0.2, 0.8},          {"bud_pip", Kind::Effect, 0.05, 0.5},
+    {"neigh", Kind::Effect, 0.4, 1.2},           {"squeak", Kind::Effect, 0.1, 0.6},
+    {"munch", Kind::Effect, 0.1, 0.5},           {"sleepy_buk", Kind::Effect, 0.1, 0.8},
+    {"not_yet", Kind::Effect, 0.3, 1.5},         {"pick", Kind::Effect, 0.2, 1.2},
     {"bee", Kind::Buzz, 0.7, 1.5},               {"music_disco", Kind::Tune, 10.0, 20.0},
     {"music_main", Kind::Tune, 20.0, 40.0},      {"music_pair", Kind::Tune, 20.0, 40.0},
+    {"music_night", Kind::Tune, 20.0, 40.0},
 };
 
 // The shipped recipe file, parsed once.

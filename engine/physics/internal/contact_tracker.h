@@ -1,0 +1,44 @@
+// engine/physics/internal/contact_tracker.h — internal to engine_physics: which pairs of colliders touch,
+// and which of them are new since the last step. It records Box2D's contact begins during the
+// step (nothing else happens inside Box2D) and tests the pairs that Box2D ignores itself.
+#pragma once
+
+#include <box2d/box2d.h>
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <vector>
+
+namespace tf {
+
+/// A new contact between two colliders, by serial (a < b).
+struct ContactEntry {
+  uint32_t a = 0;
+  uint32_t b = 0;
+  bool trigger = false;  // either collider is a trigger
+};
+
+class ContactTracker : public b2ContactListener {
+ public:
+  /// Box2D's callback, during its step: records the pair.
+  void BeginContact(b2Contact* contact) override;
+
+  /// After the step: finds the pairs that touch now, returns those that did not touch after the
+  /// previous step (or began during this one), in the order of their serials, and remembers the
+  /// touching ones for the next step.
+  std::vector<ContactEntry> end_step(b2World& world);
+
+  /// Forgets every pair with this collider, so that touching again reports a new entry.
+  void forget(uint32_t serial);
+
+ private:
+  using Pairs = std::map<uint64_t, bool>;  // pair key → trigger
+  static void note(Pairs& pairs, b2Fixture& f, b2Fixture& g);
+  static void add_own_overlaps(b2World& world, Pairs& pairs);
+
+  std::set<uint64_t> touching_;
+  Pairs begun_;
+};
+
+}  // namespace tf

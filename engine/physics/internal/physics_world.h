@@ -1,0 +1,77 @@
+// engine/physics/internal/physics_world.h — internal to engine_physics: the Box2D world and the bodies and
+// fixtures made for the scene's objects and colliders, kept in step with their transforms.
+#pragma once
+
+#include <box2d/box2d.h>
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <set>
+#include <vector>
+
+#include "engine/core/handle.h"
+#include "engine/core/math.h"
+#include "engine/physics/internal/body_kind.h"
+
+namespace tf {
+
+class BoxCollider2D;
+class Object;
+class Rigidbody2D;
+class Runtime;
+
+class PhysicsWorld {
+ public:
+  /// `listener` is told of Box2D's contacts during step(); it must outlive the world.
+  explicit PhysicsWorld(b2ContactListener* listener);
+  ~PhysicsWorld();
+  PhysicsWorld(const PhysicsWorld&) = delete;
+  PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+  b2World& world() { return world_; }
+  const b2World& world() const { return world_; }
+
+  /// Creates, updates and removes bodies and fixtures so that they match the scene now, and moves
+  /// bodies to transforms that changed. Returns the serials of colliders whose fixture was removed.
+  std::vector<uint32_t> follow_scene(Runtime& rt);
+  /// Box2D's step, `dt` seconds.
+  void step(float dt);
+  /// Writes dynamic bodies' poses back to their objects.
+  void write_back(Runtime& rt);
+  /// Removes a collider's fixture; false when it had none.
+  bool remove_collider(uint32_t serial);
+
+  size_t fixture_count() const;
+
+ private:
+  struct BodyRecord {
+    ObjectRef object;
+    b2Body* body = nullptr;
+    BodyKind kind = BodyKind::None;
+    // The object's pose as last synced to or written back from the body: a difference means a
+    // script moved it.
+    Vec2 object_position;
+    float object_angle = 0;  // degrees
+    // The body's pose before the step, to tell whether the simulation moved it.
+    b2Vec2 body_position{0, 0};
+    float body_angle = 0;  // radians
+    bool seen = false;
+  };
+  struct FixtureRecord {
+    b2Fixture* fixture = nullptr;  // none while the box has no area
+    std::array<b2Vec2, 4> local{b2Vec2(0, 0), b2Vec2(0, 0), b2Vec2(0, 0), b2Vec2(0, 0)};  // corners in the body's frame, as the fixture was made
+    bool seen = false;
+  };
+
+  BodyRecord& follow_object(Object& o, const Rigidbody2D* rb);
+  void follow_collider(BodyRecord& body, const BoxCollider2D& collider);
+  bool pose_is_usable(Object& o);
+
+  b2World world_;
+  std::map<uint64_t, BodyRecord> bodies_;      // by object key
+  std::map<uint32_t, FixtureRecord> fixtures_;  // by collider serial
+  std::set<uint64_t> warned_;                   // objects with an unusable pose, logged once
+};
+
+}  // namespace tf

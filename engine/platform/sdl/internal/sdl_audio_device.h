@@ -1,0 +1,103 @@
+// engine/platform/sdl/internal/sdl_audio_device.h — the sound device on SDL2_mixer: every voice is a
+// decoded clip (Mix_Chunk) on one of kChannels mixer channels, so many effects sound at once and
+// music is a voice that loops. The master volume is folded into each channel's volume, also for
+// voices already playing. Pausing has two causes that do not undo each other: the game's own
+// set_paused() and the app going to the background.
+// Without a sound device (Mix_OpenAudio fails) the game runs silent: the log says so once, and the
+// device keeps time on the frame clock (advance()) so that is_playing stays true for exactly a
+// clip's length, as on a real device.
+#pragma once
+
+#include <array>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "engine/data/asset_files.h"
+#include "engine/platform/platform.h"
+#include "engine/platform/sdl/internal/sdl_handles.h"
+
+namespace tf {
+class Log;
+}
+
+namespace tf::sdl {
+
+class SdlAudioDevice : public AudioDevice {
+ public:
+  static constexpr int kChannels = 32;
+  static constexpr int kRate = 44100;
+  /// Frames per mixing buffer: about 23 ms at kRate, short enough that a tap sounds at once.
+  static constexpr int kBufferFrames = 1024;
+
+  /// Opens the sound device (starting SDL's audio part if needed). `assets` and `log` must
+  /// outlive the device. Only one device may be open at a time.
+  SdlAudioDevice(const AssetFiles& assets, Log& log);
+  ~SdlAudioDevice() override;
+  SdlAudioDevice(const SdlAudioDevice&) = delete;
+  SdlAudioDevice& operator=(const SdlAudioDevice&) = delete;
+
+  /// True when no sound device opened: nothing is heard, time is kept by advance().
+  bool silent() const { return !open_; }
+
+  /// Seconds of the decoded clip (or of its WAVE data when silent); nullopt when it cannot be read
+  /// (one log line per clip).
+  std::optional<float> clip_length(const std::string& clip) override;
+  /// Starts a voice on a free channel; when all are busy, the oldest one-shot voice gives up its
+  /// channel. 0 when the clip cannot be read or every channel holds a looping voice.
+  VoiceId play(const std::string& clip, float volume, bool loop) override;
+  void stop(VoiceId voice) override;
+  /// The voice's own volume 0..1 (clamped); heard as volume × master volume.
+  void set_volume(VoiceId voice, float volume) override;
+  /// True while the voice's channel still plays it (a paused voice counts as playing).
+  bool is_playing(VoiceId voice) override;
+  void set_master_volume(float volume) override;
+  /// The game's pause of every voice.
+  void set_paused(bool paused) override;
+  /// Moves the silent device's clock; a device that mixes keeps its own time and ignores it.
+  void advance(float seconds) override;
+
+  /// The app went to (true) or came back from (false) the background: pauses every voice,
+  /// independently of set_paused().
+  void set_backgrounded(bool backgrounded);
+
+  // ---- what tests read ----
+  /// The mixer volume of the channel that plays `voice`, 0..1; nullopt when it does not play.
+  std::optional<float> channel_volume(VoiceId voice) const;
+  /// True when the channel of `voice` is paused in the mixer.
+  bool channel_paused(VoiceId voice) const;
+
+ private:
+  struct Clip {
+    ChunkPtr chunk;  // null when silent
+    float seconds = 0;
+  };
+  struct Voice {
+    int channel = -1;  // -1 when silent
+    float volume = 1;
+    bool loop = false;
+    double length = 0;   // silent: seconds of the clip
+    double elapsed = 0;  // silent: seconds played, pauses excluded
+  };
+
+  const Clip* load(const std::string& clip);
+  int free_channel();
+  bool owns_channel(VoiceId id, const Voice& voice) const;
+  int mixer_volume(float volume) const;
+  void apply_pause();
+  bool paused() const { return game_paused_ || backgrounded_; }
+
+  const AssetFiles& assets_;
+  Log& log_;
+  bool audio_subsystem_ = false;
+  bool open_ = false;
+  int rate_ = kRate, frame_bytes_ = 4;
+  std::map<std::string, std::optional<Clip>> clips_;  // nullopt: cannot be read (already logged)
+  std::map<VoiceId, Voice> voices_;
+  std::array<VoiceId, kChannels> channel_owner_{};
+  VoiceId next_voice_ = 1;
+  float master_volume_ = 1;
+  bool game_paused_ = false, backgrounded_ = false;
+};
+
+}  // namespace tf::sdl
