@@ -79,11 +79,16 @@ class Game extends PageGame {
       await this.page.setViewportSize({ width: shape.width, height: shape.height });
       await this.until(`the ${shape.name} surface`, () => this.page.evaluate(
           ([w, h]) => canvas.width === w && canvas.height === h, [shape.width, shape.height]), 10);
-      await this.ok('frames 6');  // the layout and the camera follow the new size
-      // Held upright, a touch screen shows the turn picture over the game, which waits under it.
+      // Held upright, a touch screen shows the turn picture over the game, which waits under it
+      // in the background: no frame runs until it is turned back.
       const upright = shape.height > shape.width;
+      if (!upright) await this.ok('frames 6');  // the layout and the camera follow the new size
       const turn = await this.run('find TurnDevice');
       assert.strictEqual(turn.startsWith('ok'), upright, `${what} at ${shape.name}: find TurnDevice -> ${turn}`);
+      if (upright) {
+        await this.page.screenshot({ path: path.join(kShots, `${what}-${shape.name}.png`) });
+        continue;
+      }
       for (const piece of pieces) {
         const at = await this.where(piece, 5);
         assert.ok(at.x > 0 && at.x < shape.width && at.y > 0 && at.y < shape.height,
