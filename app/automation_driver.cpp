@@ -135,6 +135,7 @@ const AutomationDriver::Command* AutomationDriver::command(const std::string& na
       {"back", {0, 0, &D::back}},     {"quit", {0, 0, &D::quit}},
       {"heard", {0, 0, &D::heard}},   {"background", {1, 1, &D::background}},
       {"fps", {1, 1, &D::fps}},       {"steps", {1, kMaxSteps * 3, &D::steps}},
+      {"hit", {2, 2, &D::hit}},
   };
   auto it = commands.find(name);
   return it == commands.end() ? nullptr : &it->second;
@@ -278,9 +279,20 @@ AutomationDriver::Reply AutomationDriver::find(const Words& w) {
   if (!screen) screen = world_to_screen(rt, world);
   Vec2 at = screen.value_or(Vec2{});
   std::string sprite = object_sprite_name(*o);
+  std::string touch = "-";
+  if (auto area = object_touch_area(*o))
+    touch = format_number(area->center().x) + "," + format_number(area->center().y) + "," +
+            format_number(area->size().x) + "," + format_number(area->size().y);
   return one("ok name=" + o->name() + " tag=" + (o->tag().empty() ? "-" : o->tag()) + " world=" +
              format_number(world.x) + "," + format_number(world.y) + " screen=" + format_number(at.x) + "," +
-             format_number(at.y) + " sprite=" + (sprite.empty() ? "-" : sprite));
+             format_number(at.y) + " sprite=" + (sprite.empty() ? "-" : sprite) + " touch=" + touch);
+}
+
+AutomationDriver::Reply AutomationDriver::hit(const Words& w) {
+  double x, y;
+  if (!parse_number(w[1], x) || !parse_number(w[2], y)) return one("error hit needs X Y");
+  Object* o = object_a_press_reaches(host_.runtime(), {static_cast<float>(x), static_cast<float>(y)});
+  return one(std::string("ok ") + (o ? o->name() : "-"));
 }
 
 AutomationDriver::Reply AutomationDriver::list(const Words& w) {

@@ -6,7 +6,7 @@
 //   steps down X Y | move X Y | up ... (queued together: the next frame's poll takes them all)
 //   fps N (the headless frame time is 1/N s)
 //   find NAME | list [TEXT] | get NAME Component[#n] field | save KEY | pref KEY | log
-//   heard | screenshot FILE | size W H | back | background on|off | quit
+//   heard | screenshot FILE | size W H | back | background on|off | quit | hit X Y
 // A name with spaces is written in double quotes (`get "Main Camera" Camera orthographicSize`).
 // A malformed command gets `error ...` and changes nothing. Replies are valid UTF-8 (bytes of the
 // command that are not are replaced by U+FFFD). Same seed + same commands = same replies.
@@ -65,6 +65,7 @@ class AutomationDriver {
   Reply background(const Words&);
   Reply fps(const Words&);
   Reply steps(const Words&);  // steps down X Y move X Y ... up
+  Reply hit(const Words&);    // hit X Y
 
   /// Most pointer steps one `steps` command may queue.
   static constexpr size_t kMaxSteps = 200;

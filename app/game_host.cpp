@@ -103,6 +103,7 @@ bool GameHost::build(const HostOptions& options, std::string& error) {
   if (options.headless) {
     auto hp = std::make_unique<HeadlessPlatform>(*assets_, rt.log(), options.width, options.height, options.frame_time);
     headless_ = hp.get();
+    if (options.dpi > 0) hp->set_pixels_per_mm(options.dpi / 25.4f);
     platform_ = std::move(hp);
   } else {
     SdlOptions sdl;

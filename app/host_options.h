@@ -12,6 +12,7 @@ struct HostOptions {
   int width = 1280;   // pixels (headless screen, or the desktop window's first size)
   int height = 720;
   float frame_time = 1.0f / 60.0f;  // seconds per frame for the headless backend
+  float dpi = 0;  // the headless screen's pixel density, dots per inch; 0: unknown (as a window's may be)
   uint64_t seed = 0;
   std::string first_scene = "Title";
   std::string asset_dir;  // "" = found beside the executable

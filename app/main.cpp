@@ -92,6 +92,16 @@ EMSCRIPTEN_KEEPALIVE void tinyfarm_back() {
   }
 }
 
+/// The page's turn picture covers the game (1) or is gone (0): the game goes to the background
+/// (clock and sound stand still, a held press is let go) and comes back where it was, as when the
+/// tab is hidden and shown.
+EMSCRIPTEN_KEEPALIVE void tinyfarm_covered(int covered) {
+  SDL_Event event{};
+  event.type = SDL_WINDOWEVENT;
+  event.window.event = covered ? SDL_WINDOWEVENT_HIDDEN : SDL_WINDOWEVENT_SHOWN;
+  SDL_PushEvent(&event);
+}
+
 }  // extern "C"
 
 int main() {
@@ -171,6 +181,8 @@ int main(int argc, char** argv) {
   cli.add_option("--seed", options.seed, "Seed of the random source")->check(kWholeNumber);
   cli.add_option("--size", size, "Screen size in pixels, WxH (headless screen or first window size)")
       ->capture_default_str();
+  cli.add_option("--dpi", options.dpi, "The headless screen's pixel density, dots per inch (default: unknown)")
+      ->check(CLI::Range(1.0, 10000.0));
   cli.add_flag("--automate", automate, "Read driver commands on standard input, one reply line each");
   cli.add_flag("--verbose", options.verbose, "Echo the game's log lines to standard error");
   cli.add_option("--draw", options.draw,

@@ -101,6 +101,39 @@
     if (history.state && history.state.tinyfarm === kGuard) history.back();
   }
 
+  // ---- held upright --------------------------------------------------------------------------------
+  // On a touch screen taller than wide the game is covered by a picture of the device turning and
+  // waits, sound and clock still, until it is turned; a desktop window keeps the game whatever its
+  // shape. The game hears it as going to the background and back, so it goes on where it was.
+  const turnPicture = document.getElementById('TurnDevice');
+  const touchScreen = window.matchMedia('(pointer: coarse)');
+  let covered = false;
+  function upright() {
+    return (touchScreen.matches || navigator.maxTouchPoints > 0) && window.innerHeight > window.innerWidth;
+  }
+  function tellGame() {
+    if (!ended && framesRun > 0 && Module._tinyfarm_covered) Module._tinyfarm_covered(covered ? 1 : 0);
+  }
+  function checkTurn() {
+    const now = upright() && !ended;
+    turnPicture.hidden = !now;
+    if (now === covered) return;
+    covered = now;
+    tellGame();
+  }
+  for (const type of ['resize', 'orientationchange']) window.addEventListener(type, checkTurn);
+  if (touchScreen.addEventListener) touchScreen.addEventListener('change', checkTurn);
+  // A tab shown again brings the game back: still upright, it goes on waiting (after SDL's own
+  // handler has run).
+  document.addEventListener('visibilitychange', () => {
+    if (!document.hidden && covered) setTimeout(tellGame, 0);
+  });
+  gameReady.then(() => {
+    checkTurn();
+    tellGame();
+  });
+  checkTurn();
+
   // ---- offline ----------------------------------------------------------------------------------------
   if ('serviceWorker' in navigator && window.isSecureContext) {
     window.addEventListener('load', () => {
@@ -190,6 +223,12 @@
       Module._tinyfarm_back();
       await framesFromNow(1);
       return 'ok';
+    }
+    if (cmd === 'find' && a === 'TurnDevice' && count === 1) {
+      if (turnPicture.hidden) return 'error not found';
+      const w = canvas.width, h = canvas.height;
+      return `ok name=TurnDevice tag=- world=0,0 screen=${formatNumber(w / 2)},${formatNumber(h / 2)} sprite=- ` +
+             `touch=${formatNumber(w / 2)},${formatNumber(h / 2)},${w},${h}`;
     }
     const reply = call(line);
     if (cmd === 'find' && reply.startsWith('ok ')) {

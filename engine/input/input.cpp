@@ -33,7 +33,8 @@ Input::Outcome Input::handle(const InputEvent& event) {
           if (back_pressed_) return Outcome::Wait;
           back_pressed_ = true;
         } else if constexpr (std::is_same_v<E, ScreenResized>) {
-          if (auto* screen = rt_.service<Screen>()) screen->set_size(e.width, e.height);
+          if (auto* screen = rt_.service<Screen>()) 
+            screen->set_size(e.width, e.height, platform_ ? platform_->pixels_per_mm() : 0);
         } else if constexpr (std::is_same_v<E, AppBackgrounded>) {
           return background(e.in_background);
         } else if constexpr (std::is_same_v<E, QuitRequested>) {

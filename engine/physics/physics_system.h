@@ -86,7 +86,9 @@ class PhysicsSystem : public FrameSystem {
   ///      object without one;
   ///   2. higher sorting layer; 3. higher order within the layer;
   ///   4. nearer to the camera (smaller depth);
-  ///   5. later in scene order.
+  ///   5. the nearer box centre to `world` (where two touch areas at the same height overlap, the
+  ///      one whose centre the press is closer to takes it);
+  ///   6. later in scene order.
   /// Triggers count; the box is tested as it is now (transform of this moment), not as of the last
   /// step. The pointer stays valid until the end of the frame.
   Object* hit_test(Vec2 world) const;

@@ -56,6 +56,9 @@ class Platform {
   /// The drawable size in pixels.
   virtual int screen_width() const = 0;
   virtual int screen_height() const = 0;
+  /// The screen's pixel density, drawable pixels per millimetre, or 0 when it is not known (or
+  /// what the system reports is not believable). Read again after every ScreenResized.
+  virtual float pixels_per_mm() const { return 0; }
   /// Input events since the last call, in order.
   virtual std::vector<InputEvent> poll_events() = 0;
   /// Draws and shows a frame (a backend may skip a list equal to the last one).

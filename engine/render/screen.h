@@ -26,13 +26,17 @@ class Screen {
   /// Pixels.
   int width() const { return width_; }
   int height() const { return height_; }
-  /// Sets the size in pixels and, when it changed, tells every active listener before returning.
-  /// A size of zero or less (a minimised window) is ignored: the last real size stays.
-  void set_size(int width, int height);
+  /// Drawable pixels per millimetre of the physical screen; 0 when it is not known.
+  float pixels_per_mm() const { return pixels_per_mm_; }
+  /// Sets the size in pixels and the density (pixels per millimetre, 0 or less: unknown) and, when
+  /// either changed, tells every active listener before returning. A size of zero or less (a
+  /// minimised window) is ignored, density included: the last real screen stays.
+  void set_size(int width, int height, float pixels_per_mm = 0);
 
  private:
   Runtime& rt_;
   int width_ = kDefaultWidth, height_ = kDefaultHeight;
+  float pixels_per_mm_ = 0;
 };
 
 }  // namespace tf

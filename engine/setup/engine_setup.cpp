@@ -24,7 +24,7 @@ EngineSystems install_engine(Runtime& rt, Platform& platform, AssetFiles& files,
   AudioSystem& audio = install_audio(rt, platform.audio());
   EventSystem& ui = install_ui(rt);
   AnimationSystem& animation = install_anim(rt, files);
-  render.screen().set_size(platform.screen_width(), platform.screen_height());
+  render.screen().set_size(platform.screen_width(), platform.screen_height(), platform.pixels_per_mm());
   return {saves, render, physics, input, audio, ui, *rt.service<LayoutPass>(), animation};
 }
 

@@ -24,6 +24,7 @@ void Canvas::describe(ClassBuilder<Canvas>& c) {
   c.field("referenceWidth", &Canvas::reference_width_)
       .field("referenceHeight", &Canvas::reference_height_)
       .field("match", &Canvas::match_)
+      .field("minimumWidth", &Canvas::minimum_width_)
       .field("planeDistance", &Canvas::plane_distance_)
       .field("sortingLayer", &Canvas::sorting_layer_)
       .field("sortingOrder", &Canvas::sorting_order_);
@@ -31,6 +32,7 @@ void Canvas::describe(ClassBuilder<Canvas>& c) {
     if (!(cv.reference_width_ > 0) || !(cv.reference_height_ > 0))
       return "fields referenceWidth, referenceHeight: must be greater than 0";
     if (!(cv.match_ >= 0 && cv.match_ <= 1)) return "field match: must be within 0..1";
+    if (!(cv.minimum_width_ >= 0)) return "field minimumWidth: must be 0 or more";
     return "";
   });
 }
@@ -52,6 +54,7 @@ float Canvas::scale_factor() const {
   Vec2 screen = screen_size(runtime());
   float m = std::clamp(match_, 0.f, 1.f);
   float s = std::pow(screen.x / reference_width_, 1 - m) * std::pow(screen.y / reference_height_, m);
+  if (minimum_width_ > 0) s = std::min(s, screen.x / minimum_width_);
   return std::isfinite(s) && s > 0 ? s : 1.f;
 }
 

@@ -4,7 +4,10 @@
 // Canvas units: with a screen of w x h pixels and a reference resolution of refW x refH, the scale
 // factor (screen pixels per canvas unit) is (w/refW)^(1-match) × (h/refH)^match, so match 0 keeps
 // the reference width, 1 the reference height, and values between interpolate logarithmically.
-// The canvas then measures w/s x h/s canvas units, centred on its object.
+// With a minimum width m > 0, s is at most w/m, so the canvas is never narrower than m canvas
+// units: on a screen much taller than the reference (a window turned upright) what was laid out
+// side by side still fits across, only smaller. The canvas then measures w/s x h/s canvas units,
+// centred on its object.
 //
 // Placement: the canvas puts its object at the main camera's position, `planeDistance` world
 // units in front of it (+z), unrotated, scaled so that one canvas unit is s / (camera pixels per
@@ -15,6 +18,7 @@
 // may sit under any object (one that survives scene loads, for instance); it follows whichever
 // camera is the main one. Without a main camera it stays where it is.
 // Data fields: "referenceWidth", "referenceHeight" (1920 x 1080), "match" (0..1, 0.5),
+// "minimumWidth" (canvas units, 0 = none),
 // "planeDistance" (0.01), "sortingLayer", "sortingOrder" (the draw order of all its graphics).
 #pragma once
 
@@ -83,6 +87,7 @@ class Canvas : public Component, public ScreenSizeListener {
 
   float reference_width_ = 1920, reference_height_ = 1080;
   float match_ = 0.5f;
+  float minimum_width_ = 0;
   float plane_distance_ = 0.01f;
   int sorting_layer_ = 0, sorting_order_ = 0;
   uint64_t laid_out_at_ = 0;  // the change stamp just after the last layout; 0: never laid out

@@ -8,6 +8,7 @@
 #include "game/shell/camera_fit.h"
 #include "game/shell/click_button_sound.h"
 #include "game/shell/click_play.h"
+#include "game/shell/finger_size_fit.h"
 #include "game/shell/difficulty_panel_script.h"
 #include "game/shell/hold_to_quit.h"
 #include "game/shell/main_scene_script.h"
@@ -45,6 +46,7 @@ void register_shell_classes() {
   register_class<CalculateAspectRatio>("CalculateAspectRatio");
   register_class<ResetPosition>("ResetPosition");
   register_class<BackgroundFit>("BackgroundFit");
+  register_class<FingerSizeFit>("FingerSizeFit");
 }
 
 }  // namespace tf

@@ -575,6 +575,22 @@ INSTANTIATE_TEST_SUITE_P(
                   {"T", "S", "R", "Q", "P"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Two touch areas at the same height that overlap: each takes the presses nearer its own centre,
+// whichever comes later in the scene; a higher one still takes the whole overlap.
+TEST_F(PhysicsTest, OverlappingAreasAtTheSameHeightGoToTheNearerCentre) {
+  Object* left = make("left", Kind::None, {0, 0, 0});
+  Object* right = make("right", Kind::None, {0.6f, 0, 0});  // boxes 1 wide: they share 0.1..0.5
+  struct Case {
+    float x;
+    Object* want;
+  } const cases[] = {{0.25f, left}, {0.35f, right}, {-0.4f, left}, {1.0f, right}};
+  for (const Case& c : cases) EXPECT_EQ(physics.hit_test({c.x, 0}), c.want) << c.x;
+  // A point with both boxes' centres equally far goes to the later one, as stacked boxes do.
+  EXPECT_EQ(physics.hit_test({0.3f, 0}), right);
+  left->add_component<SpriteRenderer>()->set_sorting_order(1);
+  EXPECT_EQ(physics.hit_test({0.45f, 0}), left);
+}
+
 TEST_F(PhysicsTest, HitTestSkipsWhatTakesNoPart) {
   Object* bottom = make("bottom", Kind::None, {0, 0, 0});
   Object* disabled = make("disabled", Kind::None, {0, 0, 0});

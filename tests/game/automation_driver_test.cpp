@@ -173,7 +173,14 @@ TEST_F(DriverTest, RepliesToEveryCommand) {
       {"tap Toggle", "ok"},
       {"get Toggle TapCount taps", "ok 1"},
       // Without an enabled collider, the sprite's bounds: the star is centred on its object.
-      {"find Sticker", "ok name=Sticker tag=- world=6,4 screen=1072,648 sprite=star"},
+      {"find Sticker", "ok name=Sticker tag=- world=6,4 screen=1072,648 sprite=star touch=1072,648,103.68,103.68"},
+      // What a press reaches: a button over the world, a collider's object, nothing.
+      {"hit 200 200", "ok Go"},
+      {"hit 136 648", "ok Toggle"},
+      {"hit 496 648", "ok -"},  // the disabled collider of Toggle takes nothing
+      {"hit 1200 100", "ok -"},
+      {"hit 200", "error wrong arguments for hit"},
+      {"hit x 2", "error hit needs X Y"},
       {"get Counter Counter#2 count", "error Counter has no component Counter#2"},
       {"get Counter Counter#x count", "error Counter#x: the n of Class#n is a whole number"},
       {"get Lamp Animator Nope", "error Animator has no field Nope"},
@@ -324,6 +331,7 @@ TEST_F(DriverTest, FindGivesScreenPositionFromTheBottomLeftAndLogComesInLines) {
   std::string go = d.execute("find Go").front();
   EXPECT_NE(go.find(" screen=200,200 "), std::string::npos) << go;  // its rect's centre, y up
   EXPECT_NE(go.find(" sprite=-"), std::string::npos) << go;
+  EXPECT_NE(go.find(" touch=200,200,200,200"), std::string::npos) << go;  // its rect: centre, size
   d.execute("log");
   d.execute("tap Go");
   auto log = d.execute("log");

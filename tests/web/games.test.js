@@ -121,6 +121,15 @@ class Game extends PageGame {
     fs.mkdirSync(kShots, { recursive: true });
     for (const shape of kShapes) {
       await this.turn(shape, pieces[0]);
+      // Held upright, a touch screen shows the turn picture over the game, which waits under it
+      // in the background: no frame runs until it is turned back.
+      const upright = shape.height > shape.width;
+      const turn = await this.run('find TurnDevice');
+      assert.strictEqual(turn.startsWith('ok'), upright, `${what} at ${shape.name}: find TurnDevice -> ${turn}`);
+      if (upright) {
+        await this.page.screenshot({ path: path.join(kShots, `${what}-${shape.name}.png`) });
+        continue;
+      }
       for (const piece of pieces) {
         const at = await this.where(piece, 5);
         assert.ok(at.x > 0 && at.x < shape.width && at.y > 0 && at.y < shape.height,

@@ -165,11 +165,16 @@ test('the browser build: Pair by touch, the star kept, sound after the first tap
   const drawable = () => page.evaluate(() => String([canvas.width, canvas.height]));
   const centre = async () => field(await game.ok('find Background'), 'page');
   assert.equal(await centre(), '512,384');
-  for (const [width, height, surface, middle] of [[768, 1024, '1536,2048', '384,512'], [1024, 768, '2048,1536', '512,384']]) {
-    await page.setViewportSize({ width, height });
-    await game.until(`the ${width}x${height} surface`, async () => (await drawable()) === surface, 10);
-    await game.until(`the background at the middle of the ${width}x${height} page`, async () => (await centre()) === middle, 10);
-  }
+  await page.setViewportSize({ width: 768, height: 1024 });
+  await game.until('the portrait surface', async () => (await drawable()) === '1536,2048', 10);
+  await game.until('the background at the middle of the portrait page', async () => (await centre()) === '384,512', 10);
+  // Held upright, the turn picture covers the game, which waits in the background (and saves,
+  // as it does there), and goes on once turned back.
+  assert.match(await game.run('find TurnDevice'), /^ok name=TurnDevice /);
+  await page.setViewportSize({ width: 1024, height: 768 });
+  await game.until('the landscape surface', async () => (await drawable()) === '2048,1536', 10);
+  await game.until('the background at the middle of the landscape page', async () => (await centre()) === '512,384', 10);
+  assert.equal(await game.run('find TurnDevice'), 'error not found');
 
   await game.scene('Title');
   // Phones' browsers hold sound back until the first tap; headless Chromium lets it start by itself
@@ -189,7 +194,7 @@ test('the browser build: Pair by touch, the star kept, sound after the first tap
 
   await game.touch('PairGameBtn', 'the difficulties', () => game.inScene('MemorySceneD'));
   await game.touch('Diff1Btn', 'the board', () => game.inScene('MemoryScene'));
-  assert.equal(await game.run('save Stars'), 'error absent', 'a fresh browser has no stars');
+  assert.equal(await game.run('save Stars'), 'ok 0', 'a fresh browser has no stars (saved when it was turned)');
 
   // Tiles by pair: a sprite's first letter names its pair.
   const pairs = new Map();

@@ -33,4 +33,9 @@ void HeadlessPlatform::resize(int width, int height) {
   queue_.push_back(ScreenResized{width, height});
 }
 
+void HeadlessPlatform::set_pixels_per_mm(float pixels_per_mm) {
+  pixels_per_mm_ = pixels_per_mm > 0 ? pixels_per_mm : 0;
+  queue_.push_back(ScreenResized{width_, height_});
+}
+
 }  // namespace tf

@@ -25,6 +25,7 @@ class HeadlessPlatform : public Platform {
 
   int screen_width() const override { return width_; }
   int screen_height() const override { return height_; }
+  float pixels_per_mm() const override { return pixels_per_mm_; }
   std::vector<InputEvent> poll_events() override;
   void present(const DrawList& list) override;
   bool screenshot(const DrawList& list, const std::string& file) override;
@@ -37,6 +38,9 @@ class HeadlessPlatform : public Platform {
   void push_event(InputEvent event) { queue_.push_back(std::move(event)); }
   /// Changes the screen size and queues the resize event.
   void resize(int width, int height);
+  /// Sets the pretended screen's density (pixels per millimetre; 0: unknown, the default) and
+  /// queues a resize event, as a window moved to another display would.
+  void set_pixels_per_mm(float pixels_per_mm);
   float frame_time() const { return frame_time_; }
   void set_frame_time(float seconds) { frame_time_ = seconds; }
   /// Advances the clock by one frame time (the host calls it once per frame).
@@ -48,6 +52,7 @@ class HeadlessPlatform : public Platform {
   Log& log_;
   int width_, height_;
   float frame_time_;
+  float pixels_per_mm_ = 0;
   double clock_ = 0;
   std::deque<InputEvent> queue_;
   TimedAudioDevice audio_;

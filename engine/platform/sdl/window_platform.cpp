@@ -166,6 +166,21 @@ SdlWindowPlatform::~SdlWindowPlatform() {
   if (video_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
+float SdlWindowPlatform::density(int window_w, int drawable_w) const {
+  if (window_w <= 0 || drawable_w <= 0) return 0;
+  float drawable_per_unit = static_cast<float>(drawable_w) / static_cast<float>(window_w);
+#ifdef __EMSCRIPTEN__
+  return drawable_per_unit / kMmPerCssPixel;
+#else
+  // Displays that do not know their size report nonsense (0, or thousands); 50..1000 dpi covers
+  // every real monitor, tablet and phone.
+  float dpi = 0;
+  int display = SDL_GetWindowDisplayIndex(window_.get());
+  if (display < 0 || SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) != 0 || !(dpi >= 50 && dpi <= 1000)) return 0;
+  return dpi / 25.4f * drawable_per_unit;
+#endif
+}
+
 bool SdlWindowPlatform::refresh_sizes() {
   int window_w = 0, window_h = 0, drawable_w = 0, drawable_h = 0;
   SDL_GetWindowSize(window_.get(), &window_w, &window_h);
@@ -176,6 +191,7 @@ bool SdlWindowPlatform::refresh_sizes() {
   events_.set_sizes(window_w, window_h, drawable_w, drawable_h);
   bool changed = drawable_w != drawable_w_ || drawable_h != drawable_h_;
   drawable_w_ = drawable_w;
+  pixels_per_mm_ = density(window_w, drawable_w);
   drawable_h_ = drawable_h;
   return changed;
 }

@@ -40,6 +40,12 @@ class SdlWindowPlatform : public Platform {
 
   int screen_width() const override { return drawable_w_; }
   int screen_height() const override { return drawable_h_; }
+  /// In a browser: drawable pixels per CSS pixel over the millimetres of a CSS pixel on a touch
+  /// screen (kMmPerCssPixel). Elsewhere: the display's DPI from SDL when it is believable, else 0.
+  float pixels_per_mm() const override { return pixels_per_mm_; }
+  /// What a CSS pixel measures on phones and tablets, where browsers size it for the hand (about
+  /// 1/160 inch; a desktop's nominal 1/96 inch would make touch targets too small).
+  static constexpr float kMmPerCssPixel = 0.16f;
   /// Pointer, back-key, quit, resize and background events since the last call, in order.
   std::vector<InputEvent> poll_events() override;
   /// Draws and presents `list`, unless it equals the last list presented and nothing has
@@ -74,6 +80,9 @@ class SdlWindowPlatform : public Platform {
   void set_background(bool background, std::vector<InputEvent>& out);
   /// Reads the window and drawable sizes; true when the drawable size changed.
   bool refresh_sizes();
+  /// Drawable pixels per millimetre for a window `window_w` screen units wide drawing `drawable_w`
+  /// pixels (see pixels_per_mm()).
+  float density(int window_w, int drawable_w) const;
   /// (Re)makes the software renderer on the window's surface and a canvas for it.
   bool use_window_surface(std::string& error);
   void present_changes(const DrawList& list);
@@ -88,6 +97,7 @@ class SdlWindowPlatform : public Platform {
   EventTranslator events_;
   PausableClock clock_;
   int drawable_w_ = 0, drawable_h_ = 0;
+  float pixels_per_mm_ = 0;
   bool background_ = false;
   DrawList last_;
   bool redraw_ = true;  // the next present draws even an unchanged list
