@@ -327,7 +327,17 @@ TEST_F(TouchAnswersTest, InTheOrchardBudsTreesAndTheBeeAnswerAndTheNudgeShowsThe
     if (target == "Bee") EXPECT_EQ(number("get Bee BeeFly loopCount"), 1);
   }
 
-  // The bee has passed every bud: the nudge finds the open flower alone.
+  // Once the bee has flown both ways it has passed every bud; then, whenever a flower is open, the
+  // nudge's turn finds the open flower alone. The bee makes a flower fruit within a few seconds,
+  // so whether a turn due 8 s after the last touch falls while one is open depends on the bee's
+  // pace at the screen's shape: the turn is called here, while one is.
+  for (int turns = 0, i = 0; turns < 2 && i < 60 * 20; ++i) {
+    const bool left = run("get Bee BeeFly facingLeft") == "ok true";
+    ok("frames 1");
+    if ((run("get Bee BeeFly facingLeft") == "ok true") != left) ++turns;
+  }
+  Nudge* nudge = object("PollinateGame")->get_component<Nudge>();
+  ASSERT_TRUE(nudge);
   for (int i = 0; i < 60 * 20; ++i) {
     ok("frames 1");
     std::string open;
@@ -335,12 +345,17 @@ TEST_F(TouchAnswersTest, InTheOrchardBudsTreesAndTheBeeAnswerAndTheNudgeShowsThe
       if (run("get " + b + " PollinateObjScript isFlower") == "ok true" &&
           run("get " + b + " PollinateObjScript isFruit") == "ok false")
         open = b;
-    if (open.empty() || tilt_of(open) != 0) continue;
+    if (open.empty()) continue;
+    const int before = nudge->nudgeCount;
+    nudge->NudgeNext();
+    ok("frames 2");
+    EXPECT_EQ(nudge->nudgeCount, before + 1);
+    EXPECT_NE(tilt_of(open), 0) << open << " is nudged";
     for (const std::string& b : words(run("list Bloom")))
       if (b != open) EXPECT_EQ(tilt_of(b), 0) << b << " is not nudged";
-    if (number("get PollinateGame Nudge nudgeCount") > 0) return;
+    return;
   }
-  ADD_FAILURE() << "no nudge of the open flower";
+  ADD_FAILURE() << "no flower opened";
 }
 
 // A soft answer that calls an operation must find it on its object when the scene loads.
