@@ -6,15 +6,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/anim/anim_module.h"
-#include "engine/audio/audio_module.h"
-#include "engine/input/input_module.h"
-#include "engine/physics/physics_module.h"
 #include "engine/platform/headless/headless_platform.h"
 #include "engine/platform/sdl/sdl_platform.h"
-#include "engine/render/render_module.h"
-#include "engine/save/save_system.h"
-#include "engine/ui/ui_module.h"
+#include "engine/setup/engine_setup.h"
 #include "game/game_module.h"
 
 namespace tf {
@@ -53,18 +47,6 @@ std::string GameHost::shutdown() {
   runtime_.reset();
   return shutdown_error_;
 }
-
-namespace {
-void register_all_classes() {
-  register_render_classes();
-  register_physics_classes();
-  register_anim_classes();
-  register_audio_classes();
-  register_input_classes();
-  register_ui_classes();
-  register_game_classes();
-}
-}  // namespace
 
 bool GameHost::build(const HostOptions& options, std::string& error) {
   options_ = options;
@@ -114,21 +96,12 @@ bool GameHost::build(const HostOptions& options, std::string& error) {
     if (!platform_) return false;
   }
 
-  register_all_classes();
-  rt.set_service<AssetFiles>(assets_.get());
-  install_saves(rt, *stores_);
-  rt.set_service<Platform>(platform_.get());
+  register_engine_classes();
+  register_game_classes();
   rt.set_scene_source(library_.get());
-  // Render and physics first: input looks both up. Within a frame step, systems run in this order.
-  RenderSystem& render = install_render(rt, *assets_);
-  install_physics(rt);
-  install_input(rt, *platform_);
-  install_audio(rt, platform_->audio());
-  install_ui(rt);
-  install_anim(rt, *assets_);
-  render.screen().set_size(platform_->screen_width(), platform_->screen_height());
+  EngineSystems engine = install_engine(rt, *platform_, *assets_, *stores_);
   // The headless backend draws only when a picture is asked for.
-  render.set_build_every_frame(!options.headless);
+  engine.render.set_build_every_frame(!options.headless);
 
   if (auto err = rt.load_scene_now(options.first_scene)) {
     error = "cannot start at scene " + options.first_scene + ": " + *err;

@@ -6,7 +6,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -16,6 +15,7 @@
 namespace tf {
 
 class Component;
+class DataValue;  // a value of scene data (engine/data/data_value.h)
 class Object;
 class Runtime;
 
@@ -28,8 +28,9 @@ class LoadContext {
  public:
   virtual ~LoadContext() = default;
   virtual Runtime& runtime() = 0;
-  /// An object of the file being loaded by slash-separated path from its roots
-  /// ("Canvas/Panel/HomeBtn"); nullptr when there is none.
+  /// An object by slash-separated path from the roots of the file the value was written in
+  /// ("Canvas/Panel/HomeBtn"; in a template, from its root), or of the scene being loaded with
+  /// "scene:" before the path; nullptr when there is none.
   virtual Object* object_at(std::string_view path) = 0;
 };
 
@@ -37,9 +38,9 @@ struct FieldInfo {
   std::string name;
   std::string type;  // for messages: "int", "list of object", ...
   /// Sets the field from its data value; returns "" or a message naming what is wrong.
-  std::function<std::string(Component&, const nlohmann::json&, LoadContext&)> load;
+  std::function<std::string(Component&, const DataValue&, LoadContext&)> load;
   /// The field's current value in the data's form.
-  std::function<nlohmann::json(const Component&)> save;
+  std::function<DataValue(const Component&)> save;
 };
 
 /// A check run after all fields of a loaded component are set; returns "" or a message.

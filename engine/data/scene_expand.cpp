@@ -54,7 +54,7 @@ bool Expansion::expand_objects(const nlohmann::json& objects) {
 
 bool Expansion::expand_template(const std::string& path) {
   bool several = false;
-  if (template_scope(path, "", 0, roots_, several) < 0) return false;
+  if (template_scope(path, "", 0, roots_, several, "") < 0) return false;
   if (several) return fail("", "", template_file(path) + ": a template of several objects can only be placed in a file");
   return true;
 }
@@ -73,18 +73,19 @@ bool Expansion::list(const nlohmann::json& j, int scope, const std::string& pare
 }
 
 bool Expansion::item(const nlohmann::json& j, int scope, const std::string& parent_path, int depth,
-                     std::vector<std::unique_ptr<Node>>& out) {
-  if (j.is_object() && j.contains("template")) return instance(j, scope, parent_path, depth, out);
-  auto n = plain(j, scope, parent_path, depth);
+                     std::vector<std::unique_ptr<Node>>& out, const std::string& as) {
+  if (j.is_object() && j.contains("template")) return instance(j, scope, parent_path, depth, out, as);
+  auto n = plain(j, scope, parent_path, depth, as);
   if (!n) return false;
   out.push_back(std::move(n));
   return true;
 }
 
-std::unique_ptr<Node> Expansion::plain(const nlohmann::json& j, int scope, const std::string& parent_path, int depth) {
+std::unique_ptr<Node> Expansion::plain(const nlohmann::json& j, int scope, const std::string& parent_path, int depth,
+                                        const std::string& as) {
   if (!j.is_object()) return fail(parent_path, "", "expected an object", scope), nullptr;
   std::string own = j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : "";
-  std::string here = join(parent_path, own);
+  std::string here = join(parent_path, as.empty() ? own : as);
   for (auto it = j.begin(); it != j.end(); ++it)
     if (!kObjectKeys.count(it.key())) return fail(here, "", "unknown key \"" + it.key() + "\"", scope), nullptr;
   if (depth >= kMaxDepth)
@@ -126,7 +127,7 @@ bool Expansion::components(Node& n, const nlohmann::json& list, int scope, const
 // Expands the template `tpath` into `roots` in a scope of its own and returns that scope (-1 on
 // error); `several` tells whether the file holds a list of objects rather than one.
 int Expansion::template_scope(const std::string& tpath, const std::string& parent_path, int depth,
-                              std::vector<std::unique_ptr<Node>>& roots, bool& several) {
+                              std::vector<std::unique_ptr<Node>>& roots, bool& several, const std::string& as) {
   std::string file = template_file(tpath);
   // A template that nests itself, directly or through others, would never end.
   if (auto loop = std::find(building_.begin(), building_.end(), tpath); loop != building_.end()) {
@@ -147,7 +148,7 @@ int Expansion::template_scope(const std::string& tpath, const std::string& paren
     ok = tj->size() == 1 ? list((*tj)["objects"], ts, parent_path, depth, roots)
                          : fail(parent_path, "", "expected {\"objects\": [...]} and no other key", ts);
   } else {
-    ok = item(*tj, ts, parent_path, depth, roots);
+    ok = item(*tj, ts, parent_path, depth, roots, as);
     if (ok && roots.size() != 1) ok = fail(parent_path, "", "the root of a template cannot be several objects", ts);
   }
   building_.pop_back();
@@ -157,19 +158,21 @@ int Expansion::template_scope(const std::string& tpath, const std::string& paren
 }
 
 bool Expansion::instance(const nlohmann::json& j, int scope, const std::string& parent_path, int depth,
-                         std::vector<std::unique_ptr<Node>>& out) {
+                         std::vector<std::unique_ptr<Node>>& out, const std::string& as) {
   if (!j["template"].is_string()) return fail(parent_path, "", "template: expected a template path", scope);
   std::string tpath = j["template"].get<std::string>();
   std::string own = j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : "";
+  std::string shown = as.empty() ? own : as;  // the name the object goes by in the loaded file
   for (auto it = j.begin(); it != j.end(); ++it)
-    if (!kObjectKeys.count(it.key())) return fail(join(parent_path, own.empty() ? tpath : own), "", "unknown key \"" + it.key() + "\"", scope);
+    if (!kObjectKeys.count(it.key()))
+      return fail(join(parent_path, shown.empty() ? tpath : shown), "", "unknown key \"" + it.key() + "\"", scope);
   if (j.contains("name") && !j["name"].is_string()) return fail(parent_path, "", "name: expected a text", scope);
   std::vector<std::unique_ptr<Node>> roots;
   bool several = false;
-  int ts = template_scope(tpath, parent_path, depth, roots, several);
+  int ts = template_scope(tpath, parent_path, depth, roots, several, shown);
   if (ts < 0) return false;
   std::string tname = several ? "" : roots.front()->name;  // the name the template's own paths start with
-  std::string at = several ? parent_path : join(parent_path, own.empty() ? tname : own);
+  std::string at = several ? parent_path : join(parent_path, shown.empty() ? tname : shown);
   if (several) {
     for (auto it = j.begin(); it != j.end(); ++it)
       if (it.key() != "template" && it.key() != "overrides")
@@ -194,7 +197,12 @@ bool Expansion::overrides(const nlohmann::json& j, int scope, int tscope, const 
     // Where the overridden object sits in the loaded file: the instance's path, then the rest.
     std::string path = tname.empty() ? join(at, rel) : at + (rel.size() > tname.size() ? rel.substr(tname.size()) : "");
     Node* n = scopes_[tscope].at(rel);
-    if (!n) return fail(at, "", "overrides: template " + tpath + " has no object at path " + rel, scope);
+    if (!n) {
+      std::string hint = !tname.empty() && rel.compare(0, tname.size() + 1, tname + "/") != 0 && rel != tname
+                             ? " (its paths start with its root, \"" + tname + "\")"
+                             : "";
+      return fail(at, "", "overrides: template " + tpath + " has no object at path " + rel + hint, scope);
+    }
     if (!it->is_object()) return fail(path, "", "overrides: expected an object", scope);
     if (!patch(*n, *it, scope, path)) return false;
   }
@@ -233,7 +241,7 @@ bool Expansion::override_fields(Node& n, const std::string& key, const nlohmann:
   if (auto hash = key.find('#'); hash != std::string::npos) {
     cls = key.substr(0, hash);
     std::string digits = key.substr(hash + 1);
-    if (digits.empty() || digits.size() > 3 || !std::all_of(digits.begin(), digits.end(), ::isdigit))
+    if (digits.empty() || digits.size() > 3 || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
       return fail(path, "", "overrides: \"" + key + "\": expected Class or Class#n", scope);
     nth = std::stoul(digits);
   }

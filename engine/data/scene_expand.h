@@ -40,7 +40,7 @@ struct Node {
   std::vector<ComponentSpec> components;
   std::vector<std::unique_ptr<Node>> children;
   bool omitted = false;  // left out of its instance: neither it nor its children are created
-  void* built = nullptr;  // the object made from it, set by the builder
+  Object* built = nullptr;  // the object made from it, set by the builder
 };
 
 /// Where references resolve: one per file being loaded and one per template instance. Paths are
@@ -75,15 +75,17 @@ class Expansion {
   bool fail(const std::string& path, const std::string& field, const std::string& what, int scope = 0);
 
  private:
+  // `as` is the name an instance gives the object, for the paths of messages ("" = its own).
   bool item(const nlohmann::json& j, int scope, const std::string& parent_path, int depth,
-            std::vector<std::unique_ptr<Node>>& out);
+            std::vector<std::unique_ptr<Node>>& out, const std::string& as = "");
   bool list(const nlohmann::json& j, int scope, const std::string& parent_path, int depth,
             std::vector<std::unique_ptr<Node>>& out);
-  std::unique_ptr<Node> plain(const nlohmann::json& j, int scope, const std::string& parent_path, int depth);
+  std::unique_ptr<Node> plain(const nlohmann::json& j, int scope, const std::string& parent_path, int depth,
+                              const std::string& as);
   bool instance(const nlohmann::json& j, int scope, const std::string& parent_path, int depth,
-                std::vector<std::unique_ptr<Node>>& out);
+                std::vector<std::unique_ptr<Node>>& out, const std::string& as);
   int template_scope(const std::string& tpath, const std::string& parent_path, int depth,
-                     std::vector<std::unique_ptr<Node>>& roots, bool& several);
+                     std::vector<std::unique_ptr<Node>>& roots, bool& several, const std::string& as);
   bool own_keys(Node& n, const nlohmann::json& j, int scope, const std::string& path);
   bool components(Node& n, const nlohmann::json& list, int scope, const std::string& path);
   bool overrides(const nlohmann::json& j, int scope, int tscope, const std::string& tpath, const std::string& at,

@@ -1,6 +1,6 @@
-#include "engine/physics/contact_tracker.h"
+#include "engine/physics/internal/contact_tracker.h"
 
-#include "engine/physics/body_kind.h"
+#include "engine/physics/internal/body_kind.h"
 
 namespace tf {
 namespace {

@@ -7,8 +7,8 @@
 #include "engine/core/object.h"
 #include "engine/physics/box_collider_2d.h"
 #include "engine/physics/contact_handler.h"
-#include "engine/physics/contact_tracker.h"
-#include "engine/physics/physics_world.h"
+#include "engine/physics/internal/contact_tracker.h"
+#include "engine/physics/internal/physics_world.h"
 
 namespace tf {
 

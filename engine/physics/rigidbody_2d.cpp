@@ -1,6 +1,7 @@
 #include "engine/physics/rigidbody_2d.h"
 
 #include "engine/data/class_builder.h"
+#include "engine/data/data_json.h"
 
 namespace tf {
 
@@ -13,7 +14,8 @@ const char* body_type_name(BodyType type) {
   return "Dynamic";
 }
 
-std::string FieldCodec<BodyType>::read(const nlohmann::json& j, BodyType& out, LoadContext&) {
+std::string FieldCodec<BodyType>::read(const DataValue& value, BodyType& out, LoadContext&) {
+  const nlohmann::json& j = json_of(value);
   constexpr const char* kExpected = "expected \"Dynamic\", \"Kinematic\" or \"Static\"";
   if (!j.is_string()) return kExpected;
   const std::string& text = j.get_ref<const std::string&>();
@@ -25,7 +27,7 @@ std::string FieldCodec<BodyType>::read(const nlohmann::json& j, BodyType& out, L
   return std::string(kExpected) + ", not \"" + text + "\"";
 }
 
-nlohmann::json FieldCodec<BodyType>::write(const BodyType& v) { return body_type_name(v); }
+DataValue FieldCodec<BodyType>::write(const BodyType& v) { return body_type_name(v); }
 
 void Rigidbody2D::describe(ClassBuilder<Rigidbody2D>& c) {
   c.field("bodyType", &Rigidbody2D::body_type).field("gravityScale", &Rigidbody2D::gravity_scale);

@@ -39,8 +39,8 @@ class Rigidbody2D : public Component {
 template <>
 struct FieldCodec<BodyType> {
   static constexpr const char* kType = "text";
-  static std::string read(const nlohmann::json& j, BodyType& out, LoadContext&);
-  static nlohmann::json write(const BodyType& v);
+  static std::string read(const DataValue& j, BodyType& out, LoadContext&);
+  static DataValue write(const BodyType& v);
 };
 
 }  // namespace tf

@@ -62,6 +62,7 @@ class SceneDataTest : public ::testing::Test {
         {"type": "Holder", "count": 7, "target": "Tile/Cover", "peer": "scene:Game"}],
         "children": [{"name": "Cover", "components": [{"type": "Holder", "count": 1}]}, {"name": "Face"}]})");
     assets.write("templates/Kit/Broken.json", R"({"name": "Broken", "components": [{"type": "Holder", "count": "x"}]})");
+    assets.write("templates/Kit/BadKey.json", R"({"name": "BadKey", "children": [{"name": "In", "colour": 1}]})");
     assets.write("templates/Kit/Shell.json", R"({"objects": [{"name": "Cam", "components": [{"type": "Holder"}]},
         {"name": "Canvas", "children": [{"name": "Home"}, {"name": "Sound", "components": [{"type": "Holder", "target": "Cam"}]}]}]})");
   }
@@ -168,6 +169,8 @@ TEST_F(SceneDataTest, EveryBadFileGivesOneMessageAndLoadsNothing) {
       // Instances and their overrides.
       {R"({"name": "A", "children": [{"template": "Prefabs/Star", "overrides": {"Star/Nope": {"active": false}}}]})",
        "scenes/Bad.json: A/Star: overrides: template Prefabs/Star has no object at path Star/Nope"},
+      {R"({"name": "A", "children": [{"template": "Kit/Tile", "overrides": {"Cover": {"active": false}}}]})",
+       "scenes/Bad.json: A/Tile: overrides: template Kit/Tile has no object at path Cover (its paths start with its root, \"Tile\")"},
       {R"({"name": "A", "children": [{"template": "Prefabs/Star", "name": "Big", "overrides": {"Star": {"Holder": {"nope": 1}}}}]})",
        "scenes/Bad.json: A/Big: Holder.nope: unknown field"},
       {R"({"name": "A", "children": [{"template": "Prefabs/Star", "overrides": {"Star": {"Holder": {"count": "x"}}}}]})",
@@ -185,6 +188,8 @@ TEST_F(SceneDataTest, EveryBadFileGivesOneMessageAndLoadsNothing) {
       {R"({"name": "A", "overrides": {}})", "scenes/Bad.json: A: overrides: only a template instance has overrides"},
       {R"({"name": "A", "children": [{"template": "Kit/Broken"}]})",
        "scenes/Bad.json: A/Broken: Holder.count: expected an integer (from templates/Kit/Broken.json)"},
+      {R"({"name": "A", "children": [{"template": "Kit/BadKey", "name": "Big"}]})",
+       "scenes/Bad.json: A/Big/In: unknown key \"colour\" (from templates/Kit/BadKey.json)"},
       // A template's references: to a scene object that is not there, to a child left out, and
       // to an object of the scene named without "scene:".
       {R"({"name": "A", "children": [{"template": "Kit/Tile"}]})",

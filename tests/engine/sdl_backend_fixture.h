@@ -19,14 +19,14 @@
 #include <vector>
 
 #include "engine/core/log.h"
-#include "engine/platform/sdl/damage.h"
-#include "engine/platform/sdl/picture_cache.h"
-#include "engine/platform/sdl/sdl_audio_device.h"
-#include "engine/platform/sdl/sdl_canvas.h"
-#include "engine/platform/sdl/sdl_events.h"
+#include "engine/platform/sdl/internal/damage.h"
+#include "engine/platform/sdl/internal/picture_cache.h"
+#include "engine/platform/sdl/internal/sdl_audio_device.h"
+#include "engine/platform/sdl/internal/sdl_canvas.h"
+#include "engine/platform/sdl/internal/sdl_events.h"
+#include "engine/platform/sdl/internal/text_cache.h"
+#include "engine/platform/sdl/internal/window_platform.h"
 #include "engine/platform/sdl/sdl_platform.h"
-#include "engine/platform/sdl/text_cache.h"
-#include "engine/platform/sdl/window_platform.h"
 #include "temp_assets.h"
 
 namespace tf::sdl_test {

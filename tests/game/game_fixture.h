@@ -13,6 +13,7 @@
 
 #include "app/automation_driver.h"
 #include "app/game_host.h"
+#include "game/games/game_table.h"
 
 namespace tf::test {
 
@@ -62,6 +63,16 @@ class GameTest : public ::testing::Test {
     std::string w;
     in >> w;  // "ok"
     while (in >> w) out.push_back(w);
+    return out;
+  }
+  /// The main menu and every game's scenes (its chooser first), from the table of games: the
+  /// scenes a child reaches from the menu.
+  static std::vector<std::string> menu_and_game_scenes() {
+    std::vector<std::string> out = {"MainScene"};
+    for (const GameRow& game : game_table()) {
+      if (game.chooser_scene) out.push_back(game.chooser_scene);
+      out.push_back(game.game_scene);
+    }
     return out;
   }
   /// The value of `key=` in a reply line like "ok name=a sprite=b".

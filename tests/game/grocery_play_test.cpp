@@ -305,6 +305,30 @@ TEST_F(GroceryPlayTest, DeliveriesRemoveTheFirstWantedItemSoundRightOrWrongAndSe
   }
 }
 
+// A served animal eats happily where it stands (munching, then its happy call) for a second
+// before it turns and trots out; the next animal follows as before, only that second later.
+TEST_F(GroceryPlayTest, AServedAnimalEatsHappilyBeforeItLeaves) {
+  open_from_menu(2);
+  until_order_open();
+  set_order({"Carrot"});
+  const std::string served = animal();
+  Animator* animator = rt().find(served)->get_component<Animator>();
+  heard();
+  deliver("Carrot");
+  ok("frames 1");
+  EXPECT_TRUE(animator->is_in_state("Eat"));
+  const Vec3 stands = rt().find(served)->local_position();
+  ok("wait 0.9");
+  EXPECT_TRUE(animator->is_in_state("Eat"));
+  EXPECT_NEAR(rt().find(served)->local_position().x, stands.x, 1e-4) << "it eats where it stood";
+  EXPECT_EQ(heard(), "ok sounds/correct sounds/progress sounds/munch sounds/munch sounds/animal_happy");
+  ok("wait 0.2");
+  EXPECT_TRUE(animator->is_in_state("WalkOut"));
+  ok("wait 1.6");
+  EXPECT_TRUE(!rt().find(served) || !animator->is_in_state("WalkOut")) << "out of sight, it has made way for the next";
+  until_order_open();
+}
+
 TEST_F(GroceryPlayTest, TheDraggedVegetableStaysOnTheScreenAtEveryShape) {
   struct Shape {
     int width, height;

@@ -232,7 +232,8 @@ TEST_F(StillScreenTest, TheGamesAndTheFarmPlayThroughOnAWindowThatRestsAndEveryS
     for (; rt().scene_name() != "MainScene" && rt().time() < shown_at + 30; ++frames) rest_then_frame(shown_at + 30);
     EXPECT_EQ(rt().scene_name(), "MainScene") << "the congratulations went home";
     if (!checking) {
-      EXPECT_LT(frames, (rt().time() - shown_at) * 60 / 2) << "they rested once the star had landed";
+      // A celebration is alive for as long as it is shown (the confetti falls): it rests not.
+      EXPECT_GT(frames, (rt().time() - shown_at) * 60 * 0.95) << "the congratulations asked for every frame";
     }
     EXPECT_EQ(run("save Stars"), "ok 1");
   }

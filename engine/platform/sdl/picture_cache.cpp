@@ -1,4 +1,4 @@
-#include "engine/platform/sdl/picture_cache.h"
+#include "engine/platform/sdl/internal/picture_cache.h"
 
 #include <SDL_image.h>
 

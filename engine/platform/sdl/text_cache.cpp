@@ -1,4 +1,4 @@
-#include "engine/platform/sdl/text_cache.h"
+#include "engine/platform/sdl/internal/text_cache.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-// engine/physics/physics_world.h — internal to engine_physics: the Box2D world and the bodies and
+// engine/physics/internal/physics_world.h — internal to engine_physics: the Box2D world and the bodies and
 // fixtures made for the scene's objects and colliders, kept in step with their transforms.
 #pragma once
 
@@ -12,7 +12,7 @@
 
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
-#include "engine/physics/body_kind.h"
+#include "engine/physics/internal/body_kind.h"
 
 namespace tf {
 

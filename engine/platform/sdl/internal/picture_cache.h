@@ -1,4 +1,4 @@
-// engine/platform/sdl/picture_cache.h — the textures of the pictures a renderer draws.
+// engine/platform/sdl/internal/picture_cache.h — the textures of the pictures a renderer draws.
 // A bitmap (PNG) is loaded once. A vector picture (SVG) is rasterised at the size the screen shows
 // it, rounded up to a size step, and kept per step: a picture that grows or shrinks a little (an
 // animation) keeps its texture; one that is shown much larger or smaller (a window resize) gets a
@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "engine/data/asset_files.h"
-#include "engine/platform/sdl/sdl_handles.h"
+#include "engine/platform/sdl/internal/sdl_handles.h"
 
 namespace tf::sdl {
 

@@ -1,4 +1,4 @@
-// engine/physics/contact_tracker.h — internal to engine_physics: which pairs of colliders touch,
+// engine/physics/internal/contact_tracker.h — internal to engine_physics: which pairs of colliders touch,
 // and which of them are new since the last step. It records Box2D's contact begins during the
 // step (nothing else happens inside Box2D) and tests the pairs that Box2D ignores itself.
 #pragma once
