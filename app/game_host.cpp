@@ -38,14 +38,48 @@ GameHost::~GameHost() {
 std::string GameHost::shutdown() {
   if (!runtime_) return shutdown_error_;
   // Whatever was not saved yet gets its chance while the runtime (whose log the stores write to)
-  // still exists; then the runtime goes.
+  // still exists; then the runtime goes. A second copy's progress is meant to stay in memory; any
+  // other store that could not write has lost this session's changes.
   runtime_->make_current();
-  for (SaveStore* store : {game_store_.get(), preferences_.get()})
-    if (!store->flush() && !store->keeps_memory_only())
-      shutdown_error_ += (shutdown_error_.empty() ? "" : "; ") + std::string("could not save ") + store->path() +
-                         " (" + files_.last_error() + "): the progress of this session is lost";
+  for (SaveStore* store : {game_store_.get(), preferences_.get()}) {
+    if (store->flush() || second_copy_) continue;
+    const std::string why = store->keeps_memory_only() ? store->memory_only_reason() : files_.last_error();
+    shutdown_error_ += (shutdown_error_.empty() ? "" : "; ") + std::string("could not save ") + store->path() +
+                       " (" + why + "): the progress of this session is lost";
+  }
   runtime_.reset();
   return shutdown_error_;
+}
+
+void GameHost::open_saves(const std::string& save_dir) {
+  Log& log = runtime_->log();
+  // One copy of the game per save folder writes: a second copy plays with what was saved, keeps
+  // its own progress in memory only, and says so (merging two children's stars is not guessed at).
+  // A folder that cannot be written is said at once, not at the first save: the game plays with
+  // what was saved, and its end reports what could not be kept.
+  std::string unwritable;
+  if (!files_.create_directories(save_dir)) {
+    unwritable = files_.last_error();
+  } else {
+    switch (files_.lock_folder(save_dir)) {
+      case FileSystem::FolderLock::Held: break;
+      case FileSystem::FolderLock::HeldElsewhere:
+        second_copy_ = true;
+        log.warning("save folder " + save_dir + " is in use by another copy of the game (" + files_.last_error() +
+                    "): this copy plays, but saves nothing");
+        break;
+      case FileSystem::FolderLock::Unwritable: unwritable = files_.last_error(); break;
+    }
+  }
+  if (!unwritable.empty())
+    log.warning("save folder " + save_dir + " cannot be written (" + unwritable +
+                "): the game plays, but nothing of this session is saved");
+  game_store_ = std::make_unique<SaveStore>(files_, log, save_dir, "save.json");
+  preferences_ = std::make_unique<SaveStore>(files_, log, save_dir, "preferences.json");
+  for (SaveStore* store : {game_store_.get(), preferences_.get()}) {
+    if (second_copy_) store->keep_in_memory_only("another copy of the game saves here");
+    if (!unwritable.empty()) store->keep_in_memory_only("the save folder cannot be written: " + unwritable);
+  }
 }
 
 bool GameHost::build(const HostOptions& options, std::string& error) {
@@ -63,20 +97,7 @@ bool GameHost::build(const HostOptions& options, std::string& error) {
   rt.log().set_echo_level(options.verbose ? LogLevel::Debug : LogLevel::Warning);
 
   std::string save_dir = options.save_dir.empty() ? user_data_dir("tinyfarm") : options.save_dir;
-  // One copy of the game per save folder writes: a second copy plays with what was saved, keeps
-  // its own progress in memory only, and says so (merging two children's stars is not guessed at).
-  bool second_copy = false;
-  if (files_.create_directories(save_dir) && !files_.lock_folder(save_dir)) {
-    second_copy = true;
-    rt.log().warning("save folder " + save_dir + " is in use by another copy of the game (" + files_.last_error() +
-                     "): this copy plays, but saves nothing");
-  }
-  game_store_ = std::make_unique<SaveStore>(files_, rt.log(), save_dir, "save.json");
-  preferences_ = std::make_unique<SaveStore>(files_, rt.log(), save_dir, "preferences.json");
-  if (second_copy) {
-    game_store_->keep_in_memory_only("another copy of the game saves here");
-    preferences_->keep_in_memory_only("another copy of the game saves here");
-  }
+  open_saves(save_dir);
   stores_ = std::make_unique<SaveStores>(SaveStores{*game_store_, *preferences_});
 
   if (options.headless) {

@@ -205,6 +205,11 @@ void PhysicsWorld::write_back(Runtime& rt) {
   }
 }
 
+b2Body* PhysicsWorld::body_of(const Object& o) {
+  auto it = bodies_.find(key_of(o.ref()));
+  return it == bodies_.end() ? nullptr : it->second.body;
+}
+
 bool PhysicsWorld::remove_collider(uint32_t serial) {
   auto it = fixtures_.find(serial);
   if (it == fixtures_.end()) return false;

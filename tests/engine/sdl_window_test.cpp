@@ -147,15 +147,41 @@ TEST(SdlWindowStart, NoDisplayFailsWithAMessageThatPointsToHeadless) {
   }
 }
 
-TEST(SdlWindowStart, FontMissingFromTheAssetsFallsBackToTheSystemFontAndSaysSo) {
+// A label font that is missing from the assets or damaged there: the system's copy stands in, and
+// the log says which file and why. The window starts either way.
+TEST(SdlWindowStart, AFontMissingOrDamagedInTheAssetsFallsBackToTheSystemFontAndSaysSo) {
   use_windowless_drivers();
-  BackendAssets assets(/*with_fonts=*/false);
-  Log log;
-  std::string error;
-  std::unique_ptr<Platform> platform = create_sdl_platform(SdlOptions{"t", 64, 64}, assets.files(), log, error);
-  if (!platform && error.find("renderer") != std::string::npos) GTEST_SKIP() << error;
-  ASSERT_TRUE(platform) << error;
-  EXPECT_TRUE(log.contains(std::string("fonts/") + sdl::kRegularFontFile)) << "the log names the missing font";
+  struct Case {
+    const char* what;
+    void (*lay)(const std::string& font_file);
+    const char* says;
+  };
+  const Case cases[] = {
+      {"missing", [](const std::string&) {}, "is not in the assets"},
+      {"empty", [](const std::string& f) { std::ofstream(f, std::ios::binary); }, "in the assets is empty"},
+      {"garbage", [](const std::string& f) { std::ofstream(f, std::ios::binary) << std::string("\0\1\0\0 not a font", 16); },
+       "in the assets cannot be opened"},
+      {"a FIFO", [](const std::string& f) { ::mkfifo(f.c_str(), 0644); }, "in the assets is not a regular file"},
+      {"a folder", [](const std::string& f) { std::filesystem::create_directory(f); }, "in the assets is not a regular file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    BackendAssets assets(/*with_fonts=*/false);
+    std::filesystem::create_directories(assets.root() + "/fonts");
+    for (const char* font : {sdl::kRegularFontFile, sdl::kBoldFontFile}) c.lay(assets.root() + "/fonts/" + font);
+    Log log;
+    std::string error;
+    std::unique_ptr<Platform> platform = create_sdl_platform(SdlOptions{"t", 64, 64}, assets.files(), log, error);
+    if (!platform && error.find("renderer") != std::string::npos) GTEST_SKIP() << error;
+    ASSERT_TRUE(platform) << error;
+    for (const char* font : {sdl::kRegularFontFile, sdl::kBoldFontFile}) {
+      const std::string head = std::string("font fonts/") + font + " " + c.says;
+      const auto line = std::find_if(log.lines().begin(), log.lines().end(),
+                                     [&](const std::string& l) { return l.find(head) != std::string::npos; });
+      ASSERT_NE(line, log.lines().end()) << head;
+      EXPECT_NE(line->find(std::string("; using ") + sdl::kSystemFontDir + font), std::string::npos) << *line;
+    }
+  }
 }
 
 }  // namespace

@@ -39,6 +39,8 @@ class PhysicsWorld {
   void step(float dt);
   /// Writes dynamic bodies' poses back to their objects.
   void write_back(Runtime& rt);
+  /// The body made for `o`, or nullptr when it has none (as of the last follow_scene).
+  b2Body* body_of(const Object& o);
   /// Removes a collider's fixture; false when it had none.
   bool remove_collider(uint32_t serial);
 

@@ -6,6 +6,9 @@
 #include "engine/core/object.h"
 #include "engine/core/runtime.h"
 #include "engine/data/class_builder.h"
+#include "engine/render/camera.h"
+#include "engine/render/rect.h"
+#include "engine/render/sprite_renderer.h"
 #include "game/shell/sound_manager.h"
 
 namespace tf {
@@ -60,6 +63,7 @@ void BeeFly::update() {
   }
   CheckWhereToFace();
   if (loopTime_ >= 0) loop_step();
+  KeepOnScreen();
 }
 
 void BeeFly::fly_leg() {
@@ -80,6 +84,33 @@ void BeeFly::fly_leg() {
       spawnTimer = resetSpawnTimer;
     }
   }
+}
+
+namespace {
+
+// How far a span [lo, hi] must move to lie inside [min, max]; 0 when it does, or cannot.
+float shift_inside(float lo, float hi, float min, float max) {
+  if (hi - lo > max - min) return 0;
+  if (lo < min) return min - lo;
+  if (hi > max) return max - hi;
+  return 0;
+}
+
+}  // namespace
+
+void BeeFly::KeepOnScreen() {
+  Camera* camera = main_camera(runtime());
+  const auto* sprite = object().get_component<SpriteRenderer>();
+  if (!camera || !sprite || !sprite->sprite()) return;
+  const Rect view = camera->visible_world_rect();
+  const Rect bee = sprite->world_bounds();
+  const Vec2 back{shift_inside(bee.min.x, bee.max.x, view.min.x, view.max.x),
+                  shift_inside(bee.min.y, bee.max.y, view.min.y, view.max.y)};
+  if (back == Vec2{}) return;
+  object().set_position(object().position() + Vec3{back.x, back.y, 0});
+  // At a side of the screen the bee hovers until its turn, which starts there if it has not yet
+  // (a goal beyond the side would otherwise never be reached).
+  if ((back.x > 0 && facingLeft) || (back.x < 0 && !facingLeft)) startTimer = true;
 }
 
 // ---- the child's part ----

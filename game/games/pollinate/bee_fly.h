@@ -19,6 +19,9 @@
 // Loop() (a tap on the bee, through its SoftAnswer) flies it round one loop of `loopSeconds` over
 // its flight, turning with the loop, with `loopSound` at `loopVolume`; a Loop during a loop does
 // nothing.
+// The whole bee stays on the screen at every shape: where its picture would reach past an edge
+// of the main camera's view (the flight on past a goal near a screen's side), it is moved back
+// inside; at a side it hovers until its turn, whose timer starts there if it has not yet.
 #pragma once
 
 #include "engine/audio/audio_clip.h"
@@ -107,6 +110,9 @@ class BeeFly : public Component, public IConstantMove {
   void MoveLeft();
   void MoveRight();
   void CheckWhereToFace();
+  /// Moves the bee back inside the main camera's view where its picture reaches past an edge, and
+  /// starts the turn at a side.
+  void KeepOnScreen();
   /// The wobble's step of this frame, world units.
   float wobble_step() const;
   /// True once the bee's local x lies at or beyond the goal of the leg it flies.
