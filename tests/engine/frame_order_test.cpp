@@ -194,6 +194,21 @@ TEST_F(FrameTest, HiddenObjectAwakesAndStartsWhenFirstShown) {
   EXPECT_EQ(calls, (std::vector<std::string>{"h.start", "h.update", "h.late"}));
 }
 
+TEST_F(FrameTest, DisabledComponentStartsOnlyOnceEnabled) {
+  Object* o = make("d");
+  auto* recorder = o->get_component<Recorder>();
+  recorder->set_enabled(false);
+  rt.awaken(*o);
+  calls.clear();
+  rt.run_frame(1 / 60.f);
+  rt.run_frame(1 / 60.f);
+  EXPECT_TRUE(calls.empty()) << "neither Start nor Update while disabled";
+  recorder->set_enabled(true);
+  calls.clear();
+  rt.run_frame(1 / 60.f);
+  EXPECT_EQ(calls, (std::vector<std::string>{"d.start", "d.update", "d.late"}));
+}
+
 TEST_F(FrameTest, ShownThenHiddenAtOnceHasAwokenButNotStarted) {
   Object* o = make("t");
   rt.awaken(*o);

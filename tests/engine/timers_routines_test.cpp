@@ -46,6 +46,25 @@ TEST_F(TimersTest, CallLaterByNameOnceAndRepeatingOnNominalSchedule) {
     EXPECT_NEAR(t->calls[i] - start, 0.25 * (i + 1), 1 / 60.0 + 1e-6) << i;
 }
 
+// Frames that do not divide the interval: each next time is counted from the due time, so the
+// calls keep their schedule instead of slipping by a frame each time.
+TEST_F(TimersTest, RepeatingCallKeepsItsScheduleWhenFramesDoNotDivideTheInterval) {
+  auto* t = rt.spawn("t")->add_component<Ticker>();
+  const double start = rt.time();
+  rt.timers().call_later(*t, "Tick", 0.25f, 0.25f);
+  for (int i = 0; i < 10; ++i) rt.run_frame(0.1f);
+  ASSERT_EQ(t->calls.size(), 4u) << "at 0.25, 0.5, 0.75 and 1.0 s";
+  for (size_t i = 0; i < t->calls.size(); ++i) EXPECT_NEAR(t->calls[i] - start, 0.25 * (i + 1), 0.1 + 1e-6) << i;
+}
+
+// A repeating call due several times within one frame runs once for each due time.
+TEST_F(TimersTest, RepeatingCallDueSeveralTimesInOneFrameRunsForEach) {
+  auto* t = rt.spawn("t")->add_component<Ticker>();
+  rt.timers().call_later(*t, "Tick", 0.02f, 0.02f);
+  rt.run_frame(0.1f);
+  EXPECT_EQ(t->calls.size(), 5u);
+}
+
 TEST_F(TimersTest, RepeatingCallMayCancelItselfAndCancelAllStopsEverything) {
   auto* t = rt.spawn("t")->add_component<Ticker>();
   t->stop_after = 2;
@@ -111,6 +130,26 @@ TEST_F(RoutinesTest, RunsSynchronouslyToFirstWaitAndZeroWaitResumesNextFrame) {
   rt.run_frame(1 / 60.f);
   EXPECT_EQ(steps.back(), "end");
   EXPECT_EQ(rt.routine_count(), 0u);
+}
+
+// Started from an Update, a routine's zero wait still ends in the next frame, not in the same
+// frame's routine step.
+class RoutineStarter : public Component {
+ public:
+  bool started = false;
+  void update() override {
+    if (started) return;
+    started = true;
+    runtime().start_routine(*this, Steps(0));
+  }
+};
+
+TEST_F(RoutinesTest, ARoutineStartedInUpdateResumesInTheNextFrame) {
+  rt.spawn("s")->add_component<RoutineStarter>();
+  rt.run_frame(1 / 60.f);  // the first Update starts the routine
+  EXPECT_EQ(steps, (std::vector<std::string>{"begin"}));
+  rt.run_frame(1 / 60.f);
+  EXPECT_EQ(steps, (std::vector<std::string>{"begin", "after wait"}));
 }
 
 TEST_F(RoutinesTest, WaitResumesOnTime) {

@@ -97,6 +97,20 @@ TEST_F(BarnTest, APressOpensBothDoorsOnASurpriseThatHidesWhenTheyHaveClosed) {
   EXPECT_TRUE(doors_in("Closed")) << "no opening left over from the press while open";
 }
 
+// The close countdown starts afresh for each opening: the third swing stays open as long as the
+// first, however soon after the last closing the door is pressed again.
+TEST_F(BarnTest, EveryOpeningWaitsItsFullTimeBeforeTheDoorsClose) {
+  for (int opening = 1; opening <= 3; ++opening) {
+    SCOPED_TRACE("opening " + std::to_string(opening));
+    ok("tap BarnDoorLeft");
+    const double pressed = now() - kFrame;  // the press came in the tap's first frame
+    ASSERT_TRUE(until([&] { return doors_in("Closing"); }, 5));
+    EXPECT_NEAR(now() - pressed, 3.0, 2 * kFrame);
+    ASSERT_TRUE(until([&] { return doors_in("Closed"); }, 2));
+    frame();
+  }
+}
+
 TEST_F(BarnTest, EverySurpriseComesUpOverSeededPresses) {
   for (uint64_t seed : {1u, 7u}) {
     SCOPED_TRACE("seed " + std::to_string(seed));

@@ -3,6 +3,7 @@
 // silent and back, refusing the radio and the chickens while it plays; and the music's volume
 // after a farm left during the disco.
 #include <cmath>
+#include <set>
 #include <string>
 
 #include "engine/anim/animator.h"
@@ -175,6 +176,45 @@ TEST_F(CoopTest, TheDiscoFollowsItsTimelineAndTheMusicComesBackWhenItEnds) {
   ok("wait 3");
   ok("tap ChickenStand1");
   EXPECT_EQ(eggs(), 1);
+}
+
+// The dance waits its 2.5 s at every disco, not only the first: the countdown starts again once
+// the music has stopped.
+TEST_F(CoopTest, ASecondDiscoWaitsItsDelayBeforeTheDance) {
+  Animator& dance = *any("ChickenRegulars")->get_component<Animator>();
+  for (int disco = 1; disco <= 2; ++disco) {
+    SCOPED_TRACE("disco " + std::to_string(disco));
+    ok("down " + screen_of("ChickenRadio"));
+    const double t0 = now();
+    ok("up");
+    ASSERT_TRUE(coop_sounding());
+    ASSERT_TRUE(until([&] { return dance.enabled(); }, 4));
+    EXPECT_NEAR(now() - t0, 2.5, 2 * kFrame);
+    ASSERT_TRUE(until([&] { return !coop_sounding(); }, 20));
+    frames(2);
+    ASSERT_FALSE(dance.enabled());
+  }
+}
+
+// The spotlights take their colours from the first entries of the colour list, one per light in
+// use: with four lights and five colours, the fifth never shows, and each of the four does.
+TEST_F(CoopTest, TheSpotlightsAreColouredOnlyAmongTheColoursOfTheLightsInUse) {
+  ASSERT_EQ(coop().spotlightList.size(), 4u);
+  ASSERT_EQ(coop().spotlightColorList.size(), 5u);
+  std::set<std::string> allowed;
+  for (size_t i = 0; i < 4; ++i) allowed.insert(coop().spotlightColorList[i].get()->name);
+  std::set<std::string> seen;
+  ok("tap ChickenRadio");
+  for (int i = 0; i < 60 * 30 && coop_sounding(); ++i) {
+    frame();
+    for (int i = 1; i <= 4; ++i) {
+      Object* light = any("Spotlight" + std::to_string(i))->child(0);
+      if (!light->active_in_hierarchy()) continue;
+      const Sprite* s = light->get_component<SpriteRenderer>()->sprite();
+      if (s) seen.insert(s->name);
+    }
+  }
+  EXPECT_EQ(seen, allowed);
 }
 
 TEST_F(CoopTest, AFarmLeftDuringTheDiscoLeavesTheMusicAsTheFarmFoundIt) {

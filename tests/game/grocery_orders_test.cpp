@@ -85,6 +85,37 @@ TEST_F(GroceryOrdersTest, EachDifficultyOrdersItsItemsAndWinsAfterItsOrdersOverM
   }
 }
 
+// At the hardest difficulty an order of four is drawn in groups of one kind: a first group of one
+// or two, then the rest one by one. So over many orders the first two items are of one kind far
+// more often than by chance (half the orders start with a pair, the others match one time in
+// five), the first three rarely are, and the later items match only by chance.
+TEST_F(GroceryOrdersTest, TheHardestOrderIsAFirstGroupOfOneOrTwoThenSingleItems) {
+  open(3, 7);
+  ok("wait 1.6");
+  ASSERT_TRUE(game().grocery);
+  constexpr int kOrders = 300;
+  int first_two = 0, first_three = 0, second_third = 0, last_two = 0;
+  for (int order = 0; order < kOrders; ++order) {
+    for (const ObjectRef& ref : game().spawned) ref.get()->destroy();
+    game().spawned.clear();
+    ok("frames 1");
+    game().GroceryOrders();
+    const auto n = items();
+    ASSERT_EQ(n.size(), 4u);
+    first_two += n[0] == n[1];
+    first_three += n[0] == n[1] && n[1] == n[2];
+    second_third += n[1] == n[2];
+    last_two += n[2] == n[3];
+  }
+  const auto share = [&](int count) { return static_cast<double>(count) / kOrders; };
+  // Expected: 0.6, 0.12, 0.2, 0.2 (five kinds).
+  EXPECT_GT(share(first_two), 0.45) << "a first group of two is drawn about half the time";
+  EXPECT_LT(share(first_two), 0.75);
+  EXPECT_LT(share(first_three), 0.22) << "no first group of three";
+  EXPECT_LT(share(second_third), 0.32) << "the second group is a single item";
+  EXPECT_LT(share(last_two), 0.32) << "so are the last ones";
+}
+
 TEST_F(GroceryOrdersTest, ADifficultyOutsideOneToThreeIsLoggedOnceAndPlaysAsThree) {
   start("GroceryScene");
   size_t lines = 0;

@@ -140,6 +140,85 @@ TEST_F(GroceryPlayTest, APressPicksTheVegetableOfItsCrateAndOnlyThat) {
   EXPECT_EQ(run("scene"), "ok GroceryScene");
 }
 
+// A press picks by the first three letters of the name of what it lands on: every vegetable whose
+// name holds them is shown; a name shorter than three letters picks nothing. The crate is renamed
+// so that the rule, not the scene's names, decides.
+TEST_F(GroceryPlayTest, APressPicksEveryVegetableHoldingTheFirstThreeLettersOfTheName) {
+  struct Case {
+    const char* crate;  // the name the carrot crate is given
+    std::vector<std::string> shown;
+  };
+  const Case cases[] = {
+      {"CarrotCrate", {"Carrot"}},
+      {"Car", {"Carrot"}},             // exactly three letters
+      {"Ca", {}},                      // shorter: nothing, though "Carrot" holds it
+      {"Carbon", {"Carrot"}},          // only the first three count
+      {"Carpet", {"Carrot"}},
+      {"atom", {"Tomato", "Potato"}},  // anywhere in the vegetable's name, and all of them
+      {"Eggs", {"Eggplant"}},
+      {"xCarrot", {}},
+  };
+  open_from_menu(2);
+  until_order_open();
+  set_order({"Broccoli", "Broccoli", "Broccoli"});
+  Object* crate = rt().find("CarrotCrate");
+  ASSERT_NE(crate, nullptr);
+  const std::string point = at("CarrotCrate");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.crate);
+    crate->set_name(c.crate);
+    ok("down " + point);
+    EXPECT_EQ(shown_vegetables(), c.shown);
+    ok("up");
+    ok("frames 1");  // the release frame follows the finger to where it lifted
+    EXPECT_EQ(shown_vegetables(), std::vector<std::string>{});
+  }
+}
+
+// A vegetable dropped on the animal matches an order item holding the first (length of the
+// animal's name - 1) letters of the vegetable's name; an animal whose name is longer than the
+// vegetable's by two or more takes nothing. The animal and the vegetable are renamed so that the
+// rule decides.
+TEST_F(GroceryPlayTest, AnAnimalMatchesByTheFirstLettersOfTheVegetableAsLongAsItsOwnNameLessOne) {
+  struct Case {
+    const char* animal;     // its new name (kept "Animal..." so the scene still finds it)
+    const char* vegetable;  // the tomato's new name
+    const char* heard;
+    bool taken;  // the tomato of the order goes
+  };
+  const Case cases[] = {
+      {"Animal1", "Tomato", "ok sounds/correct", true},    // 6 letters of 6
+      {"Animal1", "TomatoX", "ok sounds/correct", true},   // 6 of 7: the seventh is not read
+      {"Animal1", "Tomatx", "ok sounds/wrong", false},
+      {"Animal", "Tomatx", "ok sounds/correct", true},     // 5 letters: "Tomat"
+      {"Animal12", "Tomato", "ok", false},                 // 7 letters of a 6-letter name: ignored
+      {"Animal1234", "Tomato", "ok", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.animal) + " takes " + c.vegetable);
+    open_from_menu(2);
+    until_order_open();
+    set_order({"Tomato", "Carrot"});
+    Object* shown_animal = rt().find(animal());
+    ASSERT_NE(shown_animal, nullptr);
+    shown_animal->set_name(c.animal);
+    Object* tomato = nullptr;
+    for (const ObjectRef& ref : game().vegetableList)
+      if (ref.get() && ref.get()->name() == "Tomato") tomato = ref.get();
+    ASSERT_NE(tomato, nullptr);
+    tomato->set_name(c.vegetable);
+    heard();
+    ok("down " + at("TomatoCrate"));
+    ok("move " + at(c.animal));
+    ok("frames 1");
+    ok("up");
+    EXPECT_EQ(heard(), c.heard);
+    const std::vector<std::string> left =
+        c.taken ? std::vector<std::string>{"OrderCarrot"} : std::vector<std::string>{"OrderTomato", "OrderCarrot"};
+    EXPECT_EQ(order(), left);
+  }
+}
+
 TEST_F(GroceryPlayTest, TheDriversPointOfEachCrateAndAnimalLiesWellInsideItsCollider) {
   for (const auto& [w, h] : {std::pair{1280, 720}, std::pair{1560, 720}, std::pair{768, 1024}}) {
     SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));

@@ -166,6 +166,48 @@ TEST_F(GrowControllerTest, TheSameAnimalTwiceWithPlantsPickedWhileTheHoseIsOut) 
   EXPECT_EQ(draws, 2) << "the one animal drawn for each call";
 }
 
+// The hose follows a dragging finger along the bottom edge only: wherever the finger goes, up the
+// screen or past a side, the hose stays on the ground and 30 px inside each side.
+TEST_F(GrowControllerTest, TheDraggedHoseStaysOnTheGroundAndWithinItsMargins) {
+  struct Case {
+    int width, height;
+  };
+  for (const Case& c : {Case{1280, 720}, Case{768, 1024}}) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    start("GrowScene", c.width, c.height);
+    ASSERT_TRUE(until([&] { return shown("SpeechBubble") && state() == 1; }, 10));
+    ASSERT_TRUE(until([&] { return !PlantDecider::SeedName.empty(); }, 1));
+    PlantDecider::SeedName = "carrot";
+    frames(1);
+    for (int i = 0; i < 5; ++i) ok("tap seedbag");
+    ASSERT_TRUE(until([&] { return shown("Hose"); }, 0.5));
+    Object* hose = rt().find("Hose");
+    Camera* cam = main_camera(rt());
+    auto hose_screen = [&] { return cam->world_to_screen(hose->position()); };
+    const float w = static_cast<float>(c.width), h = static_cast<float>(c.height);
+    struct Step {
+      float x, y;  // the finger, in pixels from the bottom left
+      float want_x;
+    };
+    const Step steps[] = {
+        {w / 2, h * 0.6f, w / 2},  // up the screen
+        {10, h * 0.3f, 30},        // inside the left margin
+        {-50, 40, 30},             // off the screen
+        {w - 5, h - 5, w - 30},    // the top right corner
+        {w + 80, 20, w - 30},
+        {200, 5, 200},
+    };
+    ok("down " + std::to_string(hose_screen().x) + " 40");
+    for (const Step& s : steps) {
+      SCOPED_TRACE("finger at " + std::to_string(s.x) + "," + std::to_string(s.y));
+      ok("move " + std::to_string(s.x) + " " + std::to_string(s.y));
+      EXPECT_NEAR(hose_screen().x, s.want_x, 0.5);
+      EXPECT_NEAR(hose_screen().y, 0, 0.5) << "on the ground";
+    }
+    ok("up");
+  }
+}
+
 // At the longest frame the runtime allows, every state the animals report is still seen, for more
 // than one frame: the order after a serving can be planted.
 TEST_F(GrowControllerTest, AtTheLongestFrameEveryReportedStateIsSeenInTurn) {

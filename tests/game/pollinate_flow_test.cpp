@@ -215,6 +215,41 @@ TEST_F(PollinateFlowTest, OnceEveryBudIsFruitTheBeeGoesAndTheHarvestBegins) {
   EXPECT_EQ(harvester->position(), rest);
 }
 
+// The basket is an ordinary collider in the orchard: it takes fruit only once the picking hand is
+// out. Before that, a flower or fruit the basket lies over (a small screen puts them close) stays
+// on its tree; after, the same overlap puts the fruit in and counts it.
+TEST_F(PollinateFlowTest, TheBasketTakesFruitOnlyWhileThePickingHandIsShown) {
+  struct Case {
+    const char* what;
+    bool harvest;  // every bud made fruit first
+    int counted;
+  };
+  const Case cases[] = {
+      {"an open flower under the basket before the harvest", false, 0},
+      {"a fruit under the basket during the harvest", true, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    open(1);
+    Object* target = nullptr;
+    if (c.harvest) {
+      ripen_all();
+      host().frame();
+      ASSERT_TRUE(game().harvester.active());
+      target = buds()[0];
+    } else {
+      until([&] { return (target = open_flower()) != nullptr; });
+      host().frame();
+      ASSERT_FALSE(game().harvester.active());
+      ASSERT_TRUE(collider_on(target)) << "the flower waits for the bee";
+    }
+    game().basket.get()->set_position(target->position());
+    for (int i = 0; i < 10; ++i) host().frame();
+    EXPECT_EQ(game().harvestCount, c.counted);
+    EXPECT_EQ(target->active_self(), c.counted == 0);
+  }
+}
+
 TEST_F(PollinateFlowTest, BasketLooks) {
   struct Case {
     int objects;

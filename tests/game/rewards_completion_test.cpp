@@ -269,14 +269,19 @@ TEST_F(CompletionTest, ClosingTheAppOrLeavingTheSceneDuringTheAwardKeepsEverySta
   struct Case {
     const char* how;
     bool quits;
-  } const cases[] = {{"the app closed", true}, {"the back key", false}};
+    bool before_any_star;  // left in the screen's first frame, before a star has set off
+  } const cases[] = {{"the app closed", true, false},
+                     {"the back key", false, false},
+                     {"the app closed at once", true, true},
+                     {"the back key at once", false, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.how);
     start_game(3);  // on the save of the case before
     const int before = player().StarAmount();
     bool left = false;
     hook = [&] {
-      if (!left && player().StarAmount() == before + 1) {  // one star in, two to come
+      // One star in and two to come, or none set off yet.
+      if (!left && (c.before_any_star || player().StarAmount() == before + 1)) {
         if (c.quits) host().headless()->push_event(QuitRequested{});
         else ok("back");  // this controller sits on the main menu: back to the title
         left = true;
