@@ -257,8 +257,17 @@ async function grow(game) {
     // A seed a touch, until the bag has planted the order and the hose comes out.
     while (!(await hoseOut())) {
       const planted = await game.count('Plant_');
-      await game.touch('seedbag', `seed ${planted + 1} planted`,
-                       async () => (await game.count('Plant_')) > planted || (await hoseOut()), 5);
+      const answered = async () => (await game.count('Plant_')) > planted || (await hoseOut());
+      // The bag waits while the last animal still eats and the next one walks in: a touch then
+      // gets no seed, and a child touches again.
+      for (let tries = 1; ; ++tries) {
+        try {
+          await game.touch('seedbag', `seed ${planted + 1} planted`, answered, 5);
+          break;
+        } catch (error) {
+          if (tries === 3) throw error;
+        }
+      }
     }
     const seeds = await game.count('Plant_');
     assert.ok(seeds === 3 || seeds === 5, `the order is 3 or 5 seeds (${seeds} planted)`);
