@@ -74,6 +74,9 @@ class SdlWindowPlatform : public Platform {
   void set_background(bool background, std::vector<InputEvent>& out);
   /// Reads the window and drawable sizes; true when the drawable size changed.
   bool refresh_sizes();
+  bool open_window(const SdlOptions& options, std::string& error);
+  /// A GPU renderer for the window, else SDL's software one (with a warning).
+  bool create_gpu_renderer(Uint32 vsync, std::string& error);
   /// (Re)makes the software renderer on the window's surface and a canvas for it.
   bool use_window_surface(std::string& error);
   void present_changes(const DrawList& list);
