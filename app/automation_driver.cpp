@@ -1,24 +1,55 @@
 #include "app/automation_driver.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "app/game_host.h"
 #include "app/object_probe.h"
 #include "engine/audio/audio_system.h"
+#include "engine/core/utf8.h"
 #include "engine/platform/headless/headless_platform.h"
 
 namespace tf {
 namespace {
 
-std::vector<std::string> split(const std::string& line) {
+// The words of a line, split at white space. A word that starts with a double quote runs to the
+// next one, spaces and all (an object named "Main Camera"); inside it, \" is a quote and \\ a
+// backslash. Nothing, with `error` set, when a quote is not closed or is followed by more of a word.
+std::optional<std::vector<std::string>> split(const std::string& line, std::string& error) {
   std::vector<std::string> out;
-  std::istringstream in(line);
-  std::string w;
-  while (in >> w) out.push_back(w);
+  const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; };
+  size_t i = 0;
+  while (i < line.size()) {
+    if (space(line[i])) {
+      ++i;
+      continue;
+    }
+    std::string word;
+    if (line[i] != '"') {
+      while (i < line.size() && !space(line[i])) word += line[i++];
+      out.push_back(std::move(word));
+      continue;
+    }
+    bool closed = false;
+    for (++i; i < line.size() && !closed; ++i) {
+      if (line[i] == '\\' && i + 1 < line.size() && (line[i + 1] == '"' || line[i + 1] == '\\')) word += line[++i];
+      else if (line[i] == '"') closed = true;
+      else word += line[i];
+    }
+    if (!closed) {
+      error = "a quoted name is not closed";
+      return std::nullopt;
+    }
+    if (i < line.size() && !space(line[i])) {
+      error = "a quoted name must end its word";
+      return std::nullopt;
+    }
+    out.push_back(std::move(word));
+  }
   return out;
 }
 
@@ -34,6 +65,7 @@ bool parse_number(const std::string& s, double& out) {
 constexpr long long kMaxFrames = 36000;
 constexpr double kMaxWaitSeconds = 600;
 constexpr long long kMaxSide = 4096;
+constexpr long long kMaxFps = 240;
 // Words of the command echoed in a reply are cut to this many characters.
 constexpr size_t kMaxEcho = 40;
 
@@ -64,15 +96,15 @@ std::string escape_newlines(const std::string& s) {
 }
 
 std::optional<nlohmann::ordered_json> stored_value(const SaveStore& store, const std::string& key) {
-  if (auto v = store.get_int(key)) return nlohmann::ordered_json(*v);
-  if (auto v = store.get_bool(key)) return nlohmann::ordered_json(*v);
-  if (auto v = store.get_string(key)) return nlohmann::ordered_json(*v);
-  if (auto v = store.get_map(key)) {
+  // find(): what the store holds, without counting as the game's read of it.
+  const SaveValue* value = store.find(key);
+  if (!value) return std::nullopt;
+  if (const auto* map = std::get_if<SaveMap>(value)) {
     nlohmann::ordered_json m = nlohmann::ordered_json::object();
-    for (const auto& [k, val] : *v) m[k] = val;
+    for (const auto& [k, val] : *map) m[k] = val;
     return m;
   }
-  return std::nullopt;
+  return std::visit([](const auto& v) { return nlohmann::ordered_json(v); }, *value);
 }
 
 }  // namespace
@@ -102,13 +134,24 @@ const AutomationDriver::Command* AutomationDriver::command(const std::string& na
       {"screenshot", {1, 1, &D::screenshot}}, {"size", {2, 2, &D::size}},
       {"back", {0, 0, &D::back}},     {"quit", {0, 0, &D::quit}},
       {"heard", {0, 0, &D::heard}},   {"background", {1, 1, &D::background}},
+      {"fps", {1, 1, &D::fps}},       {"steps", {1, kMaxSteps * 3, &D::steps}},
   };
   auto it = commands.find(name);
   return it == commands.end() ? nullptr : &it->second;
 }
 
 std::vector<std::string> AutomationDriver::execute(const std::string& line) {
-  auto words = split(line);
+  // A reply is text for whoever reads it: bytes of the command that are not UTF-8 are replaced.
+  Reply replies = run_command(line);
+  for (std::string& reply : replies) reply = valid_utf8(reply);
+  return replies;
+}
+
+AutomationDriver::Reply AutomationDriver::run_command(const std::string& line) {
+  std::string split_error;
+  const auto split_words = split(line, split_error);
+  if (!split_words) return one("error " + split_error);
+  const Words& words = *split_words;
   if (words.empty()) return one("error empty command");
   const Command* c = command(words[0]);
   if (!c) return one("error unknown command " + echo(words[0]));
@@ -148,8 +191,47 @@ AutomationDriver::Reply AutomationDriver::wait(const Words& w) {
   double s;
   if (!parse_number(w[1], s) || s < 0 || s > kMaxWaitSeconds)
     return one("error wait needs seconds from 0 to " + format_number(kMaxWaitSeconds));
+  // Seconds of play: a frame longer than the runtime's clamp advances the game by the clamp only.
   float ft = headless() ? headless()->frame_time() : host_.options().frame_time;
+  ft = std::min(ft, host_.runtime().max_frame_time());
   run_frames(static_cast<long long>(std::ceil(s / ft - 1e-9)));
+  return one("ok");
+}
+
+AutomationDriver::Reply AutomationDriver::fps(const Words& w) {
+  long long n;
+  if (!parse_count(w[1], n) || n < 1 || n > kMaxFps)
+    return one("error fps needs a whole number from 1 to " + std::to_string(kMaxFps));
+  if (!headless()) return one("error needs the headless backend");
+  headless()->set_frame_time(1.0f / static_cast<float>(n));
+  return one("ok");
+}
+
+AutomationDriver::Reply AutomationDriver::steps(const Words& w) {
+  if (!headless()) return one("error needs the headless backend");
+  // Everything is read before anything is queued: a malformed list changes nothing.
+  std::vector<InputEvent> events;
+  Vec2 at = pointer_px_;
+  for (size_t i = 1; i < w.size();) {
+    if (w[i] == "up") {
+      events.push_back(PointerReleased{0, at});
+      ++i;
+      continue;
+    }
+    double x, y;
+    if ((w[i] != "down" && w[i] != "move") || i + 2 >= w.size() || !parse_number(w[i + 1], x) ||
+        !parse_number(w[i + 2], y))
+      return one("error steps needs down X Y, move X Y or up, at word " + std::to_string(i));
+    at = {static_cast<float>(x), static_cast<float>(host_.platform().screen_height() - y)};
+    if (w[i] == "down") events.push_back(PointerPressed{0, at});
+    else events.push_back(PointerMoved{0, at});
+    i += 3;
+  }
+  if (events.size() > kMaxSteps)
+    return one("error steps takes at most " + std::to_string(kMaxSteps) + " steps");
+  for (InputEvent& e : events) headless()->push_event(std::move(e));
+  pointer_px_ = at;
+  run_frames(1);
   return one("ok");
 }
 

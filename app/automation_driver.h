@@ -3,10 +3,13 @@
 // Screen positions are pixels with the origin at the bottom-left, y up; numbers print with at
 // most 3 decimals. Commands:
 //   scene | load NAME | frames N | wait SECONDS | tap NAME | down X Y | move X Y | up
+//   steps down X Y | move X Y | up ... (queued together: the next frame's poll takes them all)
+//   fps N (the headless frame time is 1/N s)
 //   find NAME | list [TEXT] | get NAME Component[#n] field | save KEY | pref KEY | log
 //   heard | screenshot FILE | size W H | back | background on|off | quit
-// A malformed command gets `error ...` and changes nothing. Same seed + same commands = same
-// replies.
+// A name with spaces is written in double quotes (`get "Main Camera" Camera orthographicSize`).
+// A malformed command gets `error ...` and changes nothing. Replies are valid UTF-8 (bytes of the
+// command that are not are replaced by U+FFFD). Same seed + same commands = same replies.
 #pragma once
 
 #include <cstdint>
@@ -37,6 +40,7 @@ class AutomationDriver {
     Reply (AutomationDriver::*run)(const Words& words);
   };
   static const Command* command(const std::string& name);
+  Reply run_command(const std::string& line);
   void run_frames(long long n);
   /// The headless backend, or nullptr (the pointer, size and back commands need it).
   HeadlessPlatform* headless();
@@ -59,6 +63,11 @@ class AutomationDriver {
   Reply back(const Words&);
   Reply quit(const Words&);
   Reply background(const Words&);
+  Reply fps(const Words&);
+  Reply steps(const Words&);  // steps down X Y move X Y ... up
+
+  /// Most pointer steps one `steps` command may queue.
+  static constexpr size_t kMaxSteps = 200;
 
   GameHost& host_;
   bool quit_ = false;

@@ -6,15 +6,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/anim/anim_module.h"
-#include "engine/audio/audio_module.h"
-#include "engine/input/input_module.h"
-#include "engine/physics/physics_module.h"
 #include "engine/platform/headless/headless_platform.h"
 #include "engine/platform/sdl/sdl_platform.h"
-#include "engine/render/render_module.h"
-#include "engine/save/save_system.h"
-#include "engine/ui/ui_module.h"
+#include "engine/setup/engine_setup.h"
 #include "game/game_module.h"
 
 namespace tf {
@@ -44,12 +38,15 @@ GameHost::~GameHost() {
 std::string GameHost::shutdown() {
   if (!runtime_) return shutdown_error_;
   // Whatever was not saved yet gets its chance while the runtime (whose log the stores write to)
-  // still exists; then the runtime goes.
+  // still exists; then the runtime goes. A second copy's progress is meant to stay in memory; any
+  // other store that could not write has lost this session's changes.
   runtime_->make_current();
-  for (SaveStore* store : {game_store_.get(), preferences_.get()})
-    if (!store->flush() && !store->keeps_memory_only())
-      shutdown_error_ += (shutdown_error_.empty() ? "" : "; ") + std::string("could not save ") + store->path() +
-                         " (" + files_.last_error() + "): the progress of this session is lost";
+  for (SaveStore* store : {game_store_.get(), preferences_.get()}) {
+    if (store->flush() || second_copy_) continue;
+    const std::string why = store->keeps_memory_only() ? store->memory_only_reason() : files_.last_error();
+    shutdown_error_ += (shutdown_error_.empty() ? "" : "; ") + std::string("could not save ") + store->path() +
+                       " (" + why + "): the progress of this session is lost";
+  }
   runtime_.reset();
   return shutdown_error_;
 }
@@ -58,17 +55,38 @@ namespace {
 // The preferences that remember how the window draws on this machine (SdlOptions::remembered).
 constexpr const char* kDrawingMachine = "drawing.machine";
 constexpr const char* kDrawingInSoftware = "drawing.software";
-
-void register_all_classes() {
-  register_render_classes();
-  register_physics_classes();
-  register_anim_classes();
-  register_audio_classes();
-  register_input_classes();
-  register_ui_classes();
-  register_game_classes();
-}
 }  // namespace
+
+void GameHost::open_saves(const std::string& save_dir) {
+  Log& log = runtime_->log();
+  // One copy of the game per save folder writes: a second copy plays with what was saved, keeps
+  // its own progress in memory only, and says so (merging two children's stars is not guessed at).
+  // A folder that cannot be written is said at once, not at the first save: the game plays with
+  // what was saved, and its end reports what could not be kept.
+  std::string unwritable;
+  if (!files_.create_directories(save_dir)) {
+    unwritable = files_.last_error();
+  } else {
+    switch (files_.lock_folder(save_dir)) {
+      case FileSystem::FolderLock::Held: break;
+      case FileSystem::FolderLock::HeldElsewhere:
+        second_copy_ = true;
+        log.warning("save folder " + save_dir + " is in use by another copy of the game (" + files_.last_error() +
+                    "): this copy plays, but saves nothing");
+        break;
+      case FileSystem::FolderLock::Unwritable: unwritable = files_.last_error(); break;
+    }
+  }
+  if (!unwritable.empty())
+    log.warning("save folder " + save_dir + " cannot be written (" + unwritable +
+                "): the game plays, but nothing of this session is saved");
+  game_store_ = std::make_unique<SaveStore>(files_, log, save_dir, "save.json");
+  preferences_ = std::make_unique<SaveStore>(files_, log, save_dir, "preferences.json");
+  for (SaveStore* store : {game_store_.get(), preferences_.get()}) {
+    if (second_copy_) store->keep_in_memory_only("another copy of the game saves here");
+    if (!unwritable.empty()) store->keep_in_memory_only("the save folder cannot be written: " + unwritable);
+  }
+}
 
 bool GameHost::build(const HostOptions& options, std::string& error) {
   options_ = options;
@@ -85,20 +103,7 @@ bool GameHost::build(const HostOptions& options, std::string& error) {
   rt.log().set_echo_level(options.verbose ? LogLevel::Debug : LogLevel::Warning);
 
   std::string save_dir = options.save_dir.empty() ? user_data_dir("tinyfarm") : options.save_dir;
-  // One copy of the game per save folder writes: a second copy plays with what was saved, keeps
-  // its own progress in memory only, and says so (merging two children's stars is not guessed at).
-  bool second_copy = false;
-  if (files_.create_directories(save_dir) && !files_.lock_folder(save_dir)) {
-    second_copy = true;
-    rt.log().warning("save folder " + save_dir + " is in use by another copy of the game (" + files_.last_error() +
-                     "): this copy plays, but saves nothing");
-  }
-  game_store_ = std::make_unique<SaveStore>(files_, rt.log(), save_dir, "save.json");
-  preferences_ = std::make_unique<SaveStore>(files_, rt.log(), save_dir, "preferences.json");
-  if (second_copy) {
-    game_store_->keep_in_memory_only("another copy of the game saves here");
-    preferences_->keep_in_memory_only("another copy of the game saves here");
-  }
+  open_saves(save_dir);
   stores_ = std::make_unique<SaveStores>(SaveStores{*game_store_, *preferences_});
 
   if (options.headless) {
@@ -128,21 +133,12 @@ bool GameHost::build(const HostOptions& options, std::string& error) {
     if (!platform_) return false;
   }
 
-  register_all_classes();
-  rt.set_service<AssetFiles>(assets_.get());
-  install_saves(rt, *stores_);
-  rt.set_service<Platform>(platform_.get());
+  register_engine_classes();
+  register_game_classes();
   rt.set_scene_source(library_.get());
-  // Render and physics first: input looks both up. Within a frame step, systems run in this order.
-  RenderSystem& render = install_render(rt, *assets_);
-  install_physics(rt);
-  install_input(rt, *platform_);
-  install_audio(rt, platform_->audio());
-  install_ui(rt);
-  install_anim(rt, *assets_);
-  render.screen().set_size(platform_->screen_width(), platform_->screen_height());
+  EngineSystems engine = install_engine(rt, *platform_, *assets_, *stores_);
   // The headless backend draws only when a picture is asked for.
-  render.set_build_every_frame(!options.headless);
+  engine.render.set_build_every_frame(!options.headless);
 
   if (auto err = rt.load_scene_now(options.first_scene)) {
     error = "cannot start at scene " + options.first_scene + ": " + *err;

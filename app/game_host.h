@@ -41,7 +41,8 @@ class GameHost {
   void run(uint64_t max_frames);
   /// Ends the game: both stores write what is left, then the runtime is torn down. Returns "" or
   /// a message saying which save could not be written (the caller reports it and exits with an
-  /// error); a second copy of the game that keeps memory only is no error. Nothing but stores()
+  /// error), also when the save folder could not be written from the start and the session changed
+  /// something; a second copy of the game that keeps memory only is no error. Nothing but stores()
   /// may be used afterwards; the destructor calls it when not done.
   std::string shutdown();
 
@@ -63,6 +64,8 @@ class GameHost {
  private:
   GameHost() = default;
   bool build(const HostOptions& options, std::string& error);
+  /// Opens both stores on `save_dir`, taking the folder's lock.
+  void open_saves(const std::string& save_dir);
 
   HostOptions options_;
   std::unique_ptr<AssetFiles> assets_;
@@ -82,6 +85,7 @@ class GameHost {
   double rest_from_ = 0, rest_span_ = 0, rest_until_ = 0;
   bool rest_ = false;
   std::string shutdown_error_;
+  bool second_copy_ = false;  // another copy of the game holds the save folder
   // Declared last: destroyed first, while everything its components use still exists.
   std::unique_ptr<Runtime> runtime_;
 };

@@ -5,12 +5,7 @@
 #include "game/behaviours/drag_classes.h"
 #include "game/behaviours/movers_classes.h"
 #include "game/behaviours/touch_classes.h"
-#include "game/farm/farm_attraction_classes.h"
-#include "game/farm/farm_classes.h"
-#include "game/games/grocery/grocery_classes.h"
-#include "game/games/grow/grow_classes.h"
-#include "game/games/pair/pair_classes.h"
-#include "game/games/pollinate/pollinate_classes.h"
+#include "game/games/game_table.h"
 #include "game/parents/parents_classes.h"
 #include "game/rewards/rewards_classes.h"
 #include "game/shell/shell_classes.h"
@@ -20,18 +15,14 @@ namespace tf {
 void register_game_classes() {
   register_shell_classes();
   register_rewards_classes();
-  register_pair_classes();
   register_mover_classes();
-  register_pollinate_classes();
   register_drag_classes();
-  register_grocery_classes();
   register_animation_event_classes();
-  register_grow_classes();
-  register_farm_classes();
   register_click_relay_classes();
-  register_farm_attraction_classes();
   register_touch_classes();
   register_parents_classes();
+  // Each game's own classes, from the table of games.
+  for (const GameRow& game : game_table()) game.register_classes();
 }
 
 }  // namespace tf

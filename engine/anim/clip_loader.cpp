@@ -5,15 +5,11 @@
 #include <memory>
 
 #include "engine/core/component.h"
+#include "engine/data/data_json.h"
 #include "engine/data/field_codec.h"
 #include "engine/data/json_read.h"
 
 namespace tf {
-
-KeyValue& KeyValue::operator=(const nlohmann::json& v) {
-  value_ = std::make_shared<const nlohmann::json>(v);
-  return *this;
-}
 
 namespace {
 using namespace json_read;
@@ -147,15 +143,15 @@ std::string read_field_numbers(const nlohmann::json& v, const std::string& type,
     key.numbers = {n};
   } else if (type == "vector2") {
     Vec2 p;
-    err = FieldCodec<Vec2>::read(v, p, ctx);
+    err = FieldCodec<Vec2>::read(view_of(v), p, ctx);
     key.numbers = {p.x, p.y};
   } else if (type == "vector3") {
     Vec3 p;
-    err = FieldCodec<Vec3>::read(v, p, ctx);
+    err = FieldCodec<Vec3>::read(view_of(v), p, ctx);
     key.numbers = {p.x, p.y, p.z};
   } else {
     Color col;
-    err = FieldCodec<Color>::read(v, col, ctx);
+    err = FieldCodec<Color>::read(view_of(v), col, ctx);
     key.numbers = {col.r, col.g, col.b, col.a};
   }
   return err;
@@ -205,14 +201,14 @@ class KeyReader {
         return err;
       }
       case ValueForm::Active:
-        key.value = v;
+        key.value = data_value(v);
         return v.is_boolean() ? "" : "expected true or false";
       case ValueForm::FieldNumbers:
         return read_field_numbers(v, field_->type, ctx_, key);
       case ValueForm::FieldStepped:
-        key.value = v;
+        key.value = data_value(v);
         if (!scratch_) return "";
-        return field_->load(*scratch_, v, ctx_);
+        return field_->load(*scratch_, key.value, ctx_);
     }
     return "";
   }

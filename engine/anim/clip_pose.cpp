@@ -2,10 +2,9 @@
 
 #include <algorithm>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/object.h"
 #include "engine/core/runtime.h"
+#include "engine/data/data_json.h"
 
 namespace tf {
 namespace {
@@ -41,17 +40,17 @@ Vec3 with_channels(Vec3 v, const AnimCurve& c, const std::vector<float>& numbers
   return v;
 }
 
-nlohmann::json field_value(const AnimCurve& c, const Component& comp, const FieldInfo& f, double t) {
+DataValue field_value(const AnimCurve& c, const Component& comp, const FieldInfo& f, double t) {
   if (c.keys.front().numbers.empty()) return c.keys[stepped_key(c, t)].value;
   std::vector<float> numbers = sample_numbers(c, t);
   if (!c.channels.empty()) {
-    nlohmann::json whole = f.save(comp);
+    nlohmann::json whole = json_of(f.save(comp));
     auto channel = static_cast<size_t>(c.channels.front());
     if (whole.is_array() && channel < whole.size()) whole[channel] = numbers.front();
-    return whole;
+    return data_value(std::move(whole));
   }
   if (numbers.size() == 1) return numbers.front();
-  return nlohmann::json(numbers);
+  return data_value(nlohmann::json(numbers));
 }
 
 }  // namespace
@@ -127,7 +126,7 @@ void ClipPose::apply_curve(const AnimCurve& c, Binding& b, double t, Runtime& rt
       o->set_local_scale(with_channels(o->local_scale(), c, sample_numbers(c, t)));
       return;
     case CurveProperty::Active:
-      o->set_active(c.keys[stepped_key(c, t)].value.get<bool>());
+      o->set_active(c.keys[stepped_key(c, t)].value.as_bool());
       return;
     case CurveProperty::Field:
       break;

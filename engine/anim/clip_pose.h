@@ -1,6 +1,6 @@
 // engine/anim/clip_pose.h — the curves of one clip bound to one animated object, and the writing of
 // their values at a clip time: local position, rotation (Euler degrees) and scale, a child's active
-// flag, and component fields through the class registry (FieldInfo::load with a JSON value).
+// flag, and component fields through the class registry (FieldInfo::load with a DataValue).
 // Targets are held as handles: a target destroyed since binding is skipped, never touched.
 #pragma once
 

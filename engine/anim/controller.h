@@ -6,13 +6,13 @@
 
 #include <cstddef>
 #include <memory>
-#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/component_class.h"
+#include "engine/data/data_value.h"
 
 namespace tf {
 
@@ -53,31 +53,12 @@ struct AnimState {
 
 enum class CurveProperty { Position, Rotation, Scale, Active, Field };
 
-/// A stepped key's value as the data wrote it, kept whole for the field's own reader. Held by
-/// pointer, so that this header (and the Animator's, which scripts include) needs only the JSON
-/// library's declarations.
-class KeyValue {
- public:
-  KeyValue() = default;
-  /// No value, as a key of an interpolated curve has.
-  KeyValue(std::nullptr_t) {}  // NOLINT: written as `nullptr` where keys are put together in code
-  KeyValue& operator=(const nlohmann::json& v);
-  /// The value; only for keys that were given one.
-  operator const nlohmann::json&() const { return *value_; }
-  // J keeps the call dependent, so it compiles where the JSON type is complete.
-  template <class T, class J = nlohmann::json>
-  T get() const {
-    return static_cast<const J&>(*value_).template get<T>();
-  }
-
- private:
-  std::shared_ptr<const nlohmann::json> value_;
-};
-
 struct AnimKey {
   double time = 0;
   std::vector<float> numbers;  // interpolated curves
-  KeyValue value;              // stepped curves
+  /// Stepped curves: the value as the data wrote it, kept whole for the field's own reader (null
+  /// for a key of an interpolated curve).
+  DataValue value;
 };
 
 /// What one curve animates on the animated object or on one of its descendants.

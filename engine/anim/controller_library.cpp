@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/runtime.h"
+#include "engine/data/data_json.h"
 
 namespace tf {
 
@@ -33,11 +34,12 @@ ControllerLoad ControllerLibrary::get(std::string_view path) {
   return load;
 }
 
-nlohmann::json FieldCodec<ControllerRef>::write(const ControllerRef& v) {
-  return v.path.empty() ? nlohmann::json() : nlohmann::json(v.path);
+DataValue FieldCodec<ControllerRef>::write(const ControllerRef& v) {
+  return v.path.empty() ? DataValue() : DataValue(v.path);
 }
 
-std::string FieldCodec<ControllerRef>::read(const nlohmann::json& j, ControllerRef& out, LoadContext& ctx) {
+std::string FieldCodec<ControllerRef>::read(const DataValue& value, ControllerRef& out, LoadContext& ctx) {
+  const nlohmann::json& j = json_of(value);
   if (j.is_null()) {
     out = {};
     return "";

@@ -49,8 +49,8 @@ struct ControllerRef {
 template <>
 struct FieldCodec<ControllerRef> {
   static constexpr const char* kType = "animation controller";
-  static std::string read(const nlohmann::json& j, ControllerRef& out, LoadContext& ctx);
-  static nlohmann::json write(const ControllerRef& v);
+  static std::string read(const DataValue& j, ControllerRef& out, LoadContext& ctx);
+  static DataValue write(const ControllerRef& v);
 };
 
 }  // namespace tf

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/data/data_json.h"
+
 namespace tf {
 
 std::optional<AudioClipRef> find_clip(const AssetFiles& files, std::string_view name) {
@@ -13,7 +15,8 @@ std::optional<AudioClipRef> find_clip(const AssetFiles& files, std::string_view 
   return std::nullopt;
 }
 
-std::string FieldCodec<AudioClipRef>::read(const nlohmann::json& j, AudioClipRef& out, LoadContext& ctx) {
+std::string FieldCodec<AudioClipRef>::read(const DataValue& value, AudioClipRef& out, LoadContext& ctx) {
+  const nlohmann::json& j = json_of(value);
   if (j.is_null()) {
     out = {};
     return "";
@@ -28,8 +31,8 @@ std::string FieldCodec<AudioClipRef>::read(const nlohmann::json& j, AudioClipRef
   return "";
 }
 
-nlohmann::json FieldCodec<AudioClipRef>::write(const AudioClipRef& v) {
-  return v.empty() ? nlohmann::json() : nlohmann::json(v.name);
+DataValue FieldCodec<AudioClipRef>::write(const AudioClipRef& v) {
+  return v.empty() ? DataValue() : DataValue(v.name);
 }
 
 }  // namespace tf

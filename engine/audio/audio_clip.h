@@ -32,8 +32,8 @@ std::optional<AudioClipRef> find_clip(const AssetFiles& files, std::string_view 
 template <>
 struct FieldCodec<AudioClipRef> {
   static constexpr const char* kType = "sound clip";
-  static std::string read(const nlohmann::json& j, AudioClipRef& out, LoadContext& ctx);
-  static nlohmann::json write(const AudioClipRef& v);
+  static std::string read(const DataValue& j, AudioClipRef& out, LoadContext& ctx);
+  static DataValue write(const AudioClipRef& v);
 };
 
 }  // namespace tf

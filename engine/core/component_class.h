@@ -6,7 +6,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -16,6 +15,7 @@
 namespace tf {
 
 class Component;
+class DataValue;  // a value of scene data (engine/data/data_value.h)
 class Object;
 class Runtime;
 
@@ -38,9 +38,9 @@ struct FieldInfo {
   std::string name;
   std::string type;  // for messages: "int", "list of object", ...
   /// Sets the field from its data value; returns "" or a message naming what is wrong.
-  std::function<std::string(Component&, const nlohmann::json&, LoadContext&)> load;
+  std::function<std::string(Component&, const DataValue&, LoadContext&)> load;
   /// The field's current value in the data's form.
-  std::function<nlohmann::json(const Component&)> save;
+  std::function<DataValue(const Component&)> save;
 };
 
 /// A check run after all fields of a loaded component are set; returns "" or a message.

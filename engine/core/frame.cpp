@@ -28,17 +28,24 @@ void Runtime::run_frame(float real_dt) {
   run_system_step(FrameStep::Animation);
   // 9: LateUpdate.
   run_updates(true);
-  // 10: the draw list.
+  // 10: layout, once every script of the frame has moved what it moves.
+  run_system_step(FrameStep::Layout);
+  // 11: the draw list.
   run_system_step(FrameStep::Render);
-  // 11: destroys, then a requested scene load, then the systems' end of frame (saves).
+  // 12: destroys, then a requested scene load, then the systems' end of frame (saves).
   end_of_frame();
   for (auto& s : systems_) s->frame_ended(*this);
 }
 
 void Runtime::run_system_step(FrameStep step) {
+  step_ran_at_[static_cast<size_t>(step)] = frame_count_;
   auto it = steps_.find(step);
   if (it == steps_.end()) return;
   for (FrameSystem* s : it->second) s->run_step(step, *this);
+}
+
+void Runtime::catch_up(FrameStep step) {
+  if (step_ran_at_[static_cast<size_t>(step)] != frame_count_) run_system_step(step);
 }
 
 void Runtime::run_starts() {

@@ -27,6 +27,7 @@ Runtime::Runtime(uint64_t seed) : id_(next_runtime_id_++), random_(seed) {
   registry()[id_] = this;
   g_current = this;
   timers_.now_ = 0;
+  for (uint64_t& at : step_ran_at_) at = std::numeric_limits<uint64_t>::max();
 }
 
 Runtime::~Runtime() {

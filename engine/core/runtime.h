@@ -12,13 +12,20 @@
 //   7. timers           delayed calls whose time has come, then routines
 //   8. Animation        animators advance; their events call operations  (system)
 //   9. late update      LateUpdate of every active, enabled component
-//  10. Render           build the draw list                              (system)
-//  11. end of frame     destroys take effect; then a requested scene load runs: the old scene's
+//  10. Layout           the canvases' rects placed and their groups      (system)
+//                       arranged, after every script of the frame
+//  11. Render           build the draw list                              (system)
+//  12. end of frame     destroys take effect; then a requested scene load runs: the old scene's
 //                       objects (not the survivors) are destroyed, the new scene's are created and
 //                       Awake runs for all of them, in scene order, before any Start. Last, the
 //                       systems' frame_ended (the save stores write the frame's changes at once).
 // Steps 5, 6 and 9 see the objects that existed when the step began; objects created during a
 // step start in a later frame.
+// Which module runs each system step, in this order within a step, is fixed by install_engine()
+// (engine/setup/engine_setup.h): Input: the input system, then the audio clock; UiEvents: the ui
+// event system; PointerHandlers: the input system's dispatch; Physics: the physics system;
+// Animation: the animators; Layout: the ui layout pass; Render: the draw list. No step depends
+// on the order in which its modules were installed.
 #pragma once
 
 #include <cstdint>
@@ -43,7 +50,8 @@
 
 namespace tf {
 
-enum class FrameStep { Input, UiEvents, PointerHandlers, Physics, Animation, Render };
+enum class FrameStep { Input, UiEvents, PointerHandlers, Physics, Animation, Layout, Render };
+inline constexpr size_t kFrameStepCount = static_cast<size_t>(FrameStep::Render) + 1;
 
 /// A module's part of the frame. Systems are owned by the runtime and run in the order installed
 /// within each step.
@@ -113,6 +121,10 @@ class Runtime {
   /// Installs a system for the given steps; the runtime owns it. Also available as a service.
   template <class T>
   T& install(std::unique_ptr<T> system, std::initializer_list<FrameStep> steps);
+  /// Runs the systems of `step` now unless they already ran in the current frame (frame_count()).
+  /// Work done outside the frame that needs a step's result asks for it this way: a draw list
+  /// built before the first frame, or between frames before the next one, asks for Layout.
+  void catch_up(FrameStep step);
 
   // ---- time ----
   /// Game time of the current frame, seconds.
@@ -264,6 +276,8 @@ class Runtime {
 
   std::vector<std::unique_ptr<FrameSystem>> systems_;
   std::map<FrameStep, std::vector<FrameSystem*>> steps_;
+  // The frame_count() at which each step last ran (none yet: the largest count).
+  uint64_t step_ran_at_[kFrameStepCount];
   std::map<std::type_index, void*> services_;
 
   float delta_time_ = 0;

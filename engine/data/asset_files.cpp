@@ -48,7 +48,9 @@ std::optional<std::string> AssetFiles::read(std::string_view relative_path) cons
 bool AssetFiles::exists(std::string_view relative_path) const {
   std::string path = full_path(relative_path);
   std::error_code ec;
-  return !path.empty() && fs::is_regular_file(path, ec);
+  if (path.empty()) return false;
+  const fs::file_status status = fs::status(path, ec);
+  return fs::exists(status) && !fs::is_directory(status);
 }
 
 std::vector<std::string> AssetFiles::list(std::string_view folder) const {

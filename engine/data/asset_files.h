@@ -18,6 +18,9 @@ class AssetFiles {
   const std::string& root() const { return root_; }
   /// The whole file, or nothing when it is absent, unreadable or the path is not a safe relative path.
   std::optional<std::string> read(std::string_view relative_path) const;
+  /// True when a file, not a folder, is at the path: also a FIFO or a device, which read() refuses,
+  /// so that data naming one finds it and the reading is what fails (with its own log line), as it
+  /// does for a file whose bytes are damaged.
   bool exists(std::string_view relative_path) const;
   /// The files (not folders) under `folder` and its subfolders, as relative paths, in name order.
   std::vector<std::string> list(std::string_view folder) const;

@@ -12,7 +12,6 @@
 #pragma once
 
 #include <cstring>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -22,29 +21,30 @@
 
 namespace tf {
 
-// The codecs of lists and component references, declared in field_codec.h; they are templates
-// that need the whole JSON library, and only a class description instantiates them.
+// The codecs of lists and component references, declared in field_codec.h: templates over the
+// element's or the component's type, written on DataValue (no JSON), which only a class
+// description instantiates.
 
 template <class T>
-std::string FieldCodec<Ref<T>>::read(const nlohmann::json& j, Ref<T>& out, LoadContext& ctx) {
+std::string FieldCodec<Ref<T>>::read(const DataValue& j, Ref<T>& out, LoadContext& ctx) {
   ObjectRef obj;
   if (auto err = FieldCodec<ObjectRef>::read(j, obj, ctx); !err.empty()) return err;
   out = {};
   if (!obj) return "";
   T* c = obj.get()->template get_component<T>();
-  if (!c) return "object " + j.template get<std::string>() + " has no component of the referenced type";
+  if (!c) return "object " + j.as_text() + " has no component of the referenced type";
   out = Ref<T>{obj, dynamic_cast<Component*>(c)->serial()};
   return "";
 }
 
 template <class T>
-nlohmann::json FieldCodec<Ref<T>>::write(const Ref<T>& v) {
+DataValue FieldCodec<Ref<T>>::write(const Ref<T>& v) {
   return FieldCodec<ObjectRef>::write(v.object);
 }
 
 template <class T>
-std::string FieldCodec<std::vector<T>>::read(const nlohmann::json& j, std::vector<T>& out, LoadContext& ctx) {
-  if (!j.is_array()) return "expected a list";
+std::string FieldCodec<std::vector<T>>::read(const DataValue& j, std::vector<T>& out, LoadContext& ctx) {
+  if (!j.is_list()) return "expected a list";
   std::vector<T> items(j.size());
   for (size_t i = 0; i < j.size(); ++i)
     if (auto err = FieldCodec<T>::read(j[i], items[i], ctx); !err.empty()) return "item " + std::to_string(i) + ": " + err;
@@ -53,10 +53,11 @@ std::string FieldCodec<std::vector<T>>::read(const nlohmann::json& j, std::vecto
 }
 
 template <class T>
-nlohmann::json FieldCodec<std::vector<T>>::write(const std::vector<T>& v) {
-  nlohmann::json a = nlohmann::json::array();
-  for (const auto& item : v) a.push_back(FieldCodec<T>::write(item));
-  return a;
+DataValue FieldCodec<std::vector<T>>::write(const std::vector<T>& v) {
+  std::vector<DataValue> items;
+  items.reserve(v.size());
+  for (const auto& item : v) items.push_back(FieldCodec<T>::write(item));
+  return DataValue::list(std::move(items));
 }
 
 template <class T>
@@ -70,7 +71,7 @@ class ClassBuilder {
     FieldInfo info;
     info.name = std::move(name);
     info.type = FieldCodec<F>::kType;
-    info.load = [m](Component& c, const nlohmann::json& j, LoadContext& ctx) {
+    info.load = [m](Component& c, const DataValue& j, LoadContext& ctx) {
       F& field = static_cast<T&>(c).*m;
       // What follows from the object may read the field: a different value is a change of it.
       if constexpr (std::is_trivially_copyable_v<F>) {

@@ -1,7 +1,6 @@
 #include "engine/data/field_codec.h"
 
-#include <nlohmann/json.hpp>
-
+#include "engine/data/data_json.h"
 #include "engine/data/json_read.h"
 
 namespace tf {
@@ -29,48 +28,51 @@ int hex_pair(const std::string& s, size_t at) {
 }
 }  // namespace
 
-std::string FieldCodec<int>::read(const nlohmann::json& j, int& out, LoadContext&) {
-  return json_read::read_int(j, out);
+std::string FieldCodec<int>::read(const DataValue& value, int& out, LoadContext&) {
+  return json_read::read_int(json_of(value), out);
 }
 
-std::string FieldCodec<float>::read(const nlohmann::json& j, float& out, LoadContext&) {
-  return json_read::read_float(j, out);
+std::string FieldCodec<float>::read(const DataValue& value, float& out, LoadContext&) {
+  return json_read::read_float(json_of(value), out);
 }
 
-std::string FieldCodec<bool>::read(const nlohmann::json& j, bool& out, LoadContext&) {
-  return json_read::read_bool(j, out);
+std::string FieldCodec<bool>::read(const DataValue& value, bool& out, LoadContext&) {
+  return json_read::read_bool(json_of(value), out);
 }
 
-std::string FieldCodec<std::string>::read(const nlohmann::json& j, std::string& out, LoadContext&) {
-  return json_read::read_text(j, out);
+std::string FieldCodec<std::string>::read(const DataValue& value, std::string& out, LoadContext&) {
+  return json_read::read_text(json_of(value), out);
 }
 
-nlohmann::json FieldCodec<int>::write(const int& v) { return v; }
-nlohmann::json FieldCodec<float>::write(const float& v) { return v; }
-nlohmann::json FieldCodec<bool>::write(const bool& v) { return v; }
-nlohmann::json FieldCodec<std::string>::write(const std::string& v) { return v; }
-nlohmann::json FieldCodec<Vec2>::write(const Vec2& v) { return {v.x, v.y}; }
-nlohmann::json FieldCodec<Vec3>::write(const Vec3& v) { return {v.x, v.y, v.z}; }
-nlohmann::json FieldCodec<Color>::write(const Color& v) { return {v.r, v.g, v.b, v.a}; }
-nlohmann::json FieldCodec<TemplateRef>::write(const TemplateRef& v) {
-  return v.path.empty() ? nlohmann::json() : nlohmann::json(v.path);
+DataValue FieldCodec<int>::write(const int& v) { return v; }
+DataValue FieldCodec<float>::write(const float& v) { return v; }
+DataValue FieldCodec<bool>::write(const bool& v) { return v; }
+DataValue FieldCodec<std::string>::write(const std::string& v) { return v; }
+DataValue FieldCodec<Vec2>::write(const Vec2& v) { return data_value({v.x, v.y}); }
+DataValue FieldCodec<Vec3>::write(const Vec3& v) { return data_value({v.x, v.y, v.z}); }
+DataValue FieldCodec<Color>::write(const Color& v) { return data_value({v.r, v.g, v.b, v.a}); }
+DataValue FieldCodec<TemplateRef>::write(const TemplateRef& v) {
+  return v.path.empty() ? DataValue() : DataValue(v.path);
 }
 
-std::string FieldCodec<Vec2>::read(const nlohmann::json& j, Vec2& out, LoadContext&) {
+std::string FieldCodec<Vec2>::read(const DataValue& value, Vec2& out, LoadContext&) {
+  const nlohmann::json& j = json_of(value);
   float v[2];
   if (auto err = read_floats(j, v, 2, 2); !err.empty()) return err;
   out = {v[0], v[1]};
   return "";
 }
 
-std::string FieldCodec<Vec3>::read(const nlohmann::json& j, Vec3& out, LoadContext&) {
+std::string FieldCodec<Vec3>::read(const DataValue& value, Vec3& out, LoadContext&) {
+  const nlohmann::json& j = json_of(value);
   float v[3] = {0, 0, 0};
   if (auto err = read_floats(j, v, 2, 3); !err.empty()) return err;
   out = {v[0], v[1], v[2]};
   return "";
 }
 
-std::string FieldCodec<Color>::read(const nlohmann::json& j, Color& out, LoadContext&) {
+std::string FieldCodec<Color>::read(const DataValue& value, Color& out, LoadContext&) {
+  const nlohmann::json& j = json_of(value);
   if (j.is_string()) {
     std::string s = j.get<std::string>();
     if ((s.size() == 7 || s.size() == 9) && s[0] == '#') {
@@ -88,7 +90,8 @@ std::string FieldCodec<Color>::read(const nlohmann::json& j, Color& out, LoadCon
   return "";
 }
 
-std::string FieldCodec<ObjectRef>::read(const nlohmann::json& j, ObjectRef& out, LoadContext& ctx) {
+std::string FieldCodec<ObjectRef>::read(const DataValue& value, ObjectRef& out, LoadContext& ctx) {
+  const nlohmann::json& j = json_of(value);
   if (j.is_null()) {
     out = {};
     return "";
@@ -100,12 +103,13 @@ std::string FieldCodec<ObjectRef>::read(const nlohmann::json& j, ObjectRef& out,
   return "";
 }
 
-nlohmann::json FieldCodec<ObjectRef>::write(const ObjectRef& v) {
+DataValue FieldCodec<ObjectRef>::write(const ObjectRef& v) {
   Object* o = v.get();
-  return o ? nlohmann::json(Runtime::path_of(*o)) : nlohmann::json();
+  return o ? DataValue(Runtime::path_of(*o)) : DataValue();
 }
 
-std::string FieldCodec<TemplateRef>::read(const nlohmann::json& j, TemplateRef& out, LoadContext& ctx) {
+std::string FieldCodec<TemplateRef>::read(const DataValue& value, TemplateRef& out, LoadContext& ctx) {
+  const nlohmann::json& j = json_of(value);
   if (j.is_null()) {
     out = {};
     return "";

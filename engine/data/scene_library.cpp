@@ -1,5 +1,6 @@
 #include "engine/data/scene_library.h"
 
+#include "engine/data/data_json.h"
 #include "engine/data/field_codec.h"
 #include "engine/data/json_read.h"
 #include "engine/data/scene_expand.h"
@@ -56,7 +57,7 @@ class FileBuilder : public LoadContext {
       if (!*value) continue;
       Vec3 v;
       scope_ = (*value)->scope;
-      if (auto err = FieldCodec<Vec3>::read(*(*value)->json, v, *this); !err.empty())
+      if (auto err = FieldCodec<Vec3>::read(view_of(*(*value)->json), v, *this); !err.empty())
         return fail(path, "", std::string(key) + ": " + err, (*value)->scope);
       if (key[0] == 'p') o->set_local_position(v);
       else if (key[0] == 'r') o->set_local_euler(v);
@@ -96,7 +97,7 @@ class FileBuilder : public LoadContext {
         }
         const FieldInfo* f = cls.field(key);
         if (!f) return fail_bool(p.path, cls.name + "." + key, "unknown field", value.scope);
-        std::string err = f->load(*p.component, j, *this);
+        std::string err = f->load(*p.component, view_of(j), *this);
         if (!err.empty()) return fail_bool(p.path, cls.name + "." + key, err, value.scope);
       }
       for (const auto& check : cls.checks) {

@@ -10,6 +10,7 @@ namespace tf {
 void Input::begin_frame() {
   pressed_ = released_ = cancelled_ = back_pressed_ = false;
   transition_done_ = false;
+  path_.clear();
   if (platform_)
     for (InputEvent& e : platform_->poll_events()) queue_.push_back(std::move(e));
   while (!queue_.empty()) {
@@ -27,7 +28,7 @@ Input::Outcome Input::handle(const InputEvent& event) {
         } else if constexpr (std::is_same_v<E, PointerReleased>) {
           return release(e);
         } else if constexpr (std::is_same_v<E, PointerMoved>) {
-          move(e);
+          return move(e);
         } else if constexpr (std::is_same_v<E, BackKeyPressed>) {
           if (back_pressed_) return Outcome::Wait;
           back_pressed_ = true;
@@ -53,6 +54,7 @@ Input::Outcome Input::press(const PointerPressed& e) {
   held_ = true;
   pressed_ = true;
   position_ = to_screen(e.pixel);
+  path_.assign(1, position_);
   return Outcome::Handled;
 }
 
@@ -66,13 +68,22 @@ Input::Outcome Input::release(const PointerReleased& e) {
   held_ = false;
   released_ = true;
   position_ = to_screen(e.pixel);
+  path_.push_back(position_);
   return Outcome::Handled;
 }
 
-void Input::move(const PointerMoved& e) {
-  if (ignored_fingers_.count(e.finger)) return;
-  // The owner moves the pointer; with nothing held, a hovering mouse does.
-  if (held_ ? e.finger == finger_ : e.finger == -1) position_ = to_screen(e.pixel);
+Input::Outcome Input::move(const PointerMoved& e) {
+  if (ignored_fingers_.count(e.finger)) return Outcome::Handled;
+  if (held_) {
+    if (e.finger != finger_) return Outcome::Handled;
+    // The press frame keeps the press position: what lies under it is what the finger touched.
+    if (pressed_) return Outcome::Wait;
+    position_ = to_screen(e.pixel);
+    path_.push_back(position_);
+  } else if (e.finger == -1) {
+    position_ = to_screen(e.pixel);  // a hovering mouse
+  }
+  return Outcome::Handled;
 }
 
 Input::Outcome Input::background(bool in_background) {

@@ -9,8 +9,13 @@
 // - At most one pointer transition (a press, a release, or a cancel) is handled per frame. The
 //   queue stops at the second one, which waits with everything behind it for the next frame. So a
 //   press and a release that arrive in the same poll still give one frame with pointer_pressed()
-//   and a later frame with pointer_released(); a quick tap is never lost. Moves between
-//   transitions coalesce: the position is the last one handled. Likewise one back key per frame.
+//   and a later frame with pointer_released(); a quick tap is never lost. Likewise one back key
+//   per frame.
+// - The frame of a press sees the press position: the owner's moves after it wait for the next
+//   frame, so a slide that starts on an object starts there however slow the frames are. In a
+//   later frame the moves up to the next transition coalesce: the position is the last one
+//   handled, and pointer_path() lists every position passed on the way, so a script can follow
+//   the finger over everything it crossed between two frames.
 // - The pointer follows the finger that touched last: a finger pressing while another is held
 //   takes the pointer over. The old finger's press is cancelled (pointer_cancelled() in that
 //   frame; no tap, no click), and its later moves and release are ignored.
@@ -23,6 +28,7 @@
 #include <cstdint>
 #include <deque>
 #include <set>
+#include <vector>
 
 #include "engine/core/math.h"
 #include "engine/platform/platform.h"
@@ -42,6 +48,11 @@ class Input {
   /// The pointer's position in screen pixels (bottom-left origin, y up): where it was pressed,
   /// moved or released last. A mouse that hovers moves it too.
   Vec2 pointer_position() const { return position_; }
+  /// The positions the owning finger took in this frame, in the order handled, in screen pixels:
+  /// the press position in the frame of a press, then each move, and the release position in the
+  /// frame of a release (its last entry is then pointer_position()). Empty in a frame in which the
+  /// held pointer did not move; a hovering mouse adds nothing. Valid until the next Input step.
+  const std::vector<Vec2>& pointer_path() const { return path_; }
   /// True while a finger (or the mouse button) is down and owns the pointer.
   bool pointer_held() const { return held_; }
   /// True in the one frame in which the pointer went down.
@@ -76,7 +87,7 @@ class Input {
   Outcome handle(const InputEvent& event);
   Outcome press(const PointerPressed& e);
   Outcome release(const PointerReleased& e);
-  void move(const PointerMoved& e);
+  Outcome move(const PointerMoved& e);
   Outcome background(bool in_background);
   void cancel_held();
   /// Window pixels (top-left, y down) to screen pixels (bottom-left, y up).
@@ -87,6 +98,7 @@ class Input {
   std::deque<InputEvent> queue_;
   std::set<int64_t> ignored_fingers_;  // down, but their press was cancelled
   Vec2 position_{};
+  std::vector<Vec2> path_;  // this frame's positions of the owning finger
   int64_t finger_ = -1;
   bool held_ = false;
   bool pressed_ = false;

@@ -5,7 +5,7 @@
 #include "engine/core/object.h"
 #include "engine/core/runtime.h"
 #include "engine/data/class_builder.h"
-#include "engine/physics/body_kind.h"
+#include "engine/physics/internal/body_kind.h"
 #include "engine/physics/physics_system.h"
 
 namespace tf {

@@ -1,6 +1,6 @@
-#include "engine/physics/contact_tracker.h"
+#include "engine/physics/internal/contact_tracker.h"
 
-#include "engine/physics/body_kind.h"
+#include "engine/physics/internal/body_kind.h"
 
 namespace tf {
 namespace {
@@ -56,7 +56,7 @@ void ContactTracker::add_own_overlaps(b2World& world, Pairs& pairs) {
   }
 }
 
-std::vector<ContactEntry> ContactTracker::end_step(b2World& world) {
+std::vector<ContactEntry> ContactTracker::end_step(b2World& world, const std::vector<ContactEntry>& slid) {
   Pairs now;
   for (b2Contact* c = world.GetContactList(); c; c = c->GetNext())
     if (c->IsTouching()) note(now, *c->GetFixtureA(), *c->GetFixtureB());
@@ -68,13 +68,19 @@ std::vector<ContactEntry> ContactTracker::end_step(b2World& world) {
     if (!touching_.count(key)) fresh[key] = trigger;
   for (const auto& [key, trigger] : now)
     if (!touching_.count(key)) fresh.emplace(key, trigger);
+
+  std::vector<ContactEntry> entries;
+  entries.reserve(fresh.size() + slid.size());
+  std::set<uint64_t> told;
+  for (const ContactEntry& e : slid) {
+    const uint64_t key = pair_key(e.a, e.b);
+    if (!touching_.count(key) && told.insert(key).second) entries.push_back(e);
+  }
+  for (const auto& [key, trigger] : fresh)
+    if (!told.count(key)) entries.push_back({first_of(key), second_of(key), trigger});
   begun_.clear();
   touching_.clear();
   for (const auto& entry : now) touching_.insert(entry.first);
-
-  std::vector<ContactEntry> entries;
-  entries.reserve(fresh.size());
-  for (const auto& [key, trigger] : fresh) entries.push_back({first_of(key), second_of(key), trigger});
   return entries;
 }
 

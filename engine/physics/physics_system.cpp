@@ -7,8 +7,10 @@
 #include "engine/core/object.h"
 #include "engine/physics/box_collider_2d.h"
 #include "engine/physics/contact_handler.h"
-#include "engine/physics/contact_tracker.h"
-#include "engine/physics/physics_world.h"
+#include "engine/physics/internal/contact_tracker.h"
+#include "engine/physics/internal/physics_world.h"
+#include "engine/physics/rigidbody_2d.h"
+#include "engine/physics/internal/slide_sweep.h"
 
 namespace tf {
 
@@ -24,9 +26,11 @@ struct PhysicsSystem::Impl {
   struct Call {
     Side first, second;  // `first` is earlier in scene order and hears first
     bool trigger = false;
+    bool slid = false;
   };
 
   std::vector<Call> order_calls(const std::vector<ContactEntry>& entries) const;
+  std::vector<ContactEntry> sweep_slides();
   bool pair_alive(const Call& call) const;
   void tell(const Call& call, const Side& self, const Side& other);
   void dispatch(const std::vector<ContactEntry>& entries);
@@ -53,13 +57,30 @@ std::vector<PhysicsSystem::Impl::Call> PhysicsSystem::Impl::order_calls(const st
     Side sa{a->second->ref(), e.a, index[a->second]};
     Side sb{b->second->ref(), e.b, index[b->second]};
     if (sb.scene_index < sa.scene_index) std::swap(sa, sb);
-    calls.push_back({sa, sb, e.trigger});
+    calls.push_back({sa, sb, e.trigger, e.slid});
   }
+  // Entries met on a slide keep the order in which the way passed them, ahead of the rest.
   std::stable_sort(calls.begin(), calls.end(), [](const Call& x, const Call& y) {
+    if (x.slid || y.slid) return x.slid && !y.slid;
     if (x.first.scene_index != y.first.scene_index) return x.first.scene_index < y.first.scene_index;
     return x.second.scene_index < y.second.scene_index;
   });
   return calls;
+}
+
+std::vector<ContactEntry> PhysicsSystem::Impl::sweep_slides() {
+  std::vector<ContactEntry> slid;
+  for (Object* o : rt.scene_order(true))
+    for (const auto& c : o->components()) {
+      auto* rb = dynamic_cast<Rigidbody2D*>(c.get());
+      if (!rb || rb->slide_path().empty()) continue;
+      if (b2Body* body = world.body_of(*o); body && rb->enabled()) {
+        std::vector<ContactEntry> met = sweep_slide(world.world(), *body, rb->slide_path());
+        slid.insert(slid.end(), met.begin(), met.end());
+      }
+      rb->clear_slide_path();
+    }
+  return slid;
 }
 
 bool PhysicsSystem::Impl::pair_alive(const Call& call) const {
@@ -124,7 +145,8 @@ void PhysicsSystem::step(float dt) {
   for (uint32_t serial : m.world.follow_scene(m.rt)) m.tracker.forget(serial);
   m.world.step(dt);
   m.world.write_back(m.rt);
-  m.dispatch(m.tracker.end_step(m.world.world()));
+  std::vector<ContactEntry> slid = m.sweep_slides();
+  m.dispatch(m.tracker.end_step(m.world.world(), slid));
 }
 
 Vec2 PhysicsSystem::gravity() const {

@@ -13,7 +13,10 @@
 //      parent's) rebuilds the box.
 //   3. Box2D steps. Its contact callbacks only record.
 //   4. Each dynamic body writes its position (x, y; z is kept) and z rotation back to its object.
-//   5. New contacts are reported to ContactHandler components on both objects (see below).
+//   5. Slides (Rigidbody2D::slide_to) are swept: each box of a sliding body is cast along the way
+//      it slid since the last step, at the body's angle now, against the other boxes where they
+//      are now.
+//   6. New contacts are reported to ContactHandler components on both objects (see below).
 //
 // Which pairs report an entry. Kinds: "none" = a collider without Rigidbody2D, and the three
 // body types. T = trigger entry (either collider is a trigger), C = collision entry (both solid):
@@ -35,7 +38,12 @@
 // hidden; so enabling a collider, or showing an object, that already overlaps another reports a
 // new entry. Two boxes touch when their outlines are within Box2D's skin (about 0.01 world units).
 //
-// Calls, after the step: entries go in scene order (by the earlier object of each pair); for each,
+// A slide adds the pairs its boxes touch anywhere on the way: one entry per pair that did not
+// touch after the previous step, also when the way leaves it again (a quick slide across a
+// small box), never twice in one step, and not again from the step's own tests.
+//
+// Calls, after the step: first the entries met on slides, in the order the way passed them; then
+// the rest in scene order (by the earlier object of each pair); for each,
 // the earlier object's handlers hear first, then the other's, each handler in component order,
 // naming the other object. A handler is called when it is enabled and its object is active; a call
 // is skipped when either object is gone (destroyed, also earlier in this frame), inactive, or its

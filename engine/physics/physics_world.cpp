@@ -1,4 +1,4 @@
-#include "engine/physics/physics_world.h"
+#include "engine/physics/internal/physics_world.h"
 
 #include <cmath>
 #include <string>
@@ -203,6 +203,11 @@ void PhysicsWorld::write_back(Runtime& rt) {
     b.object_position = o->position().xy();
     b.object_angle = o->euler().z;
   }
+}
+
+b2Body* PhysicsWorld::body_of(const Object& o) {
+  auto it = bodies_.find(key_of(o.ref()));
+  return it == bodies_.end() ? nullptr : it->second.body;
 }
 
 bool PhysicsWorld::remove_collider(uint32_t serial) {

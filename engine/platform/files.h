@@ -40,19 +40,26 @@ class FileSystem {
   /// True when something (file or folder) exists at `path`.
   virtual bool exists(const std::string& path) = 0;
 
-  /// Creates the folder `path` and any missing parents. True when it exists afterwards.
+  /// Creates the folder `path` and any missing parents. True when it exists afterwards. When a link
+  /// that leads nowhere stands in the way, last_error() names the link and where it points.
   virtual bool create_directories(const std::string& path) = 0;
 
   /// The names of the entries directly in `folder`, in no particular order; empty when it cannot
   /// be read.
   virtual std::vector<std::string> list_folder(const std::string& folder) = 0;
 
+  /// What lock_folder() found.
+  enum class FolderLock {
+    Held,         // this process holds the folder, and may write in it
+    HeldElsewhere,  // another holder has it (another copy of the program)
+    Unwritable,   // it cannot be held or written (a read-only folder, no permission, ".lock" not a file)
+  };
   /// Takes this process's hold on `folder` (which must exist) for as long as this object lives, so
-  /// that a second copy of the program on the same folder can tell. False when another holder has
-  /// it, or it cannot be taken (last_error() says which). The default takes nothing and says true.
-  virtual bool lock_folder(const std::string& folder) {
+  /// that a second copy of the program on the same folder can tell, and checks that the folder can
+  /// be written. Unless Held, last_error() says why. The default takes nothing and says Held.
+  virtual FolderLock lock_folder(const std::string& folder) {
     (void)folder;
-    return true;
+    return FolderLock::Held;
   }
 
   /// A short description of the last failure ("open /a/b: Permission denied"); empty when the
@@ -76,7 +83,7 @@ class NativeFileSystem : public FileSystem {
   bool exists(const std::string& path) override;
   bool create_directories(const std::string& path) override;
   std::vector<std::string> list_folder(const std::string& folder) override;
-  bool lock_folder(const std::string& folder) override;
+  FolderLock lock_folder(const std::string& folder) override;
   std::string last_error() const override { return last_error_; }
 
  private:

@@ -187,6 +187,15 @@ bool NativeFileSystem::create_directories(const std::string& path) {
   std::error_code probe;
   if (std::filesystem::is_directory(path, probe)) return true;
   last_error_ = "create folder " + path + ": " + (error ? error.message() : "not a folder");
+  // "File exists" says little when the name is a link to nothing: name the link (the folder itself
+  // or the first of its parents that is one).
+  for (std::filesystem::path at = path; !at.empty() && at != at.root_path(); at = at.parent_path()) {
+    if (!std::filesystem::is_symlink(at, probe) || std::filesystem::exists(at, probe)) continue;
+    const std::filesystem::path target = std::filesystem::read_symlink(at, probe);
+    last_error_ = "create folder " + path + ": " + at.string() + " is a link to " + target.string() +
+                  ", which does not exist";
+    break;
+  }
   return false;
 }
 
@@ -205,21 +214,46 @@ std::vector<std::string> NativeFileSystem::list_folder(const std::string& folder
   return names;
 }
 
-bool NativeFileSystem::lock_folder(const std::string& folder) {
+FileSystem::FolderLock NativeFileSystem::lock_folder(const std::string& folder) {
   const std::string path = folder + "/.lock";
   const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0644);
-  if (fd < 0) return fail("open", path, errno);
+  if (fd < 0) {
+    const int error_number = errno;
+    if (error_number == ELOOP) {
+      last_error_ = "open " + path + ": it is a link, not a lock file of the game";
+    } else if (error_number == EISDIR) {
+      last_error_ = "open " + path + ": it is a folder, not a lock file of the game";
+    } else {
+      fail("open", path, error_number);
+    }
+    return FolderLock::Unwritable;
+  }
+  struct stat info;
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    last_error_ = "open " + path + ": not a regular file";
+    return FolderLock::Unwritable;
+  }
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     const int error_number = errno;
     ::close(fd);
     if (error_number == EWOULDBLOCK) {
       last_error_ = "lock " + path + ": held by another copy";
-      return false;
+      return FolderLock::HeldElsewhere;
     }
-    return fail("lock", path, error_number);
+    fail("lock", path, error_number);
+    return FolderLock::Unwritable;
+  }
+  // An existing lock file opens for writing in a folder where no new file can be made (a folder
+  // without write permission); the saves need new files there.
+  if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+    const int error_number = errno;
+    ::close(fd);
+    fail("write in", folder, error_number);
+    return FolderLock::Unwritable;
   }
   locks_.push_back(fd);
-  return true;
+  return FolderLock::Held;
 }
 
 std::string user_data_dir(const std::string& app_name) {

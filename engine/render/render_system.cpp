@@ -20,7 +20,6 @@ RenderSystem::RenderSystem(Runtime& rt, const AssetFiles& files) : sprites_(file
 
 void RenderSystem::run_step(FrameStep step, Runtime& rt) {
   if (step != FrameStep::Render) return;
-  prepare(rt);  // every frame, drawn or not: scripts read what the preparation placed
   if (!build_every_frame_ && !requested_) return;
   requested_ = false;
   std::swap(list_, previous_);
@@ -33,14 +32,8 @@ double RenderSystem::next_change(const Runtime&) const {
   return 0;
 }
 
-void RenderSystem::prepare(Runtime& rt) {
-  if (prepared_frame_ == rt.frame_count()) return;
-  prepared_frame_ = rt.frame_count();
-  for (const auto& fn : before_draw_) fn(rt);
-}
-
 const DrawList& RenderSystem::build_draw_list(Runtime& rt) {
-  prepare(rt);
+  rt.catch_up(FrameStep::Layout);
   built_frame_ = rt.frame_count();
   list_.width = screen_.width();
   list_.height = screen_.height();

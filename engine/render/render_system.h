@@ -8,7 +8,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -38,12 +37,9 @@ class RenderSystem : public FrameSystem {
   bool build_every_frame() const { return build_every_frame_; }
   /// Builds a list at the next Render step even when build_every_frame is off (once).
   void request_draw_list() { requested_ = true; }
-  /// Work that must see the scene as the frame's scripts left it, before a list is built: each
-  /// call runs, in the order added, once per frame at the start of the Render step, drawn or not
-  /// (and before a list built outside it, at most once per frame). The ui module lays out its
-  /// canvases there: the one layout pass of a frame.
-  void add_before_draw(std::function<void(Runtime&)> fn) { before_draw_.push_back(std::move(fn)); }
   /// Builds the list from the scene as it is now and returns it (also kept as last_draw_list()).
+  /// Outside the frame it first runs the frame's Layout step when that has not run in this frame
+  /// yet (Runtime::catch_up), so a picture is always of a laid-out scene.
   const DrawList& build_draw_list(Runtime& rt);
   /// The list built last (empty before the first). Valid until the next build.
   const DrawList& last_draw_list() const { return list_; }
@@ -57,9 +53,6 @@ class RenderSystem : public FrameSystem {
   DrawList list_;
   DrawList previous_;       // the list of the frame before, to see whether the picture changed
   int unchanged_lists_ = 0;  // lists in a row equal to the one before
-  std::vector<std::function<void(Runtime&)>> before_draw_;
-  uint64_t prepared_frame_ = UINT64_MAX;  // the frame whose before-draw work has run
-  void prepare(Runtime& rt);
   bool build_every_frame_ = true;
   bool requested_ = false;
   bool warned_no_camera_ = false;

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "engine/data/data_json.h"
 #include "engine/data/json_read.h"
 #include "engine/render/picture_size.h"
 #include "engine/render/sprite_ref.h"
@@ -126,9 +127,10 @@ std::string SpriteLibrary::problem(std::string_view path) const {
   return it == rejected_.end() ? std::string() : it->second;
 }
 
-nlohmann::json FieldCodec<SpriteRef>::write(const SpriteRef& v) { return v ? nlohmann::json(v->path) : nlohmann::json(); }
+DataValue FieldCodec<SpriteRef>::write(const SpriteRef& v) { return v ? DataValue(v->path) : DataValue(); }
 
-std::string FieldCodec<SpriteRef>::read(const nlohmann::json& j, SpriteRef& out, LoadContext& ctx) {
+std::string FieldCodec<SpriteRef>::read(const DataValue& value, SpriteRef& out, LoadContext& ctx) {
+  const nlohmann::json& j = json_of(value);
   if (j.is_null()) {
     out = {};
     return "";

@@ -24,9 +24,9 @@ template <>
 struct FieldCodec<SpriteRef> {
   static constexpr const char* kType = "sprite";
   /// Reads a sprite path or null; "" or the reason the path cannot be used.
-  static std::string read(const nlohmann::json& j, SpriteRef& out, LoadContext& ctx);
+  static std::string read(const DataValue& j, SpriteRef& out, LoadContext& ctx);
   /// The sprite's path, or null.
-  static nlohmann::json write(const SpriteRef& v);
+  static DataValue write(const SpriteRef& v);
 };
 
 }  // namespace tf

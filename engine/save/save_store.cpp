@@ -1,127 +1,24 @@
 #include "engine/save/save_store.h"
 
 #include <algorithm>
-#include <limits>
-#include <nlohmann/json.hpp>
+#include <type_traits>
 
 namespace tf {
 namespace {
 
-// File shape, version 1:
-//   {"format": 1, "values": {"<key>": {"<type>": <value>}, ...}}
-// with <type> one of "int", "bool", "string", "map"; a map is an array of [key, value] string pairs.
-constexpr int kFormat = 1;
 constexpr size_t kKeptBrokenCopies = 5;
-
-using Json = nlohmann::json;
-using Values = std::map<std::string, std::variant<int32_t, bool, std::string, SaveMap>>;
-
-SaveMap without_repeats(SaveMap map) {
-  std::map<std::string, size_t> first_index;
-  SaveMap out;
-  out.reserve(map.size());
-  for (auto& entry : map) {
-    auto [it, inserted] = first_index.emplace(entry.first, out.size());
-    if (inserted)
-      out.push_back(std::move(entry));
-    else
-      out[it->second].second = std::move(entry.second);
-  }
-  return out;
-}
 
 bool is_plain_file_name(const std::string& name) {
   return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
          name.find('\\') == std::string::npos && name.find('\0') == std::string::npos;
 }
 
-Json value_to_json(const Values::mapped_type& value) {
-  if (const auto* i = std::get_if<int32_t>(&value)) return Json{{"int", *i}};
-  if (const auto* b = std::get_if<bool>(&value)) return Json{{"bool", *b}};
-  if (const auto* s = std::get_if<std::string>(&value)) return Json{{"string", *s}};
-  Json pairs = Json::array();
-  for (const auto& [k, v] : std::get<SaveMap>(value)) pairs.push_back(Json::array({k, v}));
-  return Json{{"map", std::move(pairs)}};
-}
-
-std::string to_file_text(const Values& values) {
-  Json entries = Json::object();
-  for (const auto& [key, value] : values) entries[key] = value_to_json(value);
-  const Json root = {{"format", kFormat}, {"values", std::move(entries)}};
-  // The replace handler keeps dump() from throwing on strings that are not valid UTF-8.
-  return root.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
-}
-
-std::optional<int32_t> json_to_int(const Json& j) {
-  constexpr int64_t kMin = std::numeric_limits<int32_t>::min();
-  constexpr int64_t kMax = std::numeric_limits<int32_t>::max();
-  if (j.is_number_unsigned()) {
-    const uint64_t u = j.get<uint64_t>();
-    if (u <= static_cast<uint64_t>(kMax)) return static_cast<int32_t>(u);
-    return std::nullopt;
-  }
-  if (j.is_number_integer()) {
-    const int64_t i = j.get<int64_t>();
-    if (i >= kMin && i <= kMax) return static_cast<int32_t>(i);
-  }
-  return std::nullopt;
-}
-
-std::optional<SaveMap> json_to_map(const Json& j) {
-  if (!j.is_array()) return std::nullopt;
-  SaveMap map;
-  map.reserve(j.size());
-  for (const Json& pair : j) {
-    if (!pair.is_array() || pair.size() != 2 || !pair[0].is_string() || !pair[1].is_string())
-      return std::nullopt;
-    map.emplace_back(pair[0].get<std::string>(), pair[1].get<std::string>());
-  }
-  return without_repeats(std::move(map));
-}
-
-// One stored value: an object with exactly one member naming its type.
-std::optional<Values::mapped_type> json_to_value(const Json& j) {
-  if (!j.is_object() || j.size() != 1) return std::nullopt;
-  const std::string& type = j.begin().key();
-  const Json& v = j.begin().value();
-  if (type == "int") {
-    if (auto i = json_to_int(v)) return Values::mapped_type(std::in_place_type<int32_t>, *i);
-  } else if (type == "bool") {
-    if (v.is_boolean()) return Values::mapped_type(std::in_place_type<bool>, v.get<bool>());
-  } else if (type == "string") {
-    if (v.is_string()) return Values::mapped_type(std::in_place_type<std::string>, v.get<std::string>());
-  } else if (type == "map") {
-    if (auto m = json_to_map(v)) return Values::mapped_type(std::in_place_type<SaveMap>, std::move(*m));
-  }
-  return std::nullopt;
-}
-
-// Parses a whole file. A value of the wrong shape is left out and its key added to `bad_keys`; a file
-// that is not a save file at all returns nothing and sets `reason`.
-std::optional<Values> from_file_text(const std::string& text, std::string& reason, std::vector<std::string>& bad_keys) {
-  const Json root = Json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (root.is_discarded()) {
-    reason = "not valid JSON";
-    return std::nullopt;
-  }
-  if (!root.is_object() || !root.contains("format") || root["format"] != kFormat) {
-    reason = "not a save file of format " + std::to_string(kFormat);
-    return std::nullopt;
-  }
-  if (!root.contains("values") || !root["values"].is_object()) {
-    reason = "no \"values\" object";
-    return std::nullopt;
-  }
-  Values values;
-  for (const auto& [key, entry] : root["values"].items()) {
-    auto value = json_to_value(entry);
-    if (!value) {
-      bad_keys.push_back(key);
-      continue;
-    }
-    values.emplace(key, std::move(*value));
-  }
-  return values;
+template <typename T>
+constexpr const char* type_name() {
+  if constexpr (std::is_same_v<T, int32_t>) return "int";
+  if constexpr (std::is_same_v<T, bool>) return "bool";
+  if constexpr (std::is_same_v<T, std::string>) return "string";
+  return "map";
 }
 
 }  // namespace
@@ -134,6 +31,7 @@ SaveStore::SaveStore(FileSystem& files, Log& log, std::string folder, std::strin
   file_name_ = file_name;
   file_name_ok_ = is_plain_file_name(file_name);
   if (!file_name_ok_) {
+    memory_only_reason_ = "\"" + file_name + "\" is not a plain file name";
     log_.error("save store: \"" + file_name + "\" is not a plain file name; values in " + folder_ +
                " are kept in memory only");
     return;
@@ -143,23 +41,49 @@ SaveStore::SaveStore(FileSystem& files, Log& log, std::string folder, std::strin
 
 void SaveStore::load() {
   if (!files_.exists(path_)) return;
-  const std::optional<std::string> text = files_.read_file(path_);
+  std::optional<std::string> text = files_.read_file(path_);
   if (!text) {
     move_aside("could not be read: " + files_.last_error());
     return;
   }
-  std::string reason;
-  std::vector<std::string> bad_keys;
-  std::optional<Values> values = from_file_text(*text, reason, bad_keys);
-  if (!values) {
-    move_aside(reason);
+  ParsedSaveFile parsed = parse_save_file(*text);
+  if (!parsed.values) {
+    move_aside(parsed.reason);
     return;
   }
-  values_ = std::move(*values);
-  if (!bad_keys.empty()) keep_good_keys(*text, bad_keys);
+  values_ = std::move(*parsed.values);
+  for (const auto& entry : values_) unread_from_file_.insert(entry.first);
+  loaded_text_ = std::move(*text);
+  if (loaded_text_.size() > kLargestFile) set_aside_oversized();
+  if (!parsed.bad_keys.empty()) keep_good_keys(parsed.bad_keys);
 }
 
-void SaveStore::keep_good_keys(const std::string& text, const std::vector<std::string>& bad_keys) {
+void SaveStore::set_aside_oversized() {
+  // The file stays in place until the next write replaces it with the values the game uses.
+  for (const auto& entry : values_) left_out_.insert(entry.first);
+  changed_ = unsaved_ = true;
+  const std::string head =
+      "save store: " + path_ + " is " + std::to_string(loaded_text_.size()) + " bytes, far more than the game writes";
+  const std::string aside = copy_aside();
+  log_.warning(head + (aside.empty() ? "; could not copy it aside (" + files_.last_error() + ")"
+                                     : "; copied it aside whole to " + aside) +
+               ", and from now on only the values the game uses are written");
+  loaded_text_.clear();  // not held in memory for a later copy
+  loaded_text_.shrink_to_fit();
+}
+
+std::string SaveStore::copy_aside() const {
+  if (!aside_.empty() || loaded_text_.empty()) return aside_;
+  const std::string aside = next_broken_name();
+  if (!files_.write_file_atomic(aside, loaded_text_)) return "";
+  aside_ = aside;
+  loaded_text_.clear();
+  loaded_text_.shrink_to_fit();
+  prune_broken_copies();
+  return aside_;
+}
+
+void SaveStore::keep_good_keys(const std::vector<std::string>& bad_keys) {
   std::string keys;
   for (const auto& k : bad_keys) keys += (keys.empty() ? "\"" : ", \"") + k + "\"";
   // The file stays in place until the next write replaces it (so a crash before then loses
@@ -167,16 +91,29 @@ void SaveStore::keep_good_keys(const std::string& text, const std::vector<std::s
   changed_ = unsaved_ = true;
   std::string head = "save store: " + path_ + ": dropped the unreadable value" + (bad_keys.size() > 1 ? "s" : "") +
                      " under " + keys + ", kept the other " + std::to_string(values_.size());
-  const std::string aside = next_broken_name();
-  if (!files_.write_file_atomic(aside, text)) {
-    log_.warning(head + "; could not copy the file aside to " + aside + " (" + files_.last_error() + ")");
+  const std::string aside = copy_aside();
+  if (aside.empty()) {
+    log_.warning(head + "; could not copy the file aside (" + files_.last_error() + ")");
     return;
   }
-  prune_broken_copies();
   log_.warning(head + "; its bytes are copied aside to " + aside);
 }
 
-std::string SaveStore::next_broken_name() {
+void SaveStore::report_mistyped(const std::string& key, const Value& stored, const char* read_as) const {
+  const auto article = [](const std::string& type) { return type == "int" ? "an " + type : "a " + type; };
+  std::string line = "save store: " + path_ + ": \"" + key + "\" holds " + article(save_type_name(stored)) +
+                     " where the game reads " + article(read_as) + "; the game uses its default";
+  unread_from_file_.erase(key);
+  if (!file_name_ok_) {
+    log_.warning(line);
+    return;
+  }
+  const std::string aside = copy_aside();
+  log_.warning(line + (aside.empty() ? "; could not copy the file aside (" + files_.last_error() + ")"
+                                     : "; the file's bytes are copied aside to " + aside));
+}
+
+std::string SaveStore::next_broken_name() const {
   // One past the newest copy, so an older copy is never overwritten.
   const std::string prefix = file_name_ + ".broken-";
   uint64_t newest = 0;
@@ -191,7 +128,7 @@ std::string SaveStore::next_broken_name() {
   return path_ + ".broken-" + std::to_string(n);
 }
 
-void SaveStore::prune_broken_copies() {
+void SaveStore::prune_broken_copies() const {
   const std::string prefix = file_name_ + ".broken-";
   std::vector<uint64_t> numbers;
   for (const std::string& name : files_.list_folder(folder_)) {
@@ -213,6 +150,7 @@ void SaveStore::move_aside(const std::string& reason) {
     // Not renamed: the values are gone for this run, but the bytes stay where they are until a
     // save would replace them, so keep nothing in the file's place: this run keeps memory only.
     file_name_ok_ = false;
+    memory_only_reason_ = "the unusable file could not be moved aside (" + files_.last_error() + ")";
     log_.warning(head + "; could not move it aside to " + aside + " (" + files_.last_error() +
                  "), starting empty and leaving it as it is: nothing is saved in this run");
     return;
@@ -224,6 +162,7 @@ void SaveStore::move_aside(const std::string& reason) {
 void SaveStore::keep_in_memory_only(const std::string& reason) {
   if (!file_name_ok_) return;
   file_name_ok_ = false;
+  memory_only_reason_ = reason;
   log_.warning("save store: " + path_ + ": " + reason + "; values are kept in memory only");
 }
 
@@ -232,7 +171,16 @@ bool SaveStore::write() {
     unsaved_ = true;
     return false;
   }
-  if (!files_.create_directories(folder_) || !files_.write_file_atomic(path_, to_file_text(values_))) {
+  std::string text;
+  if (left_out_.empty()) {
+    text = save_file_text(values_);
+  } else {
+    SaveValues used;
+    for (const auto& entry : values_)
+      if (!left_out_.count(entry.first)) used.insert(entry);
+    text = save_file_text(used);
+  }
+  if (!files_.create_directories(folder_) || !files_.write_file_atomic(path_, text)) {
     unsaved_ = true;
     log_.error("save store: could not write " + path_ + " (" + files_.last_error() +
                "); the values stay in memory and the next change writes them again");
@@ -259,18 +207,30 @@ template <typename T>
 std::optional<T> SaveStore::get(const std::string& key) const {
   const auto it = values_.find(key);
   if (it == values_.end()) return std::nullopt;
-  if (const T* value = std::get_if<T>(&it->second)) return *value;
+  left_out_.erase(key);
+  if (const T* value = std::get_if<T>(&it->second)) {
+    unread_from_file_.erase(key);
+    return *value;
+  }
+  // A value this run stored with another type is the caller's own business; one from the file
+  // is a damaged save.
+  if (unread_from_file_.count(key)) report_mistyped(key, it->second, type_name<T>());
   return std::nullopt;
 }
 
 std::optional<int32_t> SaveStore::get_int(const std::string& key) const { return get<int32_t>(key); }
 std::optional<bool> SaveStore::get_bool(const std::string& key) const { return get<bool>(key); }
-std::optional<std::string> SaveStore::get_string(const std::string& key) const {
-  return get<std::string>(key);
-}
+std::optional<std::string> SaveStore::get_string(const std::string& key) const { return get<std::string>(key); }
 std::optional<SaveMap> SaveStore::get_map(const std::string& key) const { return get<SaveMap>(key); }
 
+const SaveValue* SaveStore::find(const std::string& key) const {
+  const auto it = values_.find(key);
+  return it == values_.end() ? nullptr : &it->second;
+}
+
 void SaveStore::set_value(const std::string& key, Value value) {
+  unread_from_file_.erase(key);
+  left_out_.erase(key);
   const auto it = values_.find(key);
   if (it == values_.end()) {
     values_.emplace(key, std::move(value));
@@ -295,6 +255,8 @@ void SaveStore::set_map(const std::string& key, SaveMap value) {
 }
 
 void SaveStore::remove(const std::string& key) {
+  unread_from_file_.erase(key);
+  left_out_.erase(key);
   if (values_.erase(key) != 0) changed_ = unsaved_ = true;
 }
 

@@ -20,32 +20,38 @@
 //   files. When it cannot be renamed it is left alone and the store keeps values in memory only.
 // - A file with some values of the wrong shape keeps every value that reads well: the bad keys are
 //   dropped and named in one warning, a copy of the file's bytes goes aside as above, and the next
-//   commit writes the good values back.
+//   commit writes the good values back. A value that does not read at all (an invalid UTF-8 byte,
+//   a number beyond a double) is such a bad value too (save_file.h).
+// - A value from the file whose type is not the one the game reads it as ("Stars" saved as a
+//   string, read with get_int) is the same fault, found at the first read: one warning, a copy of
+//   the file's bytes aside (one per run), and the read gives nothing (the caller's default, which
+//   it then saves over the value).
+// - A file far larger than the game ever writes (over kLargestFile) is copied aside whole at load,
+//   with one warning; its values can all be read, but from then on a write keeps only the keys the
+//   game has read or set in this run, so the file it rewrites stays small.
 // - A failed write logs one error line; the values stay in memory and the next change's commit (or
 //   flush()) writes the whole store again.
 // - Keys and values are data: they go into the file's contents only, never into a path.
 // - Strings are UTF-8; bytes that are not valid UTF-8 are saved as U+FFFD.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <map>
 #include <optional>
+#include <set>
 #include <string>
-#include <utility>
-#include <variant>
-#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/platform/files.h"
+#include "engine/save/save_file.h"
 
 namespace tf {
 
-/// A map from string to string that keeps insertion order. A key appears at most once: when a key
-/// repeats in a map handed to the store, the later value replaces the earlier one in its place.
-using SaveMap = std::vector<std::pair<std::string, std::string>>;
-
 class SaveStore {
  public:
+  /// Bytes of a file beyond which it is taken for damaged (the game's own files are a few KB).
+  static constexpr size_t kLargestFile = size_t{1} << 20;
+
   /// Opens the store kept in `folder`/`file_name` and loads it (see the top of this file for a
   /// missing or broken file). `files` and `log` must outlive the store. `file_name` must be a plain
   /// name (no '/', not "." or ".."); otherwise the store logs an error and keeps values in memory only.
@@ -57,11 +63,17 @@ class SaveStore {
   /// True when `key` holds a value of any type.
   bool has_key(const std::string& key) const;
 
-  /// The value under `key`; empty when the key is absent or holds a value of another type.
+  /// The value under `key`, as the game reads it; empty when the key is absent or holds a value
+  /// of another type. A value of another type that came from the file is reported, once (see the
+  /// top of this file); the values themselves are not changed by a read.
   std::optional<int32_t> get_int(const std::string& key) const;
   std::optional<bool> get_bool(const std::string& key) const;
   std::optional<std::string> get_string(const std::string& key) const;
   std::optional<SaveMap> get_map(const std::string& key) const;
+
+  /// The value under `key` whatever its type, or nullptr; reports nothing and counts as no read
+  /// (for tools that show the store). Valid until the store next changes.
+  const SaveValue* find(const std::string& key) const;
 
   /// Stores `value` under `key`, replacing any value of any type; the next commit() writes it when
   /// the stored value changed. Nothing happens when it is already equal.
@@ -88,26 +100,31 @@ class SaveStore {
   bool has_unsaved_changes() const { return unsaved_; }
 
   /// From now on, never touches the file: values are kept in memory only (a second copy of the game
-  /// on the same folder). Logs one warning with `reason`.
+  /// on the same folder, a folder that cannot be written). Logs one warning with `reason`.
   void keep_in_memory_only(const std::string& reason);
   /// True when the store never writes: a file name that is a path, a broken file that could not be
   /// moved aside, or keep_in_memory_only().
   bool keeps_memory_only() const { return !file_name_ok_; }
+  /// Why the store never writes; "" while it writes.
+  const std::string& memory_only_reason() const { return memory_only_reason_; }
 
   /// The store's file ("<folder>/<file_name>").
   const std::string& path() const { return path_; }
 
  private:
-  using Value = std::variant<int32_t, bool, std::string, SaveMap>;
+  using Value = SaveValue;
 
   template <typename T>
   std::optional<T> get(const std::string& key) const;
+  void report_mistyped(const std::string& key, const Value& stored, const char* read_as) const;
   void set_value(const std::string& key, Value value);
   void load();
   void move_aside(const std::string& reason);
-  void keep_good_keys(const std::string& text, const std::vector<std::string>& bad_keys);
-  std::string next_broken_name();
-  void prune_broken_copies();
+  void keep_good_keys(const std::vector<std::string>& bad_keys);
+  void set_aside_oversized();
+  std::string copy_aside() const;
+  std::string next_broken_name() const;
+  void prune_broken_copies() const;
   bool write();
 
   FileSystem& files_;
@@ -115,10 +132,18 @@ class SaveStore {
   std::string folder_;
   std::string path_;
   std::string file_name_;
-  std::map<std::string, Value> values_;
+  SaveValues values_;
   bool unsaved_ = false;  // the file lacks some change
   bool changed_ = false;  // a change since the last write attempt
   bool file_name_ok_ = true;
+  std::string memory_only_reason_;
+  // What a read records (a read changes no value): loaded keys not yet read as their own type nor
+  // set, an oversized file's keys the game has not used yet, the file as loaded until a copy of it
+  // is aside, and that copy once made.
+  mutable std::set<std::string> unread_from_file_;
+  mutable std::set<std::string> left_out_;
+  mutable std::string loaded_text_;
+  mutable std::string aside_;
 };
 
 }  // namespace tf

@@ -3,13 +3,15 @@
 #include "engine/core/object.h"
 #include "engine/core/runtime.h"
 #include "engine/data/class_builder.h"
+#include "engine/data/data_json.h"
 #include "engine/input/input.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
 
 namespace tf {
 
-std::string FieldCodec<ButtonColors>::read(const nlohmann::json& j, ButtonColors& out, LoadContext& ctx) {
+std::string FieldCodec<ButtonColors>::read(const DataValue& value, ButtonColors& out, LoadContext& ctx) {
+  const nlohmann::json& j = json_of(value);
   if (j.is_null()) {
     out = {};
     return "";
@@ -21,17 +23,17 @@ std::string FieldCodec<ButtonColors>::read(const nlohmann::json& j, ButtonColors
     Color* slot = it.key() == "normal" ? &c.normal : it.key() == "pressed" ? &c.pressed
                   : it.key() == "disabled" ? &c.disabled : nullptr;
     if (!slot) return "unknown key \"" + it.key() + "\" (use normal, pressed, disabled)";
-    if (auto err = FieldCodec<Color>::read(*it, *slot, ctx); !err.empty()) return it.key() + ": " + err;
+    if (auto err = FieldCodec<Color>::read(view_of(*it), *slot, ctx); !err.empty()) return it.key() + ": " + err;
   }
   out = c;
   return "";
 }
 
-nlohmann::json FieldCodec<ButtonColors>::write(const ButtonColors& v) {
+DataValue FieldCodec<ButtonColors>::write(const ButtonColors& v) {
   if (!v.on) return nullptr;
-  return {{"normal", FieldCodec<Color>::write(v.normal)},
-          {"pressed", FieldCodec<Color>::write(v.pressed)},
-          {"disabled", FieldCodec<Color>::write(v.disabled)}};
+  return DataValue::object({{"normal", FieldCodec<Color>::write(v.normal)},
+                            {"pressed", FieldCodec<Color>::write(v.pressed)},
+                            {"disabled", FieldCodec<Color>::write(v.disabled)}});
 }
 
 void Button::describe(ClassBuilder<Button>& c) {

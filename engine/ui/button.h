@@ -41,8 +41,8 @@ struct ButtonColors {
 template <>
 struct FieldCodec<ButtonColors> {
   static constexpr const char* kType = "button colours";
-  static std::string read(const nlohmann::json& j, ButtonColors& out, LoadContext& ctx);
-  static nlohmann::json write(const ButtonColors& v);
+  static std::string read(const DataValue& j, ButtonColors& out, LoadContext& ctx);
+  static DataValue write(const ButtonColors& v);
 };
 
 class Button : public Component {

@@ -5,6 +5,7 @@
 
 #include "engine/core/object.h"
 #include "engine/core/runtime.h"
+#include "engine/data/data_json.h"
 #include "engine/data/json_read.h"
 
 namespace tf {
@@ -53,7 +54,8 @@ Component* ClickBinding::resolve() const {
   return o ? o->component_by_serial(component_serial) : nullptr;
 }
 
-std::string FieldCodec<ClickBinding>::read(const nlohmann::json& j, ClickBinding& out, LoadContext& ctx) {
+std::string FieldCodec<ClickBinding>::read(const DataValue& value, ClickBinding& out, LoadContext& ctx) {
+  const nlohmann::json& j = json_of(value);
   if (!j.is_object()) return kShape;
   for (auto it = j.begin(); it != j.end(); ++it)
     if (it.key() != "target" && it.key() != "component" && it.key() != "op" && it.key() != "arg")
@@ -86,12 +88,12 @@ std::string FieldCodec<ClickBinding>::read(const nlohmann::json& j, ClickBinding
   return "";
 }
 
-nlohmann::json FieldCodec<ClickBinding>::write(const ClickBinding& v) {
+DataValue FieldCodec<ClickBinding>::write(const ClickBinding& v) {
   nlohmann::json j = {{"target", v.target_path}, {"component", v.component}, {"op", v.op}};
   if (auto* i = std::get_if<int>(&v.arg)) j["arg"] = *i;
   else if (auto* f = std::get_if<float>(&v.arg)) j["arg"] = *f;
   else if (auto* s = std::get_if<std::string>(&v.arg)) j["arg"] = *s;
-  return j;
+  return data_value(std::move(j));
 }
 
 }  // namespace tf

@@ -34,8 +34,8 @@ struct ClickBinding {
 template <>
 struct FieldCodec<ClickBinding> {
   static constexpr const char* kType = "click binding";
-  static std::string read(const nlohmann::json& j, ClickBinding& out, LoadContext& ctx);
-  static nlohmann::json write(const ClickBinding& v);
+  static std::string read(const DataValue& j, ClickBinding& out, LoadContext& ctx);
+  static DataValue write(const ClickBinding& v);
 };
 
 }  // namespace tf

@@ -3,6 +3,7 @@
 #include "engine/core/object.h"
 #include "engine/core/runtime.h"
 #include "engine/data/class_builder.h"
+#include "engine/data/data_json.h"
 #include "engine/data/json_read.h"
 #include "engine/render/draw_context.h"
 #include "engine/render/sprite_library.h"
@@ -10,14 +11,15 @@
 
 namespace tf {
 
-std::string FieldCodec<UnitFraction>::read(const nlohmann::json& j, UnitFraction& out, LoadContext&) {
+std::string FieldCodec<UnitFraction>::read(const DataValue& value, UnitFraction& out, LoadContext&) {
+  const nlohmann::json& j = json_of(value);
   float v = 0;
   if (auto err = json_read::read_float(j, v); !err.empty()) return err;
   out.value = UnitFraction::clamp(v);
   return "";
 }
 
-nlohmann::json FieldCodec<UnitFraction>::write(const UnitFraction& v) { return v.value; }
+DataValue FieldCodec<UnitFraction>::write(const UnitFraction& v) { return v.value; }
 
 void Image::describe(ClassBuilder<Image>& c) {
   describe_graphic(c);

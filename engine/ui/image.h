@@ -26,8 +26,8 @@ struct UnitFraction {
 template <>
 struct FieldCodec<UnitFraction> {
   static constexpr const char* kType = "number 0..1";
-  static std::string read(const nlohmann::json& j, UnitFraction& out, LoadContext&);
-  static nlohmann::json write(const UnitFraction& v);
+  static std::string read(const DataValue& j, UnitFraction& out, LoadContext&);
+  static DataValue write(const UnitFraction& v);
 };
 
 class Image : public Graphic {

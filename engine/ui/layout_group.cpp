@@ -4,6 +4,7 @@
 
 #include "engine/core/object.h"
 #include "engine/data/class_builder.h"
+#include "engine/data/data_json.h"
 #include "engine/data/json_read.h"
 #include "engine/ui/rect_transform.h"
 
@@ -15,7 +16,8 @@ const char* const kAlignmentNames[] = {"UpperLeft",  "UpperCenter", "UpperRight"
 
 }  // namespace
 
-std::string FieldCodec<Padding>::read(const nlohmann::json& j, Padding& out, LoadContext&) {
+std::string FieldCodec<Padding>::read(const DataValue& value, Padding& out, LoadContext&) {
+  const nlohmann::json& j = json_of(value);
   if (!j.is_array() || j.size() != 4) return "expected [left, right, top, bottom]";
   float v[4];
   for (size_t i = 0; i < 4; ++i) {
@@ -26,9 +28,10 @@ std::string FieldCodec<Padding>::read(const nlohmann::json& j, Padding& out, Loa
   return "";
 }
 
-nlohmann::json FieldCodec<Padding>::write(const Padding& v) { return {v.left, v.right, v.top, v.bottom}; }
+DataValue FieldCodec<Padding>::write(const Padding& v) { return data_value({v.left, v.right, v.top, v.bottom}); }
 
-std::string FieldCodec<ChildAlignment>::read(const nlohmann::json& j, ChildAlignment& out, LoadContext&) {
+std::string FieldCodec<ChildAlignment>::read(const DataValue& value, ChildAlignment& out, LoadContext&) {
+  const nlohmann::json& j = json_of(value);
   if (j.is_string())
     for (int i = 0; i < 9; ++i)
       if (j.get<std::string>() == kAlignmentNames[i]) {
@@ -39,7 +42,7 @@ std::string FieldCodec<ChildAlignment>::read(const nlohmann::json& j, ChildAlign
          "LowerCenter, LowerRight";
 }
 
-nlohmann::json FieldCodec<ChildAlignment>::write(const ChildAlignment& v) { return kAlignmentNames[int(v)]; }
+DataValue FieldCodec<ChildAlignment>::write(const ChildAlignment& v) { return kAlignmentNames[int(v)]; }
 
 template <class T>
 void LayoutGroup::describe_group(ClassBuilder<T>& c) {

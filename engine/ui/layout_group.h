@@ -47,15 +47,15 @@ enum class ChildAlignment { UpperLeft, UpperCenter, UpperRight, MiddleLeft, Midd
 template <>
 struct FieldCodec<Padding> {
   static constexpr const char* kType = "padding";
-  static std::string read(const nlohmann::json& j, Padding& out, LoadContext&);
-  static nlohmann::json write(const Padding& v);
+  static std::string read(const DataValue& j, Padding& out, LoadContext&);
+  static DataValue write(const Padding& v);
 };
 
 template <>
 struct FieldCodec<ChildAlignment> {
   static constexpr const char* kType = "alignment";
-  static std::string read(const nlohmann::json& j, ChildAlignment& out, LoadContext&);
-  static nlohmann::json write(const ChildAlignment& v);
+  static std::string read(const DataValue& j, ChildAlignment& out, LoadContext&);
+  static DataValue write(const ChildAlignment& v);
 };
 
 class LayoutGroup : public Component {

@@ -2,11 +2,13 @@
 
 #include "engine/core/object.h"
 #include "engine/data/class_builder.h"
+#include "engine/data/data_json.h"
 #include "engine/render/draw_context.h"
 
 namespace tf {
 
-std::string FieldCodec<TextAlign>::read(const nlohmann::json& j, TextAlign& out, LoadContext&) {
+std::string FieldCodec<TextAlign>::read(const DataValue& value, TextAlign& out, LoadContext&) {
+  const nlohmann::json& j = json_of(value);
   std::string s = j.is_string() ? j.get<std::string>() : "";
   if (s == "Left") out = TextAlign::Left;
   else if (s == "Center") out = TextAlign::Center;
@@ -15,7 +17,7 @@ std::string FieldCodec<TextAlign>::read(const nlohmann::json& j, TextAlign& out,
   return "";
 }
 
-nlohmann::json FieldCodec<TextAlign>::write(const TextAlign& v) {
+DataValue FieldCodec<TextAlign>::write(const TextAlign& v) {
   return v == TextAlign::Left ? "Left" : v == TextAlign::Right ? "Right" : "Center";
 }
 

@@ -16,8 +16,8 @@ namespace tf {
 template <>
 struct FieldCodec<TextAlign> {
   static constexpr const char* kType = "text alignment";
-  static std::string read(const nlohmann::json& j, TextAlign& out, LoadContext&);
-  static nlohmann::json write(const TextAlign& v);
+  static std::string read(const DataValue& j, TextAlign& out, LoadContext&);
+  static DataValue write(const TextAlign& v);
 };
 
 class Text : public Graphic {

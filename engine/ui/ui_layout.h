@@ -32,13 +32,16 @@ size_t lay_out_tree(Object& root);
 /// itself changed (before or while it was placed). Returns the number of rects placed.
 size_t lay_out_changes(Object& root, uint64_t since);
 
-/// The frame's one layout pass (install_ui runs it before each draw list, and after a scene load):
+/// The frame's one layout pass (the frame's Layout step, which install_ui gives it, and after a
+/// scene load):
 /// each active canvas, in scene order, follows the main camera and lays out what changed under it.
 /// The canvases and the main camera are searched for again only when the hierarchy changed
 /// (Runtime::hierarchy_version). Also the service `rt.service<LayoutPass>()`.
 class LayoutPass : public FrameSystem {
  public:
-  void run_step(FrameStep, Runtime&) override {}
+  void run_step(FrameStep step, Runtime& rt) override {
+    if (step == FrameStep::Layout) run(rt);
+  }
   void run(Runtime& rt);
 
   /// Rects placed by the last run (0 when nothing under any canvas changed), and by all runs.

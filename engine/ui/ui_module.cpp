@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "engine/data/class_builder.h"
-#include "engine/render/render_system.h"
 #include "engine/ui/ui_layout.h"
 
 namespace tf {
@@ -24,10 +23,7 @@ EventSystem& install_ui(Runtime& rt) {
   if (auto* installed = rt.service<EventSystem>()) return *installed;
   EventSystem& system = rt.install(std::make_unique<EventSystem>(), {FrameStep::UiEvents});
   rt.set_service<InterfaceHitTest>(&system);
-  LayoutPass& layout = rt.install(std::make_unique<LayoutPass>(), {});
-  // The frame's one layout pass: after every script of the frame, before the picture.
-  if (auto* render = rt.service<RenderSystem>())
-    render->add_before_draw([&layout](Runtime& runtime) { layout.run(runtime); });
+  rt.install(std::make_unique<LayoutPass>(), {FrameStep::Layout});
   return system;
 }
 

@@ -5,7 +5,7 @@
 // not know any backend, the physics module's insides, or anything of the game.
 //
 //   register_ui_classes();                  // once, before scenes load
-//   EventSystem& ui = install_ui(rt);       // after install_input and install_render
+//   EventSystem& ui = install_ui(rt);       // install_engine() (engine/setup) calls it
 //   button->add_listener([&] { ... ui.just_clicked() ... });
 #pragma once
 
@@ -29,10 +29,10 @@ void register_ui_classes();
 
 /// Installs the event system at FrameStep::UiEvents; it is also the services
 /// `rt.service<EventSystem>()` and `rt.service<InterfaceHitTest>()` (so raycast-target graphics
-/// cover the world for the pointer handlers and world_object_under()). With the render system
-/// installed before it, the layout pass (`rt.service<LayoutPass>()`) also runs once in every
-/// frame, before the draw list is built or would be. A second call returns the installed one. The
-/// runtime owns it.
+/// cover the world for the pointer handlers and world_object_under()). The layout pass
+/// (`rt.service<LayoutPass>()`) is installed with it at FrameStep::Layout: once in every frame,
+/// after the late updates and before the draw list is built or would be. A second call returns
+/// the installed one. The runtime owns it.
 EventSystem& install_ui(Runtime& rt);
 
 }  // namespace tf

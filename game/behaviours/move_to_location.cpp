@@ -60,7 +60,9 @@ void MoveToLocation::on_collision_enter(Object& other) {
   if (!name || other.name().find(*name) == std::string::npos) return;
   log("Fruit collided with box:" + other.name());
   log("MoveTo Name" + *name);
-  object().set_active(false);
+  // Hidden once the step's contacts have all been told: another script of the object that counts
+  // the arrival still hears it, whichever comes first on the object.
+  runtime().timers().after(*this, 0, [this] { object().set_active(false); });
 }
 
 void MoveToLocation::on_trigger_enter(Object& other) {

@@ -5,7 +5,9 @@
 // On creation it keeps its own local position as the start and the target's local x and y as the
 // end, so the target is expected to share the object's parent. While `_canMove` is set every frame
 // covers the frame-time share of the remaining way (clamped to 0..1): the object slows down near
-// the end and never quite arrives by gliding alone; the contact with the target hides it. A user
+// the end and never quite arrives by gliding alone; the contact with the target hides it, in the
+// frame's timer step (after every contact of the physics step has been told, so the object's
+// other scripts hear the arrival too, in any component order). A user
 // that knows better where the target is now may set the end through the interface at any time.
 // Without a target nothing glides and nothing is touched; the log says so once.
 #pragma once

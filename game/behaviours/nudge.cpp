@@ -7,6 +7,8 @@
 #include "engine/input/input.h"
 #include "engine/physics/box_collider_2d.h"
 #include "engine/ui/button.h"
+#include "game/behaviours/soft_answer.h"
+#include "game/shell/sound_manager.h"
 
 namespace tf {
 
@@ -17,7 +19,13 @@ void Nudge::describe(ClassBuilder<Nudge>& c) {
       .field("wantedBy", &Nudge::wantedBy)
       .field("firstDelay", &Nudge::firstDelay)
       .field("repeatDelay", &Nudge::repeatDelay)
-      .field("nudgeCount", &Nudge::nudgeCount);
+      .field("silentNudges", &Nudge::silentNudges)
+      .field("sounds", &Nudge::sounds)
+      .field("sound", &Nudge::sound)
+      .field("soundVolume", &Nudge::soundVolume)
+      .field("restAfter", &Nudge::restAfter)
+      .field("nudgeCount", &Nudge::nudgeCount)
+      .field("heardCount", &Nudge::heardCount);
   c.op("NudgeNext", &Nudge::NudgeNext);
 }
 
@@ -43,6 +51,8 @@ void Nudge::arm() {
   Timers& timers = runtime().timers();
   timers.cancel_all(*this);
   timers.call_later(*this, "NudgeNext", firstDelay);
+  sinceTouch_ = 0;
+  touchedAt_ = runtime().time();
 }
 
 bool Nudge::wanted(size_t i) const {
@@ -63,7 +73,16 @@ bool Nudge::touchable(size_t i) const {
   return !box || box->enabled();
 }
 
+AudioClipRef Nudge::sound_of(size_t i) const {
+  if (i < sounds.size() && sounds[i]) return sounds[i];
+  if (const Object* o = candidates[i].get())
+    if (const auto* answer = o->get_component<SoftAnswer>(); answer && answer->sound) return answer->sound;
+  return sound;
+}
+
 void Nudge::NudgeNext() {
+  // Left alone for long, the game stops asking: no more waits until the next touch.
+  if (runtime().time() - touchedAt_ >= restAfter - 1e-6) return;
   runtime().timers().call_later(*this, "NudgeNext", repeatDelay);
   const Input* input = runtime().service<Input>();
   if (input && input->pointer_held()) return;  // a finger is down: the child is busy
@@ -72,7 +91,14 @@ void Nudge::NudgeNext() {
     const size_t i = (next_ + tried) % candidates.size();
     if (!touchable(i)) continue;
     next_ = i + 1;
-    if (wiggler_.start(*this, candidates[i])) ++nudgeCount;
+    if (!wiggler_.start(*this, candidates[i])) return;
+    ++nudgeCount;
+    if (++sinceTouch_ <= silentNudges) return;
+    const AudioClipRef clip = sound_of(i);
+    if (SoundManager* sounds_out = SoundManager::Instance(); sounds_out && clip) {
+      sounds_out->PlaySoftSoundEffect(clip, soundVolume);
+      ++heardCount;
+    }
     return;
   }
 }

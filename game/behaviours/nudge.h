@@ -13,12 +13,20 @@
 // or none at that index, asks nothing. With no candidate left nothing moves; the check comes back every `repeatDelay` seconds.
 // The waits are delayed calls, so a screen that waits rests between nudges.
 //
-// `nudgeCount` (read by tests): the nudges given since the scene began.
+// A child who looks away hears the nudge: from the third nudge without a touch (`silentNudges`
+// of 2 go before it) each one comes with a soft sound of the thing nudged, at `soundVolume`:
+// `sounds[i]` for candidate i, else the candidate's own SoftAnswer sound, else `sound`, else none.
+// After `restAfter` seconds (60) without a touch the nudges stop until the next touch, so a
+// game left alone goes quiet and its screen rests for good.
+//
+// `nudgeCount` (read by tests): the nudges given since the scene began; `heardCount` those that
+// came with a sound.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio_clip.h"
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "game/behaviours/wiggle.h"
@@ -45,7 +53,13 @@ class Nudge : public Component {
   std::vector<std::string> wantedBy;
   float firstDelay = 8;
   float repeatDelay = 4;
+  int silentNudges = 2;
+  std::vector<AudioClipRef> sounds;
+  AudioClipRef sound;
+  float soundVolume = 0.35f;
+  float restAfter = 60;
   int nudgeCount = 0;
+  int heardCount = 0;
 
  protected:
   void start() override;
@@ -59,8 +73,12 @@ class Nudge : public Component {
   void arm();
   bool touchable(size_t i) const;
   bool wanted(size_t i) const;
+  /// The soft sound of candidate i (see above); empty for none.
+  AudioClipRef sound_of(size_t i) const;
 
   size_t next_ = 0;
+  int sinceTouch_ = 0;    // nudges given since the last touch
+  double touchedAt_ = 0;  // game time of the last touch (or of the start)
   Wiggler wiggler_;
 };
 

@@ -8,14 +8,15 @@
 // already, or whose animator is not in `restState`, does not answer again until it has finished,
 // so a child drumming on it gets one answer at a time.
 //
-// Fields: `sound` (optional clip) at `volume` of the effects source; `wiggles` (default true):
-// false answers with the sound alone (a large panel should not sway), at most once in
-// kQuietGap seconds; `animatorState` (optional):
-// the Animator state to play instead of the wiggle; `restState`: the state it may be played from
-// (so a character's entrance is never cut short); `answerCount` (read by tests).
+// Fields: `sound` (optional clip) at `volume` of the effects source; `degrees` (7): the wiggle's
+// sway; `wiggles` (default true): false answers with the sound alone (a large panel should not
+// sway), at most once in kQuietGap seconds; `animatorState` (optional): the Animator state to
+// play instead of the wiggle; `restState`: the state it may be played from (so a character's
+// entrance is never cut short); `answerCount` (read by tests).
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/core/component.h"
@@ -35,16 +36,25 @@ class SoftAnswer : public Component, public PointerHandler {
 
   /// Answers once, if the object is not still answering.
   void Answer();
+  /// Answers with one of `parts` (any object in fact): it wiggles, with `partSound`; false when it
+  /// is still answering.
+  bool AnswerPart(ObjectRef part);
 
   static constexpr double kQuietGap = 0.4;
   AudioClipRef sound;
   float volume = 0.5f;
   bool wiggles = true;
+  /// The wiggle's largest sway, degrees (a wide object sways less).
+  float degrees = 7;
   std::string animatorState;
   std::string restState;
   int answerCount = 0;
+  std::vector<ObjectRef> parts;
+  AudioClipRef partSound;
+  std::string operation;
+  bool onPress = true;
 
-  void on_pointer_down(const PointerEvent&) override { Answer(); }
+  void on_pointer_down(const PointerEvent& ev) override;
 
  protected:
   void start() override;
@@ -52,6 +62,10 @@ class SoftAnswer : public Component, public PointerHandler {
   void late_update() override { wiggler_.lay(); }
 
  private:
+  /// The sound of an answer that was given.
+  void answered(const AudioClipRef& clip);
+  /// Calls `operation` on every script of the object that offers it; false when none does.
+  bool call_operation();
   Wiggler wiggler_;
   double last_answer_ = -1e9;
 };

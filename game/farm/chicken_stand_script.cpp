@@ -3,6 +3,7 @@
 #include "engine/core/object.h"
 #include "engine/data/class_builder.h"
 #include "engine/render/sprite_renderer.h"
+#include "game/behaviours/soft_answer.h"
 #include "game/farm/chicken_coop_script.h"
 
 namespace tf {
@@ -45,7 +46,11 @@ void ChickenStandScript::show(const SpriteRef& sprite) {
 
 void ChickenStandScript::on_pointer_down(const PointerEvent&) {
   ChickenCoopScript* coop = chickenCoopScript.get();
-  if (!canClick || (coop && coop->isDiscoOn)) return;
+  if (!canClick || (coop && coop->isDiscoOn)) {
+    // Resting or dancing, it cannot lay now: a kind little answer instead of nothing.
+    if (auto* answer = object().get_component<SoftAnswer>()) answer->Answer();
+    return;
+  }
   show(chicken_stand_klick);
   if (coop) coop->PlayChickenSoundOnClick();
   Object& stand = object();

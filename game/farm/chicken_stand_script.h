@@ -1,7 +1,8 @@
 // game/farm/chicken_stand_script.h — a chicken on its stand. Pressed while ready and the disco is
 // off, it shows its pressed picture, clucks, lays an egg (a copy of `eggPrefab` under the stand at
 // (0, `offset`)) and rests `spawnTimer` (2 s) before it can lay again. On release it shows its
-// resting picture again, also after a refused press. The rest counts the time a still window rests
+// resting picture again, also after a refused press. A press refused (resting, or the disco on) asks
+// the stand's SoftAnswer, if it has one, for its answer. The rest counts the time a still window rests
 // (rest_clock.h), so a waiting coop asks for no frames.
 #pragma once
 

@@ -215,6 +215,18 @@ void GrowRegularScript::reset_garden() {
   WatercanAnimateController::StopWatercanAnimation(false);
   growTimer = growTimerReset;
   startGrow = false;
+  forget_last_touch();
+}
+
+void GrowRegularScript::forget_last_touch() {
+  // The relay hands on the last name touched for ever: the round's last fruit, or the can tapped
+  // while it flew, would act again in the next round.
+  clickedGrowItem.clear();
+  for (Object* o : runtime().scene_order(true))
+    if (auto* relay = o->get_component<ClickController>()) {
+      const auto& gos = relay->Gos();
+      if (std::find(gos.begin(), gos.end(), object().ref()) != gos.end()) relay->ClickedObject("");
+    }
 }
 
 void GrowRegularScript::ClickedSeedBag() {

@@ -11,7 +11,8 @@
 //
 // The round's flags (`bagsDisabled`, `startGrow`) are shared with the can and the spray as static
 // flags. They are cleared when a garden is created, so every visit starts idle however the last
-// one ended. A fruit counts as in the basket when its life has fallen, or when its mover hid it on
+// one ended. The reset also makes the click relay (and the garden) forget the last name touched,
+// so nothing touched in one round acts in the next. A fruit counts as in the basket when its life has fallen, or when its mover hid it on
 // touching the basket while gliding (its solid box can report before the trigger area does).
 #pragma once
 
@@ -109,6 +110,7 @@ class GrowRegularScript : public Component, public IClickedObject {
   const std::string* seed_name(size_t k) const { return k < seedNames.size() ? &seedNames[k] : nullptr; }
   void harvest();
   void reset_garden();
+  void forget_last_touch();
 
   /// The fruits were shown in an earlier frame of this round.
   bool fruitsShown_ = false;

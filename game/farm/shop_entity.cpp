@@ -2,10 +2,10 @@
 
 namespace tf {
 
-std::string FieldCodec<ShopEntity>::read(const nlohmann::json& j, ShopEntity& out, LoadContext& ctx) {
+std::string FieldCodec<ShopEntity>::read(const DataValue& j, ShopEntity& out, LoadContext& ctx) {
   if (!j.is_object()) return "expected {\"ShopImage\", \"Name\", \"Price\"}";
-  for (auto it = j.begin(); it != j.end(); ++it)
-    if (it.key() != "ShopImage" && it.key() != "Name" && it.key() != "Price") return "unknown key \"" + it.key() + "\"";
+  for (const std::string& key : j.keys())
+    if (key != "ShopImage" && key != "Name" && key != "Price") return "unknown key \"" + key + "\"";
   for (const char* key : {"ShopImage", "Name", "Price"})
     if (!j.contains(key)) return std::string("needs ") + key;
   ShopEntity e;
@@ -20,8 +20,8 @@ std::string FieldCodec<ShopEntity>::read(const nlohmann::json& j, ShopEntity& ou
   return "";
 }
 
-nlohmann::json FieldCodec<ShopEntity>::write(const ShopEntity& v) {
-  return {{"ShopImage", FieldCodec<SpriteRef>::write(v.ShopImage)}, {"Name", v.Name}, {"Price", v.Price}};
+DataValue FieldCodec<ShopEntity>::write(const ShopEntity& v) {
+  return DataValue::object({{"ShopImage", FieldCodec<SpriteRef>::write(v.ShopImage)}, {"Name", v.Name}, {"Price", v.Price}});
 }
 
 }  // namespace tf

@@ -7,7 +7,6 @@
 #pragma once
 
 #include <cstdint>
-#include <nlohmann/json.hpp>
 #include <string>
 
 #include "engine/data/field_codec.h"
@@ -25,8 +24,8 @@ template <>
 struct FieldCodec<ShopEntity> {
   static constexpr const char* kType = "shop entry";
   /// Reads {"ShopImage", "Name", "Price"}; all three are required, nothing else is allowed.
-  static std::string read(const nlohmann::json& j, ShopEntity& out, LoadContext& ctx);
-  static nlohmann::json write(const ShopEntity& v);
+  static std::string read(const DataValue& j, ShopEntity& out, LoadContext& ctx);
+  static DataValue write(const ShopEntity& v);
 };
 
 }  // namespace tf

@@ -50,7 +50,7 @@ bool WatercanAnimateController::HasClickedObject(const std::string& name) const 
 
 bool WatercanAnimateController::quiet() const {
   if (const GrowRegularScript* garden = GrowRegularScript::Instance(); garden && garden->steady()) return true;
-  if (startIdleAnimation || endAnimation || has_water(watercanClick)) return false;
+  if (startIdleAnimation || endAnimation || has_water(watercanClick) || touched) return false;
   if (const auto* box = object().get_component<BoxCollider2D>(); box && box->enabled()) return false;
   const Animator* anim = _animator.get();
   const Object* spray = Sprinkling.get();
@@ -67,12 +67,14 @@ void WatercanAnimateController::update() {
     anim->set_trigger("StartClickMe");
     anim->reset_trigger("StartMoveBack");
   }
-  const bool sent = has_water(watercanClick);
+  // At rest a touch belonged to a round that is over.
+  if (!startIdleAnimation && !endAnimation) touched = false;
+  const bool sent = touched && has_water(watercanClick);
   if (sent && anim) {
     anim->set_trigger("StartMoveToWater");
     anim->set_trigger("StartHoldWater");
   }
-  if (anim && anim->is_in_state(kInviteState) && sent) GrowRegularScript::CanDisableBags(true);
+  if (sent) GrowRegularScript::CanDisableBags(true);
   if (anim && anim->is_in_state(kWaterState)) Sprinkling.set_active(true);
   if (endAnimation) {
     if (Object* spray = Sprinkling.get())
@@ -85,6 +87,7 @@ void WatercanAnimateController::update() {
       anim->reset_trigger("StartHoldWater");
     }
     watercanClick.clear();
+    touched = false;
   }
 }
 

@@ -8,12 +8,20 @@
 //
 // The two flags are static, shared with the garden, and cleared when a can is created: every
 // visit starts with the can at rest.
+//
+// The can acts only on a touch that began on it: the relayed name says what the finger was over
+// last, which a slide from a bag, or a tap on the can in the last moments of a round that the
+// relay keeps handing on, would also give. A press on its collider (which is on only while it
+// invites) marks it touched; it is sent when it is touched and the relayed name is its own, until
+// it goes back. From being sent until the garden's reset the bags are disabled; at rest (no bag,
+// no fruit time) the touch is forgotten.
 #pragma once
 
 #include <string>
 
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
+#include "engine/input/pointer_handler.h"
 #include "game/behaviours/i_clicked_object.h"
 
 namespace tf {
@@ -22,7 +30,7 @@ template <class T>
 class ClassBuilder;
 class Animator;
 
-class WatercanAnimateController : public Component, public IClickedObject {
+class WatercanAnimateController : public Component, public IClickedObject, public PointerHandler {
  public:
   static constexpr const char* kInviteState = "watercan_clickMe";
   static constexpr const char* kWaterState = "watercan_holdwater";
@@ -45,6 +53,10 @@ class WatercanAnimateController : public Component, public IClickedObject {
   std::string watercanClick;
   ObjectRef Sprinkling;
   Ref<Animator> _animator;
+  /// A press began on the can since it last went back or rested (read by tests).
+  bool touched = false;
+
+  void on_pointer_down(const PointerEvent&) override { touched = true; }
 
  protected:
   void awake() override;

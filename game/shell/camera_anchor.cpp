@@ -10,14 +10,14 @@ const char* const kNames[] = {"Undefined",    "BottomLeft",  "BottomCenter", "Bo
                               "MiddleCenter", "MiddleRight", "TopLeft",      "TopCenter",   "TopRight"};
 }
 
-std::string FieldCodec<AnchorType>::read(const nlohmann::json& j, AnchorType& out, LoadContext&) {
-  if (j.is_number_integer()) {
-    out = static_cast<AnchorType>(j.get<int32_t>());
+std::string FieldCodec<AnchorType>::read(const DataValue& j, AnchorType& out, LoadContext&) {
+  if (j.is_integer()) {
+    out = static_cast<AnchorType>(static_cast<int32_t>(j.as_int()));
     return "";
   }
   if (j.is_string())
     for (int i = 0; i < 10; ++i)
-      if (j.get<std::string>() == kNames[i]) {
+      if (j.as_text() == kNames[i]) {
         out = static_cast<AnchorType>(i);
         return "";
       }
@@ -25,7 +25,7 @@ std::string FieldCodec<AnchorType>::read(const nlohmann::json& j, AnchorType& ou
          "MiddleRight, TopLeft, TopCenter, TopRight (or 0..9)";
 }
 
-nlohmann::json FieldCodec<AnchorType>::write(const AnchorType& v) {
+DataValue FieldCodec<AnchorType>::write(const AnchorType& v) {
   int i = static_cast<int>(v);
   if (i >= 0 && i < 10) return kNames[i];
   return i;

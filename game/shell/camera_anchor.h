@@ -31,8 +31,8 @@ enum class AnchorType : int32_t {
 template <>
 struct FieldCodec<AnchorType> {
   static constexpr const char* kType = "anchor type";
-  static std::string read(const nlohmann::json& j, AnchorType& out, LoadContext&);
-  static nlohmann::json write(const AnchorType& v);
+  static std::string read(const DataValue& j, AnchorType& out, LoadContext&);
+  static DataValue write(const AnchorType& v);
 };
 
 class CameraAnchor : public Component {

@@ -6,6 +6,7 @@
 #include "engine/core/runtime.h"
 #include "engine/data/class_builder.h"
 #include "engine/ui/button.h"
+#include "game/games/game_table.h"
 #include "game/shell/player.h"
 #include "game/shell/scene_handler.h"
 #include "game/shell/sound_manager.h"
@@ -60,9 +61,7 @@ void DifficultyPanelScript::set_difficulty(int d) {
 }
 
 void DifficultyPanelScript::LoadScenes() {
-  if (getActiveScene == SceneHandler::kPollinateSceneD) SceneHandler::LoadPollinateScene();
-  else if (getActiveScene == SceneHandler::kGrocerySceneD) SceneHandler::LoadGroceryScene();
-  else if (getActiveScene == SceneHandler::kPairSceneD) SceneHandler::LoadPairScene();
+  if (const GameRow* game = game_with_chooser(getActiveScene)) SceneHandler::load(game->game_scene);
 }
 
 }  // namespace tf

@@ -22,7 +22,8 @@ class DifficultyPanelScript : public Component {
   void Difficulty1() { set_difficulty(1); }
   void Difficulty2() { set_difficulty(2); }
   void Difficulty3() { set_difficulty(3); }
-  /// Loads the game of the chooser scene recorded in getActiveScene; any other scene, nothing.
+  /// Loads the game whose chooser (in the table of games) is the scene recorded in getActiveScene;
+  /// any other scene, nothing.
   void LoadScenes();
 
   /// Home, difficulty 1, 2 and 3, in this order (at least four, checked when the scene loads).

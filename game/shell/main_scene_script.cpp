@@ -5,6 +5,7 @@
 #include "engine/data/class_builder.h"
 #include "engine/ui/button.h"
 #include "engine/ui/event_system.h"
+#include "game/games/game_table.h"
 #include "game/shell/scene_handler.h"
 #include "game/shell/sound_manager.h"
 
@@ -45,11 +46,7 @@ void MainSceneScript::PlayBtnSound() {
 }
 
 void MainSceneScript::LoadScene(std::string clicked) {
-  if (clicked == "PairGameBtn") SceneHandler::LoadPairSceneD();
-  else if (clicked == "PollinateGameBtn") SceneHandler::LoadPollinateSceneD();
-  else if (clicked == "GroceryGameBtn") SceneHandler::LoadGrocerySceneD();
-  else if (clicked == "MyFarmBtn") SceneHandler::LoadMyFarmScene();
-  else if (clicked == "GrowGameBtn") SceneHandler::LoadGrowGameScene();
+  if (const GameRow* game = game_with_menu_button(clicked)) SceneHandler::load(game->menu_scene());
 }
 
 void MainSceneScript::QuitGame() { runtime().quit(); }

@@ -20,8 +20,8 @@ class MainSceneScript : public Component {
 
   /// Plays the button click.
   void PlayBtnSound();
-  /// Loads the scene of a menu button's name ("PairGameBtn" → "MemorySceneD", ...); any other
-  /// name does nothing.
+  /// Loads the scene the table of games gives a menu button's name ("PairGameBtn" →
+  /// "MemorySceneD", ...); any other name does nothing.
   void LoadScene(std::string clicked);
   /// Ends the game.
   void QuitGame();

@@ -9,6 +9,7 @@
 #include "engine/save/save_stores.h"
 #include "engine/ui/text.h"
 #include "game/shell/player.h"
+#include "game/shell/saved_stars.h"
 #include "game/shell/sound_manager.h"
 
 namespace tf {
@@ -38,8 +39,9 @@ Routine MenuStars::CountUp() {
   Player* player = Player::Instance();
   const int stars = player ? player->StarAmount() : 0;
   auto* stores = runtime().service<SaveStores>();
-  std::optional<int32_t> before = stores ? stores->game.get_int(kShownKey) : std::nullopt;
-  int from = before && *before <= stars ? std::max(*before, stars - maxSteps) : stars;
+  std::optional<int32_t> before = stores ? saved_star_count(stores->game, kShownKey, runtime().log()) : std::nullopt;
+  // In 64 bits: a count at the 32-bit limit less the steps must not wrap.
+  int from = before && *before <= stars ? static_cast<int>(std::max<int64_t>(*before, int64_t{stars} - maxSteps)) : stars;
   show(from);
   while (shown < stars) {
     co_await wait(stepSeconds);

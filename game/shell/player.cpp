@@ -15,6 +15,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/text.h"
+#include "game/shell/saved_stars.h"
 #include "game/shell/scene_handler.h"
 
 namespace tf {
@@ -67,7 +68,7 @@ void Player::start() {
   if (duplicate_) return;
   if (SaveStore* s = store()) {
     if (auto first = s->get_bool(kFirstTimeKey)) _firstTime = *first;
-    if (auto stars = s->get_int(kStarsKey)) PlayerStars = *stars;
+    if (auto stars = saved_star_count(*s, kStarsKey, runtime().log())) PlayerStars = *stars;
     load_stars_by_game(*s);
   }
   runtime().keep_across_loads(object());

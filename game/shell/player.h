@@ -1,8 +1,9 @@
 // game/shell/player.h — the player's profile: star count, the difficulty of the next game, the
 // farm's first-time flag and the main camera's aspect ratio. One profile lives for the whole run
 // (the first one created; later copies remove themselves) and is reached through Player::instance.
-// Stars and the first-time flag come from the save store before the profile's first frame and
-// are written only by SaveScore and SetFirstTimeStatus.
+// Stars and the first-time flag come from the save store before the profile's first frame (a
+// saved count outside 0..kMaxSavedStars is brought into it, game/shell/saved_stars.h) and are
+// written only by SaveScore and SetFirstTimeStatus.
 // The profile also keeps how many stars each scene has paid (for the parents' corner), under
 // "StarsByGame" (scene name → count in decimal), written with the stars by SaveScore.
 // The back key saves the stars and steps back one level: in a scene with an active "HomeBtn" (every

@@ -2,6 +2,7 @@
 
 #include "engine/core/runtime.h"
 #include "engine/data/class_builder.h"
+#include "game/games/game_table.h"
 
 namespace tf {
 
@@ -13,14 +14,13 @@ void SceneHandler::describe(ClassBuilder<SceneHandler>& c) {
     c.op_with(name, [fn](SceneHandler&, const OpArg&) { fn(); });
   };
   op("LoadHomeScene", &SceneHandler::LoadHomeScene);
-  op("LoadPairSceneD", &SceneHandler::LoadPairSceneD);
-  op("LoadPairScene", &SceneHandler::LoadPairScene);
-  op("LoadPollinateSceneD", &SceneHandler::LoadPollinateSceneD);
-  op("LoadPollinateScene", &SceneHandler::LoadPollinateScene);
-  op("LoadGrocerySceneD", &SceneHandler::LoadGrocerySceneD);
-  op("LoadGroceryScene", &SceneHandler::LoadGroceryScene);
-  op("LoadGrowGameScene", &SceneHandler::LoadGrowGameScene);
-  op("LoadMyFarmScene", &SceneHandler::LoadMyFarmScene);
+  auto load_op = [&c](const char* name, const char* scene) {
+    c.op_with(name, [scene](SceneHandler&, const OpArg&) { load(scene); });
+  };
+  for (const GameRow& game : game_table()) {
+    if (game.chooser_scene) load_op(game.load_chooser_op, game.chooser_scene);
+    load_op(game.load_game_op, game.game_scene);
+  }
   op("GetActiveScene", &SceneHandler::GetActiveScene);
   op("LoadActiveScene", &SceneHandler::LoadActiveScene);
 }
@@ -30,14 +30,6 @@ void SceneHandler::load(const char* scene) {
 }
 
 void SceneHandler::LoadHomeScene() { load(kMainScene); }
-void SceneHandler::LoadPairSceneD() { load(kPairSceneD); }
-void SceneHandler::LoadPairScene() { load(kPairScene); }
-void SceneHandler::LoadPollinateSceneD() { load(kPollinateSceneD); }
-void SceneHandler::LoadPollinateScene() { load(kPollinateScene); }
-void SceneHandler::LoadGrocerySceneD() { load(kGrocerySceneD); }
-void SceneHandler::LoadGroceryScene() { load(kGroceryScene); }
-void SceneHandler::LoadGrowGameScene() { load(kGrowScene); }
-void SceneHandler::LoadMyFarmScene() { load(kMyFarmScene); }
 
 void SceneHandler::GetActiveScene() {
   Runtime* rt = Runtime::current();

@@ -1,6 +1,8 @@
 // The asset tree as it lies on disk: subfolders that are links (to a shared art folder, to a build
-// tree) list and read under the tree's own names; ".." still never leaves the tree.
+// tree) list and read under the tree's own names; ".." still never leaves the tree; a FIFO is found
+// but never read.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -75,6 +77,18 @@ TEST_F(LinkedTreeTest, ARootGivenWithATrailingSlashOrDotListsTheSameNames) {
   const std::vector<std::string> want = AssetFiles(tree()).list("scenes");
   EXPECT_EQ(AssetFiles(tree() + "/").list("scenes"), want);
   EXPECT_EQ(AssetFiles(tree() + "/.").list("scenes"), want);
+}
+
+// Something that is not a regular file where an asset should be (a FIFO) is found, so data naming
+// it loads, but is never read (reading would hang); a folder is not a file.
+TEST_F(LinkedTreeTest, AFifoIsFoundButNeverReadAndAFolderIsNoFile) {
+  fs::create_directories(base_ / "tree/sounds");
+  ASSERT_EQ(::mkfifo((base_ / "tree/sounds/click.wav").c_str(), 0644), 0);
+  AssetFiles files(tree());
+  EXPECT_TRUE(files.exists("sounds/click.wav"));
+  EXPECT_FALSE(files.read("sounds/click.wav").has_value());
+  EXPECT_FALSE(files.exists("sounds"));
+  EXPECT_FALSE(files.exists("scenes-gone")) << "a link to nothing is nothing";
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 
 #include "engine/audio/audio_module.h"
 #include "engine/audio/wav_header.h"
+#include "engine/data/data_json.h"
 #include "engine/data/scene_library.h"
 
 namespace tf {
@@ -428,11 +429,11 @@ TEST_F(AudioTest, AClipFieldNamesAClipWithoutItsExtension) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.data.dump());
     AudioClipRef out{"old", "old.wav"};
-    std::string err = FieldCodec<AudioClipRef>::read(c.data, out, ctx);
+    std::string err = FieldCodec<AudioClipRef>::read(view_of(c.data), out, ctx);
     EXPECT_EQ(err, c.error);
     if (c.error.empty()) {
       EXPECT_EQ(out.file, c.file);
-      EXPECT_EQ(FieldCodec<AudioClipRef>::write(out), c.data);
+      EXPECT_EQ(json_of(FieldCodec<AudioClipRef>::write(out)), c.data);
     }
   }
 }

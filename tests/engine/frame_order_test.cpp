@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -78,20 +79,22 @@ TEST_F(FrameTest, OneObjectsComponentsWakeStartAndUpdateInTheOrderTheyWereAdded)
 // Every step of one frame, in order: the system steps (a system installed at each of them), the
 // component hooks, the delayed calls and routines, and the end of the frame (a destroy, a scene
 // load with its Awake, then the systems' end of frame).
-TEST_F(FrameTest, AllElevenStepsOfOneFrameRunInOrder) {
-  class StepRecorder : public FrameSystem {
-   public:
-    void run_step(FrameStep step, Runtime&) override {
-      static const char* names[] = {"Input", "UiEvents", "PointerHandlers", "Physics", "Animation", "Render"};
-      if (g_calls) g_calls->push_back(std::string("system ") + names[static_cast<int>(step)]);
-    }
-    void scene_loaded(Runtime&) override {
-      if (g_calls) g_calls->push_back("system scene loaded");
-    }
-    void frame_ended(Runtime&) override {
-      if (g_calls) g_calls->push_back("system frame ended");
-    }
-  };
+class StepRecorder : public FrameSystem {
+ public:
+  void run_step(FrameStep step, Runtime&) override {
+    static const char* names[] = {"Input", "UiEvents", "PointerHandlers", "Physics", "Animation", "Layout", "Render"};
+    static_assert(std::size(names) == kFrameStepCount);
+    if (g_calls) g_calls->push_back(std::string("system ") + names[static_cast<int>(step)]);
+  }
+  void scene_loaded(Runtime&) override {
+    if (g_calls) g_calls->push_back("system scene loaded");
+  }
+  void frame_ended(Runtime&) override {
+    if (g_calls) g_calls->push_back("system frame ended");
+  }
+};
+
+TEST_F(FrameTest, AllTwelveStepsOfOneFrameRunInOrder) {
   class OneScene : public SceneSource {
    public:
     bool has_scene(std::string_view) const override { return true; }
@@ -128,7 +131,8 @@ TEST_F(FrameTest, AllElevenStepsOfOneFrameRunInOrder) {
   OneScene scenes;
   rt.set_scene_source(&scenes);
   rt.install(std::make_unique<StepRecorder>(), {FrameStep::Input, FrameStep::UiEvents, FrameStep::PointerHandlers,
-                                                FrameStep::Physics, FrameStep::Animation, FrameStep::Render});
+                                                FrameStep::Physics, FrameStep::Animation, FrameStep::Layout,
+                                                FrameStep::Render});
   Object* a = rt.create_object("a");
   auto* driver = a->add_component<Driver>();
   driver->label = "a";
@@ -151,13 +155,31 @@ TEST_F(FrameTest, AllElevenStepsOfOneFrameRunInOrder) {
       "routine",
       "system Animation",        // 8
       "a.late", "d.late",        // 9 (a asks for a scene load)
-      "system Render",           // 10
-      "d.disable", "d.destroy",  // 11: destroys; the load: the old scene goes, the new one awakes;
+      "system Layout",           // 10
+      "system Render",           // 11
+      "d.disable", "d.destroy",  // 12: destroys; the load: the old scene goes, the new one awakes;
       "a.disable", "a.destroy",  //     then the systems' end of the frame
       "n.awake", "n.enable", "system scene loaded",
       "system frame ended",
   };
   EXPECT_EQ(calls, want);
+}
+
+// Work outside the frame (a picture before the first frame, or between frames) catches up on a
+// step at most once per frame, and never repeats one the frame has run.
+TEST_F(FrameTest, ACaughtUpStepRunsOnlyWhenItHasNotRunInThisFrame) {
+  rt.install(std::make_unique<StepRecorder>(), {FrameStep::Layout});
+  rt.catch_up(FrameStep::Layout);
+  rt.catch_up(FrameStep::Layout);
+  EXPECT_EQ(calls, (std::vector<std::string>{"system Layout"})) << "before the first frame: once";
+  calls.clear();
+  rt.run_frame(1 / 60.f);
+  rt.catch_up(FrameStep::Layout);
+  EXPECT_EQ(calls, (std::vector<std::string>{"system Layout", "system frame ended"})) << "the frame ran it: not again";
+  calls.clear();
+  rt.run_frame(1 / 60.f);
+  EXPECT_EQ(calls, (std::vector<std::string>{"system Layout", "system frame ended"}))
+      << "the next frame runs it as always";
 }
 
 TEST_F(FrameTest, HiddenObjectAwakesAndStartsWhenFirstShown) {

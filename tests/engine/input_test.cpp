@@ -90,23 +90,34 @@ TEST_F(InputTest, OneTransitionPerFrameSoAQuickTapGivesAPressedAndAReleasedFrame
   struct Step {
     std::vector<InputEvent> events;
     const char* state;
-    Vec2 position;  // bottom-left pixels after the frame
+    std::vector<Vec2> path;  // bottom-left pixels passed in the frame; the last is the position
+    Vec2 position;
   };
   const Step steps[] = {
-      {{PointerMoved{-1, {10, 700}}}, "----", {10, 20}},  // a hovering mouse moves the pointer
+      {{PointerMoved{-1, {10, 700}}}, "----", {}, {10, 20}},  // a hovering mouse moves the pointer
       {{PointerPressed{-1, {100, 20}}, PointerMoved{-1, {110, 30}}, PointerMoved{-1, {120, 40}},
         PointerReleased{-1, {130, 50}}, PointerPressed{-1, {200, 200}}, PointerReleased{-1, {210, 210}}},
-       "HP--", {120, 680}},            // moves up to the release coalesce into the pressed frame
-      {{}, "--R-", {130, 670}},        // the release waited one frame
-      {{}, "HP--", {200, 520}},        // then the second tap's press
-      {{}, "--R-", {210, 510}},
-      {{}, "----", {210, 510}},
+       "HP--", {{100, 700}}, {100, 700}},  // the press frame sees where the finger went down
+      {{}, "--R-", {{110, 690}, {120, 680}, {130, 670}}, {130, 670}},  // the moves, then the release
+      {{}, "HP--", {{200, 520}}, {200, 520}},  // then the second tap's press
+      {{}, "--R-", {{210, 510}}, {210, 510}},
+      {{}, "----", {}, {210, 510}},
+      // A held finger that moves twice in one poll passes both points in one frame.
+      {{PointerPressed{7, {0, 0}}}, "HP--", {{0, 720}}, {0, 720}},
+      {{PointerMoved{7, {5, 0}}, PointerMoved{7, {5, 5}}}, "H---", {{5, 720}, {5, 715}}, {5, 715}},
+      {{}, "H---", {}, {5, 715}},
   };
   for (size_t i = 0; i < std::size(steps); ++i) {
     frame(steps[i].events);
     EXPECT_EQ(state(), steps[i].state) << "frame " << i;
     EXPECT_FLOAT_EQ(input->pointer_position().x, steps[i].position.x) << "frame " << i;
     EXPECT_FLOAT_EQ(input->pointer_position().y, steps[i].position.y) << "frame " << i;
+    const std::vector<Vec2>& path = input->pointer_path();
+    ASSERT_EQ(path.size(), steps[i].path.size()) << "frame " << i;
+    for (size_t k = 0; k < path.size(); ++k) {
+      EXPECT_FLOAT_EQ(path[k].x, steps[i].path[k].x) << "frame " << i << " point " << k;
+      EXPECT_FLOAT_EQ(path[k].y, steps[i].path[k].y) << "frame " << i << " point " << k;
+    }
   }
   EXPECT_EQ(input->pending_events(), 0u);
 }

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <tuple>
@@ -596,6 +597,76 @@ TEST_F(PhysicsTest, HitTestSkipsWhatTakesNoPart) {
 }
 
 // ---- scene data ----
+
+// ---- slides: a body moved as a finger moves it touches everything on its way ----
+
+struct SlideCase {
+  const char* name;
+  Vec2 start;                 // where the hand rests after a first step
+  std::optional<Vec2> jump;   // a move through the transform before the slide
+  std::vector<Vec2> slide;    // slide_to() in turn, all before one step
+  std::optional<Vec2> after;  // a move through the transform after the slide (the finger lifts)
+  Lines heard;                // what the hand hears in that step, in order
+};
+void PrintTo(const SlideCase& c, std::ostream* os) { *os << c.name; }
+
+class Slides : public PhysicsTest, public ::testing::WithParamInterface<SlideCase> {};
+
+// Four 1x1 boxes without bodies, made in an order unlike any way across them: A (-3, 0), B (0, 0),
+// C (3, 0) in a row, Up (0, 3) above B. The hand is a kinematic 0.5x0.5 trigger.
+TEST_P(Slides, EveryBoxOnTheWayIsTouchedOnceInTheOrderPassed) {
+  const SlideCase& c = GetParam();
+  make("C", Kind::None, {3, 0, 0});
+  make("Up", Kind::None, {0, 3, 0});
+  make("B", Kind::None, {0, 0, 0});
+  make("A", Kind::None, {-3, 0, 0});
+  Object* hand = make("Hand", Kind::Kinematic, {c.start.x, c.start.y, 0}, true);
+  hand->get_component<BoxCollider2D>()->size = {0.5f, 0.5f};
+  frames(1);
+  take();
+  if (c.jump) hand->set_position({c.jump->x, c.jump->y, 0});
+  for (Vec2 p : c.slide) hand->get_component<Rigidbody2D>()->slide_to(p);
+  if (c.after) hand->set_position({c.after->x, c.after->y, 0});
+  frames(1);
+  auto hand_heard = [&] {
+    Lines out;
+    for (const std::string& line : take())
+      if (line.rfind("Hand ", 0) == 0) out.push_back(line.substr(5));
+    return out;
+  };
+  EXPECT_EQ(hand_heard(), c.heard);
+  frames(1);
+  EXPECT_EQ(hand_heard(), Lines{}) << "an entry is told once, also where the slide ended";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, Slides,
+    ::testing::Values(
+        SlideCase{"AcrossTheRow", {-6, 0}, {}, {{6, 0}}, {}, {"trigger A", "trigger B", "trigger C"}},
+        SlideCase{"BackTheOtherWay", {6, 0}, {}, {{-6, 0}}, {}, {"trigger C", "trigger B", "trigger A"}},
+        // A bent way of several slides: over Up, not over B, which the straight line would cross.
+        SlideCase{"BentOverTheTop", {-6, 0}, {}, {{-3, 0}, {0, 3}, {3, 0}, {6, 0}}, {},
+                  {"trigger A", "trigger Up", "trigger C"}},
+        SlideCase{"EndingOnABox", {-6, 0}, {}, {{0, 0}}, {}, {"trigger A", "trigger B"}},
+        SlideCase{"AJumpTouchesOnlyWhereItLands", {-6, 0}, Vec2{6, 0}, {}, {}, {}},
+        SlideCase{"ASlideBeginsWhereAJumpLanded", {-6, 0}, Vec2{0, 3}, {{3, 0}}, {}, {"trigger Up", "trigger C"}},
+        SlideCase{"LiftedAfterTheSlide", {-6, 0}, {}, {{6, 0}}, Vec2{-6, 0}, {"trigger A", "trigger B", "trigger C"}},
+        SlideCase{"StartingOnABoxTouchedAlready", {-3, 0}, {}, {{6, 0}}, {}, {"trigger B", "trigger C"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PhysicsTest, ASlideLeftFromAFrameWithoutAStepIsNotSweptLater) {
+  make("B", Kind::None, {0, 0, 0});
+  Object* hand = make("Hand", Kind::Kinematic, {-6, 0, 0}, true);
+  frames(1);
+  take();
+  hand->set_active(false);  // the hand is put away with a slide pending
+  hand->get_component<Rigidbody2D>()->slide_to({6, 0});
+  frames(2);
+  hand->set_active(true);
+  hand->set_position({6, 3, 0});
+  frames(1);
+  EXPECT_EQ(take(), Lines{});
+}
 
 TEST(PhysicsData, FieldsLoadByTheirPublicNamesAndBadBodyTypesStopTheLoad) {
   register_physics_classes();

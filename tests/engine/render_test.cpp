@@ -13,6 +13,7 @@
 
 #include "engine/core/runtime.h"
 #include "engine/data/class_builder.h"
+#include "engine/data/data_json.h"
 #include "engine/data/scene_library.h"
 #include "engine/render/picture_size.h"
 #include "engine/render/render_module.h"
@@ -299,7 +300,7 @@ TEST_F(RenderTest, SpriteFieldsLoadFromSceneData) {
   EXPECT_EQ(r->color(), (Color{1, 0, 0, 128 / 255.f}));
   EXPECT_EQ(r->sorting_order(), 3);
   const FieldInfo* field = r->component_class()->field("sprite");
-  EXPECT_EQ(field->save(*r), nlohmann::json("UI/star"));
+  EXPECT_EQ(json_of(field->save(*r)), nlohmann::json("UI/star"));
   r->set_sprite(nullptr);
   EXPECT_TRUE(field->save(*r).is_null());
 }

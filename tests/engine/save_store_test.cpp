@@ -1,9 +1,11 @@
 // Save store: typed values survive a reopen, maps keep their order, a value of another type reads as
-// absent, unchanged values cost no write and a frame's changes one write, broken files are moved
-// aside (a bad value drops only its key; the newest copies are kept), failed writes are kept and
-// retried, keys never become paths, and a process killed mid-write leaves a whole file behind, with
-// both changes of its last frame or neither. The file layer: no link or special file is followed,
-// read or written through, and the save folder's lock has one holder.
+// absent (and one from the file is reported and copied aside), unchanged values cost no write and a
+// frame's changes one write, broken files are moved aside (a bad or unreadable value drops only its
+// key; the newest copies are kept; a file far too large is copied aside and rewritten small), failed
+// writes are kept and retried, keys never become paths, and a process killed mid-write leaves a
+// whole file behind, with both changes of its last frame or neither. The file layer: no link or
+// special file is followed, read or written through, the save folder's lock has one holder, and a
+// folder that cannot be written is told apart from one another copy holds.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -29,6 +31,7 @@
 #include "engine/save/save_store.h"
 #include "engine/save/save_system.h"
 #include "kill_after_reports.h"
+#include "read_only_view.h"
 
 namespace tf {
 namespace {
@@ -182,16 +185,86 @@ TEST_F(SaveStoreTest, ValueOfAnotherTypeReadsAsAbsent) {
   for (int type = 0; type < 4; ++type) {
     setters[type](*store);
     store->commit();
-    // Reopening too: the type must be recorded in the file, not guessed from the value.
-    auto reopened = open();
-    for (SaveStore* s : {store.get(), reopened.get()}) {
-      EXPECT_TRUE(s->has_key("k"));
-      EXPECT_EQ(s->get_int("k").has_value(), type == 0) << type;
-      EXPECT_EQ(s->get_bool("k").has_value(), type == 1) << type;
-      EXPECT_EQ(s->get_string("k").has_value(), type == 2) << type;
-      EXPECT_EQ(s->get_map("k").has_value(), type == 3) << type;
-    }
+    EXPECT_TRUE(store->has_key("k"));
+    EXPECT_EQ(store->get_int("k").has_value(), type == 0) << type;
+    EXPECT_EQ(store->get_bool("k").has_value(), type == 1) << type;
+    EXPECT_EQ(store->get_string("k").has_value(), type == 2) << type;
+    EXPECT_EQ(store->get_map("k").has_value(), type == 3) << type;
+    EXPECT_TRUE(store->has_key("k")) << "a value this run set is the caller's business, not damage";
+    // Reopening: the type is recorded in the file, not guessed from the value.
+    auto again = open();
+    const SaveValue* reopened = again->find("k");
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->index(), static_cast<size_t>(type));
   }
+  EXPECT_TRUE(log_.lines().empty());
+}
+
+// A value saved with another type than the game reads it as ("Stars" as a string) is a damaged
+// value: found at the first read, it is logged, the file's bytes go aside, and the default is used.
+TEST_F(SaveStoreTest, AValueOfAnotherTypeFromTheFileIsReportedCopiedAsideAndDropped) {
+  using Read = bool (*)(SaveStore&, const std::string&);  // true: the read gave a value
+  struct Case {
+    const char* stored;
+    Read read;
+    const char* says;
+  };
+  const Case cases[] = {
+      {R"({"string": "17"})", [](SaveStore& s, const std::string& k) { return s.get_int(k).has_value(); },
+       "holds a string where the game reads an int"},
+      {R"({"int": 1})", [](SaveStore& s, const std::string& k) { return s.get_bool(k).has_value(); },
+       "holds an int where the game reads a bool"},
+      {R"({"bool": true})", [](SaveStore& s, const std::string& k) { return s.get_string(k).has_value(); },
+       "holds a bool where the game reads a string"},
+      {R"({"map": []})", [](SaveStore& s, const std::string& k) { return s.get_int(k).has_value(); },
+       "holds a map where the game reads an int"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+    const std::string text = std::string(R"({"format": 1, "values": {"FirstTime": {"bool": false}, "Stars": )") +
+                             c.stored + R"(, "other": )" + c.stored + "}}";
+    write_raw(file(), text);
+    log_.take_new_lines();
+    auto store = open();
+    EXPECT_TRUE(log_.take_new_lines().empty()) << "the store cannot know the type until it is read";
+    EXPECT_FALSE(c.read(*store, "Stars"));
+    auto lines = log_.take_new_lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("\"Stars\" " + std::string(c.says)), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("copied aside to " + file() + ".broken-1"), std::string::npos) << lines[0];
+    EXPECT_EQ(read_raw(file() + ".broken-1"), text);
+    EXPECT_FALSE(c.read(*store, "Stars")) << "the default stays the game's, and it is reported once";
+    EXPECT_TRUE(log_.take_new_lines().empty());
+
+    // A second such value names itself, and the one copy of the file serves both.
+    EXPECT_FALSE(c.read(*store, "other"));
+    lines = log_.take_new_lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find(file() + ".broken-1"), std::string::npos) << lines[0];
+    EXPECT_EQ(entries(folder_), (std::vector<std::string>{"save.json", "save.json.broken-1"}));
+
+    // The game saves its own value over the damaged one.
+    store->set_int("Stars", 3);
+    EXPECT_EQ(store->get_bool("FirstTime"), false);
+    EXPECT_TRUE(store->commit());
+    auto reopened = open();
+    EXPECT_EQ(reopened->get_int("Stars"), 3);
+    EXPECT_EQ(reopened->get_bool("FirstTime"), false);
+    EXPECT_TRUE(log_.take_new_lines().empty());
+  }
+}
+
+TEST_F(SaveStoreTest, AMemoryOnlyStoreReportsAMistypedValueButCopiesNothing) {
+  fs::create_directories(folder_);
+  write_raw(file(), R"({"format": 1, "values": {"Stars": {"string": "17"}}})");
+  auto store = open();
+  store->keep_in_memory_only("another copy of the game saves here");
+  log_.take_new_lines();
+  EXPECT_FALSE(store->get_int("Stars"));
+  EXPECT_TRUE(log_.contains("\"Stars\" holds a string"));
+  EXPECT_EQ(entries(folder_), std::vector<std::string>{"save.json"});
 }
 
 TEST_F(SaveStoreTest, OnlyChangesAreWrittenAndAFramesChangesInOneWrite) {
@@ -272,6 +345,10 @@ std::vector<BrokenCase> broken_cases(const std::string& good_file) {
       {"no format", R"({"values": {}})"},
       {"newer format", R"({"format": 2, "values": {}})"},
       {"values not an object", R"({"format": 1, "values": []})"},
+      {"values member without a colon", R"({"format": 1, "values": {"Stars" {"int": 7}}})"},
+      {"format beyond a double", R"({"format": 1e400, "values": {}})"},
+      {"invalid UTF-8 between the values", "{\"format\": 1, \"values\": {\"a\": {\"int\": 1}\xff}}"},
+      {"text after the object", R"({"format": 1, "values": {}} {})"},
       {"unreadable", good_file, true},
   };
   // Every proper prefix of a good file, short of its final newline, is a truncated write.
@@ -323,6 +400,7 @@ TEST_F(SaveStoreTest, OneBadValueIsDroppedAndEveryGoodOneKept) {
     const char* what;
     const char* key;
     const char* value;
+    const char* logged = nullptr;  // the key as the log names it, when not `key`
   };
   const Bad cases[] = {
       {"untyped value", "Coins", "3"},
@@ -333,6 +411,14 @@ TEST_F(SaveStoreTest, OneBadValueIsDroppedAndEveryGoodOneKept) {
       {"two types", "Coins", R"({"int": 1, "bool": true})"},
       {"map pair of three", "farm", R"({"map": [["a", "b", "c"]]})"},
       {"map value not a string", "farm", R"({"map": [["a", 1]]})"},
+      {"int beyond a double", "Coins", R"({"int": 1e400})"},
+      {"invalid UTF-8 in a string", "BG", "{\"string\": \"farm\xff_bg\"}"},
+      {"invalid UTF-8 in a map", "farm", "{\"map\": [[\"spawn1\", \"b\xc3\"]]}"},
+      {"control character in a string", "BG", "{\"string\": \"a\x01\"}"},
+      {"unknown escape", "BG", R"({"string": "a\q"})"},
+      {"bare word", "Coins", R"({"int": seven})"},
+      {"deeply nested", "Coins", "{\"int\": [[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]}"},
+      {"invalid UTF-8 in the key", "Co\xffins", R"({"int": 1})", "Co\xef\xbf\xbdins"},
   };
   for (const Bad& c : cases) {
     SCOPED_TRACE(c.what);
@@ -349,7 +435,7 @@ TEST_F(SaveStoreTest, OneBadValueIsDroppedAndEveryGoodOneKept) {
       EXPECT_FALSE(store->has_key(c.key));
       const auto lines = log_.take_new_lines();
       ASSERT_EQ(lines.size(), 1u);
-      EXPECT_NE(lines[0].find(std::string("\"") + c.key + "\""), std::string::npos) << lines[0];
+      EXPECT_NE(lines[0].find(std::string("\"") + (c.logged ? c.logged : c.key) + "\""), std::string::npos) << lines[0];
       EXPECT_NE(lines[0].find(file() + ".broken-1"), std::string::npos) << lines[0];
       // The bytes are copied aside; the file itself stays until the good values are written back.
       EXPECT_EQ(read_raw(file() + ".broken-1"), text);
@@ -361,6 +447,59 @@ TEST_F(SaveStoreTest, OneBadValueIsDroppedAndEveryGoodOneKept) {
     EXPECT_FALSE(reopened->has_key(c.key));
     EXPECT_TRUE(log_.take_new_lines().empty()) << "the file is clean again";
     EXPECT_EQ(entries(folder_), (std::vector<std::string>{"save.json", "save.json.broken-1"}));
+  }
+}
+
+// A file far larger than the game writes is copied aside whole, once; the game goes on with what
+// it uses, and the file it rewrites holds only that. A file within the limit keeps every key.
+TEST_F(SaveStoreTest, AFileFarLargerThanTheGameWritesIsCopiedAsideAndRewrittenSmall) {
+  struct Case {
+    const char* what;
+    size_t padding;  // bytes of an unknown key's string
+    bool oversized;
+  };
+  const Case cases[] = {
+      {"within the limit", SaveStore::kLargestFile - 200, false},
+      {"over the limit", SaveStore::kLargestFile + 1, true},
+      {"ten times the limit", 10 * SaveStore::kLargestFile, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+    const std::string text = R"({"format": 1, "values": {"FirstTime": {"bool": false}, "Stars": {"int": 7}, )"
+                             R"("junk": {"string": ")" + std::string(c.padding, 'j') + R"("}}})";
+    write_raw(file(), text);
+    log_.take_new_lines();
+    files_.writes = 0;
+    auto store = open();
+    EXPECT_EQ(log_.contains("far more than the game writes"), c.oversized);
+    EXPECT_EQ(fs::exists(file() + ".broken-1"), c.oversized);
+    if (c.oversized) {
+      EXPECT_TRUE(read_raw(file() + ".broken-1") == text) << "the copy is whole";
+    }
+    EXPECT_EQ(store->get_int("Stars"), 7);
+    store->set_bool("sound", true);
+    EXPECT_TRUE(store->commit());
+    const std::string rewritten = read_raw(file());
+    EXPECT_EQ(rewritten.size() < 1000, c.oversized) << rewritten.size();
+    auto reopened = open();
+    EXPECT_EQ(reopened->get_int("Stars"), 7);
+    EXPECT_EQ(reopened->get_bool("sound"), true);
+    EXPECT_EQ(reopened->has_key("junk"), !c.oversized);
+    EXPECT_EQ(reopened->has_key("FirstTime"), !c.oversized) << "not used in that run: only in the copy";
+    // Read late in the run, a value is written from then on.
+    if (c.oversized) {
+      fs::remove_all(folder_);
+      fs::create_directories(folder_);
+      write_raw(file(), text);
+      auto late = open();
+      late->commit();
+      EXPECT_EQ(late->get_bool("FirstTime"), false) << "every value can still be read";
+      late->set_int("Stars", 8);
+      late->commit();
+      EXPECT_EQ(open()->get_bool("FirstTime"), false);
+    }
   }
 }
 
@@ -671,16 +810,114 @@ TEST(NativeFileSystemTest, OnlyRegularFilesAreReadAndAFifoDoesNotHang) {
 }
 
 TEST(NativeFileSystemTest, AFolderLockIsHeldByOneHolderUntilItGoes) {
+  using Lock = FileSystem::FolderLock;
   TempFolder dir;
   ASSERT_FALSE(dir.path().empty());
   auto first = std::make_unique<NativeFileSystem>();
   NativeFileSystem second;
-  EXPECT_TRUE(first->lock_folder(dir.path())) << first->last_error();
-  EXPECT_FALSE(second.lock_folder(dir.path()));
+  EXPECT_EQ(first->lock_folder(dir.path()), Lock::Held) << first->last_error();
+  EXPECT_EQ(second.lock_folder(dir.path()), Lock::HeldElsewhere);
   EXPECT_NE(second.last_error().find("another copy"), std::string::npos) << second.last_error();
   first.reset();  // the first copy ends
-  EXPECT_TRUE(second.lock_folder(dir.path())) << second.last_error();
-  EXPECT_FALSE(NativeFileSystem().lock_folder(dir.path() + "/missing"));
+  EXPECT_EQ(second.lock_folder(dir.path()), Lock::Held) << second.last_error();
+  EXPECT_NE(NativeFileSystem().lock_folder(dir.path() + "/missing"), Lock::Held);
+}
+
+// A folder the saves cannot be written in is never taken for one that another copy holds. Each
+// case holds for root too.
+TEST(NativeFileSystemTest, AFolderThatCannotBeWrittenIsToldApartFromOneInUse) {
+  using Lock = FileSystem::FolderLock;
+  struct Case {
+    const char* what;
+    void (*lay)(const std::string& folder, const std::string& outside);
+    const char* error;
+  };
+  const Case cases[] = {
+      {".lock is a folder", [](const std::string& f, const std::string&) { fs::create_directory(f + "/.lock"); },
+       ".lock: it is a folder"},
+      {".lock is a link to a file", [](const std::string& f, const std::string& o) { fs::create_symlink(o, f + "/.lock"); },
+       ".lock: it is a link"},
+      {".lock is a link to nothing",
+       [](const std::string& f, const std::string& o) { fs::create_symlink(o + ".missing", f + "/.lock"); },
+       ".lock: it is a link"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder dir;
+    const std::string folder = dir.path() + "/saves";
+    const std::string outside = dir.path() + "/outside.txt";
+    fs::create_directory(folder);
+    write_raw(outside, "keep");
+    c.lay(folder, outside);
+    NativeFileSystem files;
+    EXPECT_EQ(files.lock_folder(folder), Lock::Unwritable);
+    EXPECT_NE(files.last_error().find(c.error), std::string::npos) << files.last_error();
+    EXPECT_EQ(read_raw(outside), "keep");
+    EXPECT_FALSE(fs::exists(outside + ".missing")) << "nothing is created through the link";
+  }
+
+  TempFolder dir;
+  const std::string folder = dir.path() + "/saves";
+  fs::create_directory(folder);
+  write_raw(folder + "/.lock", "");  // left by an earlier run: it still opens for writing
+  const auto seen = test::in_read_only_view(folder, [&] {
+    NativeFileSystem files;
+    const auto lock = files.lock_folder(folder);
+    return std::to_string(static_cast<int>(lock)) + " " + files.last_error();
+  });
+  if (!seen) GTEST_SKIP() << "this machine gives a process no mount namespace of its own";
+  EXPECT_EQ(seen->substr(0, 2), std::to_string(static_cast<int>(Lock::Unwritable)) + " ") << *seen;
+  EXPECT_NE(seen->find("Read-only file system"), std::string::npos) << *seen;
+}
+
+// A folder without write permission, whose lock file is left from an earlier run and still opens:
+// the check is for a user the permission binds, so a test run as root tries it as "nobody".
+TEST(NativeFileSystemTest, AFolderWithoutWritePermissionIsUnwritableEvenWhenItsLockFileOpens) {
+  TempFolder dir;
+  const std::string folder = dir.path() + "/saves";
+  fs::create_directory(folder);
+  write_raw(folder + "/.lock", "");
+  fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+  fs::permissions(folder + "/.lock", fs::perms::all & ~(fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec));
+  fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read | fs::perms::group_exec |
+                              fs::perms::others_read | fs::perms::others_exec);
+  int result[2];
+  ASSERT_EQ(::pipe(result), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::close(result[0]);
+    if (::getuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(2);
+    NativeFileSystem files;
+    const char outcome = files.lock_folder(folder) == FileSystem::FolderLock::Unwritable ? 'u' : 'h';
+    const std::string report = outcome + files.last_error();
+    ::_exit(::write(result[1], report.data(), report.size()) == static_cast<ssize_t>(report.size()) ? 0 : 3);
+  }
+  ::close(result[1]);
+  std::string report(256, '\0');
+  const ssize_t n = ::read(result[0], report.data(), report.size());
+  report.resize(n > 0 ? static_cast<size_t>(n) : 0);
+  ::close(result[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(report.substr(0, 1), "u") << report;
+  EXPECT_NE(report.find("write in " + folder + ": Permission denied"), std::string::npos) << report;
+}
+
+TEST(NativeFileSystemTest, AFolderBehindALinkToNothingNamesTheLink) {
+  TempFolder dir;
+  const std::string link = dir.path() + "/saves";
+  fs::create_symlink(dir.path() + "/gone", link);
+  NativeFileSystem files;
+  for (const std::string& folder : {link, link + "/deeper"}) {
+    EXPECT_FALSE(files.create_directories(folder));
+    EXPECT_NE(files.last_error().find(link + " is a link to " + dir.path() + "/gone, which does not exist"),
+              std::string::npos)
+        << files.last_error();
+  }
+  EXPECT_FALSE(fs::exists(dir.path() + "/gone"));
 }
 
 // The crash test: a child process changes a large map and a counter in each of its frames, as fast as

@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,14 +22,14 @@
 #include <vector>
 
 #include "engine/core/log.h"
-#include "engine/platform/sdl/damage.h"
-#include "engine/platform/sdl/picture_cache.h"
-#include "engine/platform/sdl/sdl_audio_device.h"
-#include "engine/platform/sdl/sdl_canvas.h"
-#include "engine/platform/sdl/sdl_events.h"
+#include "engine/platform/sdl/internal/damage.h"
+#include "engine/platform/sdl/internal/picture_cache.h"
+#include "engine/platform/sdl/internal/sdl_audio_device.h"
+#include "engine/platform/sdl/internal/sdl_canvas.h"
+#include "engine/platform/sdl/internal/sdl_events.h"
 #include "engine/platform/sdl/sdl_platform.h"
-#include "engine/platform/sdl/text_cache.h"
-#include "engine/platform/sdl/window_platform.h"
+#include "engine/platform/sdl/internal/text_cache.h"
+#include "engine/platform/sdl/internal/window_platform.h"
 #include "temp_assets.h"
 
 namespace tf {
@@ -470,8 +471,26 @@ TEST_F(PictureCacheTest, StretchedPictureIsSharpAlongBothSidesAndHugeOnesAreCapp
   EXPECT_GE(size(huge).x, sdl::PictureCache::kMaxSide * 4 / 5);
 }
 
+// The first bytes of a PNG file whose header gives `width` × `height` pixels (no pixels follow).
+std::string png_header(uint32_t width, uint32_t height) {
+  std::string b = "\x89PNG\r\n\x1a\n";
+  b += std::string("\0\0\0\x0d", 4) + "IHDR";
+  for (uint32_t v : {width, height})
+    for (int shift = 24; shift >= 0; shift -= 8) b += static_cast<char>((v >> shift) & 0xff);
+  b += std::string("\x08\x06\0\0\0", 5) + std::string(4, '\0');
+  return b;
+}
+
 TEST_F(PictureCacheTest, BrokenOrMissingPictureIsNamedOnceAndDrawsNothing) {
-  std::vector<std::string> bad = {"sprites/broken.png", "sprites/nothing.svg", "sprites/nothing.png"};
+  std::filesystem::create_directories(assets_.root() + "/sprites");
+  std::ofstream(assets_.root() + "/sprites/huge.png", std::ios::binary) << png_header(20000, 20000);
+  std::ofstream(assets_.root() + "/sprites/vast.png", std::ios::binary) << png_header(100000, 100000);
+  std::ofstream(assets_.root() + "/sprites/tall.png", std::ios::binary) << png_header(4, 8193);
+  std::ofstream(assets_.root() + "/sprites/at_limit.png", std::ios::binary) << png_header(8192, 8192);
+  std::ofstream(assets_.root() + "/sprites/gif.png", std::ios::binary) << "GIF89a\x10\x00\x10\x00";
+  std::vector<std::string> bad = {"sprites/broken.png", "sprites/nothing.svg", "sprites/nothing.png",
+                                  "sprites/huge.png",   "sprites/vast.png",    "sprites/tall.png",
+                                  "sprites/at_limit.png", "sprites/gif.png"};
   // SDL_image loses a few bytes on every malformed SVG it is given (once per file and run here),
   // which a sanitizer build would report as ours.
   if (!kAddressSanitizer) bad.push_back("sprites/broken.svg");
@@ -480,6 +499,45 @@ TEST_F(PictureCacheTest, BrokenOrMissingPictureIsNamedOnceAndDrawsNothing) {
   }
   ASSERT_EQ(warnings_.size(), bad.size());
   for (size_t i = 0; i < bad.size(); ++i) EXPECT_NE(warnings_[i].find(bad[i]), std::string::npos) << warnings_[i];
+  // Too large a bitmap is refused from its header, before any decoding; one at the limit is
+  // decoded (and fails here only for want of pixels).
+  const auto warning_of = [&](const std::string& picture) {
+    return warnings_[std::find(bad.begin(), bad.end(), picture) - bad.begin()];
+  };
+  EXPECT_NE(warning_of("sprites/huge.png").find("20000 x 20000 pixels, over the 8192 a side"), std::string::npos);
+  EXPECT_NE(warning_of("sprites/vast.png").find("100000 x 100000 pixels, over the 8192"), std::string::npos);
+  EXPECT_NE(warning_of("sprites/tall.png").find("4 x 8193 pixels, over the 8192"), std::string::npos);
+  EXPECT_NE(warning_of("sprites/at_limit.png").find("cannot be decoded"), std::string::npos);
+  EXPECT_NE(warning_of("sprites/gif.png").find("not a PNG file"), std::string::npos);
+  EXPECT_NE(cache_.get("sprites/magenta.png", 4, 4), nullptr) << "a picture of a sane size still decodes";
+}
+
+// Whatever size an SVG declares, its rasters are the size it is seen at, bounded on both sides.
+TEST_F(PictureCacheTest, AnSvgIsNeverRasterisedAtTheSizeItDeclares) {
+  struct Case {
+    const char* what;
+    const char* declared;  // width and height attributes
+    float seen_w, seen_h;
+  };
+  const Case cases[] = {
+      {"huge, seen edge-on", R"(width="100000" height="100000")", 0, 0},
+      {"huge, seen small", R"(width="100000" height="100000")", 50, 50},
+      {"tall, seen narrow", R"(width="10" height="100000")", 16, 0},
+      {"tall, seen wide", R"(width="10" height="100000")", 3000, 3000},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string name = "sprites/declared" + std::to_string(n++) + ".svg";
+    std::ofstream(assets_.root() + "/" + name)
+        << "<svg xmlns=\"http://www.w3.org/2000/svg\" " << c.declared
+        << " viewBox=\"0 0 10 10\" preserveAspectRatio=\"none\"><rect width=\"10\" height=\"10\" fill=\"red\"/></svg>";
+    SDL_Texture* raster = cache_.get(name, c.seen_w, c.seen_h);
+    ASSERT_NE(raster, nullptr) << (warnings_.empty() ? "" : warnings_.back());
+    EXPECT_LE(size(raster).x, std::max(sdl::raster_step(c.seen_w, sdl::PictureCache::kMaxSide), 16) +
+                                  sdl::PictureCache::kCopySlack);
+    EXPECT_LE(size(raster).y, sdl::PictureCache::kMaxSide);
+  }
 }
 
 TEST_F(PictureCacheTest, LabelKeepsItsTextureThroughAFadeButNotAColourChange) {
@@ -861,15 +919,41 @@ TEST(SdlWindowStart, NoDisplayFailsWithAMessageThatPointsToHeadless) {
   }
 }
 
-TEST(SdlWindowStart, FontMissingFromTheAssetsFallsBackToTheSystemFontAndSaysSo) {
+// A label font that is missing from the assets or damaged there: the system's copy stands in, and
+// the log says which file and why. The window starts either way.
+TEST(SdlWindowStart, AFontMissingOrDamagedInTheAssetsFallsBackToTheSystemFontAndSaysSo) {
   use_windowless_drivers();
-  BackendAssets assets(/*with_fonts=*/false);
-  Log log;
-  std::string error;
-  std::unique_ptr<Platform> platform = create_sdl_platform(SdlOptions{"t", 64, 64}, assets.files(), log, error);
-  if (!platform && error.find("renderer") != std::string::npos) GTEST_SKIP() << error;
-  ASSERT_TRUE(platform) << error;
-  EXPECT_TRUE(log.contains(std::string("fonts/") + sdl::kRegularFontFile)) << "the log names the missing font";
+  struct Case {
+    const char* what;
+    void (*lay)(const std::string& font_file);
+    const char* says;
+  };
+  const Case cases[] = {
+      {"missing", [](const std::string&) {}, "is not in the assets"},
+      {"empty", [](const std::string& f) { std::ofstream(f, std::ios::binary); }, "in the assets is empty"},
+      {"garbage", [](const std::string& f) { std::ofstream(f, std::ios::binary) << std::string("\0\1\0\0 not a font", 16); },
+       "in the assets cannot be opened"},
+      {"a FIFO", [](const std::string& f) { ::mkfifo(f.c_str(), 0644); }, "in the assets is not a regular file"},
+      {"a folder", [](const std::string& f) { std::filesystem::create_directory(f); }, "in the assets is not a regular file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    BackendAssets assets(/*with_fonts=*/false);
+    std::filesystem::create_directories(assets.root() + "/fonts");
+    for (const char* font : {sdl::kRegularFontFile, sdl::kBoldFontFile}) c.lay(assets.root() + "/fonts/" + font);
+    Log log;
+    std::string error;
+    std::unique_ptr<Platform> platform = create_sdl_platform(SdlOptions{"t", 64, 64}, assets.files(), log, error);
+    if (!platform && error.find("renderer") != std::string::npos) GTEST_SKIP() << error;
+    ASSERT_TRUE(platform) << error;
+    for (const char* font : {sdl::kRegularFontFile, sdl::kBoldFontFile}) {
+      const std::string head = std::string("font fonts/") + font + " " + c.says;
+      const auto line = std::find_if(log.lines().begin(), log.lines().end(),
+                                     [&](const std::string& l) { return l.find(head) != std::string::npos; });
+      ASSERT_NE(line, log.lines().end()) << head;
+      EXPECT_NE(line->find(std::string("; using ") + sdl::kSystemFontDir + font), std::string::npos) << *line;
+    }
+  }
 }
 
 // A window left to choose how it draws finds out at most once on a machine: the second start takes
@@ -897,7 +981,9 @@ TEST(SdlWindowStart, HowToDrawIsFoundOnceAndKeptForTheNextStart) {
       GTEST_SKIP() << error;
     ASSERT_TRUE(made) << error;
     bool software = static_cast<SdlWindowPlatform&>(*made).draws_in_software();
-    if (first) EXPECT_EQ(software, *first) << "the second start draws as the first";
+    if (first) {
+      EXPECT_EQ(software, *first) << "the second start draws as the first";
+    }
     first = software;
     EXPECT_TRUE(log.contains("renderer")) << "the log names the renderer";
   }

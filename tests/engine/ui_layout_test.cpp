@@ -14,6 +14,7 @@
 
 #include "engine/core/runtime.h"
 #include "engine/data/class_builder.h"
+#include "engine/data/data_json.h"
 #include "engine/render/render_module.h"
 #include "engine/ui/ui_module.h"
 #include "temp_assets.h"
@@ -59,9 +60,10 @@ class NoLoadContext : public LoadContext {
 // anchored to an edge and stretched, a row with a hidden child, a plain object (moved, scaled)
 // between two rects; and a second canvas, under the camera, that only the camera's changes touch.
 struct World {
-  explicit World(bool whole_every_frame) {
+  explicit World(bool whole_every_frame, bool ui_installed_first = false) {
     register_render_classes();
     register_ui_classes();
+    if (ui_installed_first) install_ui(rt);
     render = &install_render(rt, assets.files());
     install_ui(rt);
     pass = rt.service<LayoutPass>();
@@ -164,7 +166,7 @@ TEST(LayoutPassTest, EveryChangeIsLaidOutInItsFrameExactlyAsAWholeLayoutWould) {
        [](World& w) {
          NoLoadContext ctx(w.rt);
          const FieldInfo* f = w.rt_of(w.corner).component_class()->field("anchorMin");
-         ASSERT_EQ(f->load(w.rt_of(w.corner), nlohmann::json::array({0.8, 0.6}), ctx), "");
+         ASSERT_EQ(f->load(w.rt_of(w.corner), data_value(nlohmann::json::array({0.8, 0.6})), ctx), "");
        }},
       {"the screen's size", [](World& w) { w.render->screen().set_size(1024, 768); }},
       {"the camera moved", [](World& w) { w.camera->set_local_position({1.5f, -0.5f, -10}); }},
@@ -290,6 +292,20 @@ TEST(LayoutPassTest, APassPlacesOnlyTheRectsOnTheWayToAChangeAndNoneWhenNothingC
   w.frame();
   EXPECT_EQ(w.pass->rects_placed_last(), 0u);
   EXPECT_EQ(w.pass->runs(), 9u) << "one pass a frame";
+}
+
+// Layout is a step of the frame of its own: it does not hang on the render module being there
+// first, and it runs once a frame, after the scripts, whichever module was installed first.
+TEST(LayoutPassTest, TheFrameLaysOutWhicheverModuleWasInstalledFirst) {
+  for (bool ui_first : {false, true}) {
+    SCOPED_TRACE(ui_first ? "ui installed before render" : "render installed before ui");
+    World w(false, ui_first);
+    w.frame();
+    w.changer->change = [&] { w.rt_of(w.corner).set_size_delta({320, 140}); };
+    w.frame();
+    EXPECT_EQ(w.rt_of(w.label).rect().size(), (Vec2{310, 130}));
+    EXPECT_EQ(w.pass->runs(), 2u) << "one pass a frame";
+  }
 }
 
 }  // namespace

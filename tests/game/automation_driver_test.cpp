@@ -12,6 +12,7 @@
 #include <iostream>
 
 #include "app/automation_driver.h"
+#include "engine/core/utf8.h"
 #include "app/game_host.h"
 #include "engine/audio/audio_source.h"
 #include "engine/input/input.h"
@@ -152,6 +153,14 @@ TEST_F(DriverTest, RepliesToEveryCommand) {
       {"heard", "ok"},             // only what started since the last `heard`
       {"list", "ok Main Camera Ball Canvas Go Counter Keeper Lamp Toggle Sticker"},
       {"list o", "ok Go Counter Toggle"},
+      // A name with spaces, in quotes.
+      {"get \"Main Camera\" Camera orthographicSize", "ok *"},
+      {"find \"Main Camera\"", "ok name=Main Camera tag=*"},
+      {"tap \"Main Camera\"", "error Main Camera has no rect, collider or sprite to tap"},
+      {"get \"Main Camera Camera orthographicSize", "error a quoted name is not closed"},
+      {"get \"Main\"Camera Camera orthographicSize", "error a quoted name must end its word"},
+      {"find \"Main \\\"Camera\\\"\"", "error not found"},
+      {"get Main Camera Camera orthographicSize", "error wrong arguments for get"},
       // The n-th component of a class, from 0; live values beside the data fields.
       {"get Counter Counter#1 count", "ok 5"},
       {"get Counter Counter#0 count", "ok 0"},
@@ -223,6 +232,56 @@ TEST_F(DriverTest, RepliesToEveryCommand) {
   EXPECT_FALSE(d.finished());
   EXPECT_EQ(d.execute("quit").front(), "ok");
   EXPECT_TRUE(d.finished());
+}
+
+TEST_F(DriverTest, StepsArriveInOnePollAndFpsSetsTheFrameTime) {
+  auto host = start(7);
+  AutomationDriver d(*host);
+  const Input* input = host->runtime().service<Input>();
+  d.execute("frames 1");
+  EXPECT_EQ(d.execute("fps 5").front(), "ok");
+  EXPECT_FLOAT_EQ(host->headless()->frame_time(), 0.2f);
+  // A whole slide in one poll: the press frame sees the press, the next frame the moves and the
+  // release; the button still hears one click.
+  const uint64_t frame = host->runtime().frame_count();
+  EXPECT_EQ(d.execute("steps down 200 200 move 210 205 move 220 210 up").front(), "ok");
+  EXPECT_EQ(host->runtime().frame_count(), frame + 1);
+  EXPECT_TRUE(input->pointer_pressed());
+  EXPECT_FLOAT_EQ(input->pointer_position().x, 200);
+  EXPECT_EQ(input->pending_events(), 3u);
+  d.execute("frames 1");
+  EXPECT_TRUE(input->pointer_released());
+  EXPECT_EQ(input->pointer_path().size(), 3u);
+  EXPECT_EQ(d.execute("get Counter Counter count").front(), "ok 1");
+  // Seconds of play at a slow frame rate: each frame advances the game by the runtime's clamp.
+  const double before = host->runtime().time();
+  d.execute("wait 1");
+  EXPECT_NEAR(host->runtime().time() - before, 1.0f, 1e-3f);
+
+  // A malformed list queues nothing and runs no frame.
+  std::string too_many = "steps";
+  for (int i = 0; i < 201; ++i) too_many += " up";
+  struct Case {
+    const char* command;
+    const char* reply;  // the reply's beginning
+  } cases[] = {
+      {"steps down 1", "error steps needs down X Y, move X Y or up, at word 1"},
+      {"steps up hop 1 2", "error steps needs down X Y, move X Y or up, at word 2"},
+      {"steps down 1 2 move x 3", "error steps needs"},
+      {"steps", "error wrong arguments for steps"},
+      {too_many.c_str(), "error steps takes at most 200 steps"},
+      {"fps 0", "error fps needs a whole number from 1 to 240"},
+      {"fps 241", "error fps needs"},
+      {"fps 2.5", "error fps needs"},
+  };
+  for (const auto& c : cases) {
+    const uint64_t at = host->runtime().frame_count();
+    const std::string reply = d.execute(c.command).front();
+    EXPECT_EQ(reply.rfind(c.reply, 0), 0u) << c.command << " -> " << reply;
+    EXPECT_EQ(host->runtime().frame_count(), at) << c.command;
+    EXPECT_EQ(input->pending_events(), 0u) << c.command;
+    EXPECT_FLOAT_EQ(host->headless()->frame_time(), 0.2f) << c.command;
+  }
 }
 
 TEST_F(DriverTest, QuitRunsTheQuitFrameAndItsSaveReachesTheDisk) {
@@ -352,6 +411,10 @@ TEST_F(DriverTest, RepliesQuoteAtMostAFewDozenCharactersOfTheCommand) {
       {"get " + huge + " Counter count", "error no active object qqqq"},
       {"get Counter " + huge + " count", "error Counter has no component qqqq"},
       {"get Counter Counter " + huge, "error Counter has no field qqqq"},
+      // Bytes that are not UTF-8 come back as U+FFFD, and a cut never splits a character.
+      {"jump\xff\xc3", "error unknown command jump\xef\xbf\xbd\xef\xbf\xbd"},
+      {"tap \"caf\xe9 au lait\"", "error no active object caf\xef\xbf\xbd au lait"},
+      {"load " + std::string(39, 'q') + "\xc3\xa9", "error unknown scene " + std::string(39, 'q') + "\xef\xbf\xbd"},
   };
   for (const auto& c : cases) {
     const std::string reply = d.execute(c.command).front();
@@ -359,6 +422,7 @@ TEST_F(DriverTest, RepliesQuoteAtMostAFewDozenCharactersOfTheCommand) {
     EXPECT_LE(reply.size(), 100u) << reply.substr(0, 80);
     EXPECT_EQ(std::count_if(reply.begin(), reply.end(), [](char ch) { return ch >= 0 && ch < 0x20; }), 0)
         << "no control characters reach the reply";
+    EXPECT_EQ(valid_utf8(reply), reply) << "the reply is UTF-8";
   }
   EXPECT_EQ(d.execute("jump").front(), "error unknown command jump") << "a short word is quoted whole";
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/render/sprite_library.h"
+#include "engine/data/data_json.h"
 #include "engine/ui/image.h"
 #include "farm_fixture.h"
 #include "game/farm/shop_entity.h"
@@ -136,7 +137,7 @@ TEST_F(CatalogueTest, ARecordNeedsAPictureANameAndAPriceOfZeroOrMore) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.json);
     ShopEntity e;
-    std::string err = FieldCodec<ShopEntity>::read(nlohmann::json::parse(c.json), e, ctx);
+    std::string err = FieldCodec<ShopEntity>::read(data_value(nlohmann::json::parse(c.json)), e, ctx);
     if (!*c.error) EXPECT_EQ(err, "");
     else EXPECT_NE(err.find(c.error), std::string::npos) << err;
   }

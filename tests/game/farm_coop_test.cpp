@@ -56,14 +56,18 @@ TEST_F(CoopTest, APressedChickenClucksLaysOneEggAndRestsTwoSeconds) {
   ASSERT_FALSE(clucks.empty());
   EXPECT_EQ(clucks.back().rfind("sounds/cluck", 0), 0u) << clucks.back();
 
-  // A second press within the rest: refused, no pressed picture, no cluck, no egg.
+  // A second press within the rest: refused, no pressed picture, no cluck, no egg; the resting
+  // chicken answers with a little wiggle and a sleepy buk instead.
   ok("wait 1");
   const double t2 = now();
   ok("down " + screen_of("ChickenStand2"));
   EXPECT_EQ(sprite_of("ChickenStand2"), "chicken");
+  ok("frames 3");
+  EXPECT_NE(any("ChickenStand2")->local_euler().z, 0) << "it wiggles";
   ok("up");
   EXPECT_EQ(sprite_of("ChickenStand2"), "chicken");
   for (const auto& clip : heard_since(t2)) EXPECT_EQ(clip.find("cluck"), std::string::npos) << clip;
+  EXPECT_EQ(heard_since(t2), std::vector<std::string>{"sounds/sleepy_buk"});
   EXPECT_LE(eggs(), 1);
 
   // Rested: it lays again.

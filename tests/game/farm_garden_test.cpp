@@ -212,6 +212,56 @@ TEST_F(GardenTest, AFruitOnTheBasketsBoxAndInItsTriggerInOneStepStillCounts) {
   expect_idle("after the carrots");
 }
 
+// The relay keeps handing on the last name touched: a tap on the can while the round's last
+// fruit flies must not water by itself in the next round.
+TEST_F(GardenTest, ACanTappedWhileTheLastFruitFliesWaitsForItsOwnTouchInTheNextRound) {
+  start_growing("tomato");
+  grow_to_fruit("tomato");
+  for (const char* fruit : {"tomato_fruit1", "tomato_fruit2"}) {
+    ok(std::string("tap ") + fruit);
+    ASSERT_TRUE(until([&] { return !shown(fruit); }, 6));
+  }
+  ok("tap tomato_fruit3");
+  ok("tap Watercan");
+  ASSERT_TRUE(shown("tomato_fruit3")) << "the can was tapped while the last fruit flew";
+  ASSERT_TRUE(until([&] { return !shown("tomato_fruit3"); }, 6));
+  frame();
+  expect_idle("after the round");
+  ok("wait 2");
+  EXPECT_FALSE(watering());
+
+  // The next bag makes the can invite a touch, and a finger sliding from the bag onto the can is
+  // not a touch on the can.
+  ok("tap carrot_bag");
+  ok("wait 2");
+  EXPECT_TRUE(can_animator().is_in_state("watercan_clickMe"));
+  ok("down " + screen_of("pumpkin_bag"));
+  ok("frames 3");
+  const std::string can = screen_of("Watercan");
+  ok("move " + can);
+  ok("frames 3");
+  ok("up");
+  ok("wait 2");
+  EXPECT_TRUE(lit("pumpkin")) << "the press chose the pumpkin";
+  EXPECT_TRUE(can_animator().is_in_state("watercan_clickMe")) << "the can still invites";
+  EXPECT_FALSE(watering());
+  EXPECT_FALSE(GrowRegularScript::bagsDisabled);
+
+  // Its own touch sends it; from then on the bags take no touch until the round is over.
+  ok("tap Watercan");
+  EXPECT_TRUE(GrowRegularScript::bagsDisabled);
+  ok("tap tomato_bag");
+  ASSERT_TRUE(until([&] { return watering(); }, 3));
+  ok("tap carrot_bag");
+  frame();
+  EXPECT_TRUE(lit("pumpkin"));
+  EXPECT_FALSE(lit("tomato"));
+  EXPECT_FALSE(lit("carrot")) << "no second bag lights mid-growth";
+  grow_to_fruit("pumpkin");
+  harvest("pumpkin");
+  expect_idle("after the pumpkins");
+}
+
 TEST_F(GardenTest, NoVisitOrStrayTapLeavesTheGardenUnableToGrow) {
   struct Case {
     const char* what;

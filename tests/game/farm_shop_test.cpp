@@ -96,6 +96,24 @@ TEST_F(ShopTest, AnEntryIsSoldExactlyWhenTheStarsPayForItAndTheFarmCanShowIt) {
   }
 }
 
+TEST_F(ShopTest, APressAndAReleaseInOnePollOnASlowDeviceStillBuy) {
+  seed(R"("Stars": {"int": 5})");
+  open_farm();
+  ok("fps 5");
+  // A quick tap between two frames: the press and the release arrive in the same poll.
+  auto quick_tap = [&](const std::string& name) {
+    std::string at = field(run("find " + name), "screen");
+    at.replace(at.find(','), 1, " ");
+    ok("steps down " + at + " up");
+    ok("frames 2");
+  };
+  quick_tap("ShopBtn");
+  ASSERT_TRUE(shown("ShopWrapper")) << "the shop opened";
+  quick_tap("bg_sunset");
+  EXPECT_FALSE(shown("ShopWrapper")) << "the sale closed the shop";
+  EXPECT_EQ(run("save Stars"), "ok 3") << "bought for 2";
+}
+
 TEST_F(ShopTest, EntriesAreCheckedAgainstTheBalanceWhenAPanelOpensAndAfterASale) {
   seed(R"("Stars": {"int": 5})");
   open_farm();

@@ -5,14 +5,21 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/automation_driver.h"
 #include "app/game_host.h"
+#include "engine/core/math.h"
+#include "game/games/game_table.h"
 
 namespace tf::test {
 
@@ -29,7 +36,7 @@ class GameTest : public ::testing::Test {
     o.height = height;
     o.seed = seed;
     o.first_scene = scene;
-    o.asset_dir = TINYFARM_TEST_ASSET_DIR;
+    o.asset_dir = asset_dir_.empty() ? TINYFARM_TEST_ASSET_DIR : asset_dir_;
     o.save_dir = save_dir();
     std::string error;
     host_ = GameHost::create(o, error);
@@ -46,6 +53,45 @@ class GameTest : public ::testing::Test {
     if (!save_dir_.empty()) std::filesystem::remove_all(save_dir_, ec);
   }
 
+  /// From the next start() on, the game's assets with the scene and template files changed by
+  /// `edit` (called on each, parsed; true when it changed it); everything else is the real files.
+  /// Returns how many files were changed.
+  int edit_scene_data(const std::function<bool(nlohmann::ordered_json&)>& edit) {
+    namespace fs = std::filesystem;
+    const fs::path real = TINYFARM_TEST_ASSET_DIR;
+    const fs::path root = fs::path(save_dir()).string() + "-assets";
+    fs::remove_all(root);
+    fs::create_directories(root);
+    asset_dir_ = root.string();
+    int changed = 0;
+    for (const auto& entry : fs::directory_iterator(real)) {
+      const std::string name = entry.path().filename().string();
+      if (name != "scenes" && name != "templates") {
+        fs::create_directory_symlink(fs::absolute(entry.path()), root / name);
+        continue;
+      }
+      for (const auto& file : fs::recursive_directory_iterator(entry.path())) {
+        const fs::path to = root / fs::relative(file.path(), real);
+        if (file.is_directory()) {
+          fs::create_directories(to);
+          continue;
+        }
+        fs::create_directories(to.parent_path());
+        nlohmann::ordered_json data;
+        if (file.path().extension() == ".json") {
+          std::ifstream in(file.path());
+          data = nlohmann::ordered_json::parse(in, nullptr, false, true);
+        }
+        if (data.is_object() && edit(data)) {
+          std::ofstream(to) << data.dump(1);
+          ++changed;
+        } else {
+          fs::create_symlink(fs::absolute(file.path()), to);
+        }
+      }
+    }
+    return changed;
+  }
   /// Every reply line of one driver command.
   std::vector<std::string> replies(const std::string& command) { return driver_->execute(command); }
   /// Runs one driver command and returns its first reply line.
@@ -64,6 +110,16 @@ class GameTest : public ::testing::Test {
     while (in >> w) out.push_back(w);
     return out;
   }
+  /// The main menu and every game's scenes (its chooser first), from the table of games: the
+  /// scenes a child reaches from the menu.
+  static std::vector<std::string> menu_and_game_scenes() {
+    std::vector<std::string> out = {"MainScene"};
+    for (const GameRow& game : game_table()) {
+      if (game.chooser_scene) out.push_back(game.chooser_scene);
+      out.push_back(game.game_scene);
+    }
+    return out;
+  }
   /// The value of `key=` in a reply line like "ok name=a sprite=b".
   static std::string field(const std::string& reply, const std::string& key) {
     auto at = reply.find(" " + key + "=");
@@ -80,6 +136,39 @@ class GameTest : public ::testing::Test {
     return comma == std::string::npos ? "" : at.substr(0, comma) + " " + at.substr(comma + 1);
   }
 
+  /// A finger's slide through `waypoints` (screen pixels, bottom-left origin) in straight
+  /// stretches at `speed` pixels a second, its position sampled 120 times a second as a touch
+  /// screen reports it, played at `fps` frames a second: each frame's poll takes the samples of
+  /// its span together (`steps`). `fps` 0 puts the whole slide, lift included, into one poll.
+  /// Runs a few frames more, so everything queued is handled; the frame rate stays set.
+  void slide(const std::vector<Vec2>& waypoints, int fps, float speed = 1500) {
+    struct Sample {
+      double t;
+      Vec2 at;
+    };
+    std::vector<Sample> samples{{0, waypoints.front()}};
+    for (size_t i = 1; i < waypoints.size(); ++i) {
+      const Vec2 a = waypoints[i - 1], b = waypoints[i];
+      const float length = std::hypot(b.x - a.x, b.y - a.y);
+      const int n = std::max(1, static_cast<int>(std::ceil(length / speed * 120)));
+      for (int k = 1; k <= n; ++k)
+        samples.push_back({samples.back().t + 1.0 / 120, {a.x + (b.x - a.x) * k / n, a.y + (b.y - a.y) * k / n}});
+    }
+    if (fps > 0) ok("fps " + std::to_string(fps));
+    std::string batch;
+    long long span = 0;
+    for (size_t i = 0; i < samples.size(); ++i) {
+      const long long frame = fps > 0 ? static_cast<long long>(samples[i].t * fps) : 0;
+      if (!batch.empty() && frame != span) {
+        ok("steps" + batch);
+        batch.clear();
+      }
+      span = frame;
+      batch += (i == 0 ? " down " : " move ") + std::to_string(samples[i].at.x) + " " + std::to_string(samples[i].at.y);
+    }
+    ok("steps" + batch + " up");
+    ok("frames 3");
+  }
   Runtime& rt() { return host_->runtime(); }
   GameHost& host() { return *host_; }
 
@@ -99,10 +188,12 @@ class GameTest : public ::testing::Test {
     host_.reset();
     std::error_code ec;
     if (!save_dir_.empty()) std::filesystem::remove_all(save_dir_, ec);
+    if (!asset_dir_.empty()) std::filesystem::remove_all(asset_dir_, ec);
   }
 
  private:
   std::string save_dir_;
+  std::string asset_dir_;  // empty: the real assets
   std::unique_ptr<GameHost> host_;
   std::unique_ptr<AutomationDriver> driver_;
 };

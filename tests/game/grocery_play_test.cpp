@@ -3,6 +3,7 @@
 // vegetables; the dragged vegetable kept on screen at three screen shapes; and the whole game at
 // each difficulty from the main menu, a wrong vegetable first, to the stars and back.
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -15,6 +16,7 @@
 #include "engine/platform/headless/headless_platform.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/ui/rect_transform.h"
 #include "game/games/grocery/grocery_game_script.h"
 #include "game_fixture.h"
 
@@ -96,7 +98,7 @@ TEST_F(GroceryPlayTest, APressPicksTheVegetableOfItsCrateAndOnlyThat) {
     std::vector<Step> steps;
   };
   const Case cases[] = {
-      {"a crate", {{"down CarrotCrate", "Carrot"}, {"move sky", "Carrot"}, {"up", ""}}},
+      {"a crate", {{"down BroccoliCrate", "Broccoli"}, {"move sky", "Broccoli"}, {"up", ""}}},
       {"the ground, then sliding onto a crate",
        {{"down sky", ""}, {"move TomatoCrate", "Tomato"}, {"move sky", "Tomato"}, {"up", ""}}},
       {"a second crate while dragging", {{"down PotatoCrate", "Potato"}, {"move EggplantCrate", "Potato"}, {"up", ""}}},
@@ -105,17 +107,19 @@ TEST_F(GroceryPlayTest, APressPicksTheVegetableOfItsCrateAndOnlyThat) {
   };
   open_from_menu(2);
   until_order_open();
-  set_order({"Broccoli", "Broccoli", "Broccoli"});  // nothing that is picked here is wanted
+  set_order({"Carrot", "Carrot", "Carrot"});  // nothing that is picked here is wanted
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     for (const Step& s : c.steps) {
       std::string command = s.pointer;
       if (command != "up") {
         std::string target = command.substr(command.find(' ') + 1);
-        std::string point = target == "sky" ? "640 600" : target == "animal" ? at(animal()) : at(target);
+        // "sky": reached from the crates used here without passing the animal.
+        std::string point = target == "sky" ? "1200 330" : target == "animal" ? at(animal()) : at(target);
         command = command.substr(0, command.find(' ')) + " " + point;
       }
       ok(command);
+      if (command == "up") ok("frames 1");  // the release frame follows the finger to where it lifted
       const std::string want = s.shown;
       EXPECT_EQ(shown_vegetables(), want.empty() ? std::vector<std::string>{} : std::vector<std::string>{want})
           << s.pointer;
@@ -131,7 +135,7 @@ TEST_F(GroceryPlayTest, APressPicksTheVegetableOfItsCrateAndOnlyThat) {
       }
     }
   }
-  EXPECT_EQ(order(), (std::vector<std::string>{"OrderBroccoli", "OrderBroccoli", "OrderBroccoli"}))
+  EXPECT_EQ(order(), (std::vector<std::string>{"OrderCarrot", "OrderCarrot", "OrderCarrot"}))
       << "nothing was delivered on the way";
   EXPECT_EQ(run("scene"), "ok GroceryScene");
 }
@@ -182,16 +186,19 @@ TEST_F(GroceryPlayTest, DeliveriesRemoveTheFirstWantedItemSoundRightOrWrongAndSe
     std::vector<std::string> left;
     int score;
     bool leaving, bubble;
+    bool back;   // the last vegetable glides back to its crate
+    int shakes;  // the animal shook its head
   };
   const Case cases[] = {
-      {"wanted", {"Carrot", "Tomato"}, {"Carrot"}, "ok sounds/correct", {"OrderTomato"}, 0, false, true},
-      {"unwanted", {"Carrot", "Tomato"}, {"Potato"}, "ok sounds/wrong", {"OrderCarrot", "OrderTomato"}, 0, false, true},
+      {"wanted", {"Carrot", "Tomato"}, {"Carrot"}, "ok sounds/correct", {"OrderTomato"}, 0, false, true, false, 0},
+      {"unwanted", {"Carrot", "Tomato"}, {"Potato"}, "ok sounds/wrong", {"OrderCarrot", "OrderTomato"}, 0, false,
+       true, true, 1},
       {"two of one kind: the first goes", {"Carrot", "Tomato", "Carrot"}, {"Carrot"}, "ok sounds/correct",
-       {"OrderTomato", "OrderCarrot"}, 0, false, true},
-      {"no order open", {}, {"Carrot"}, "ok sounds/wrong", {}, 0, false, true},
+       {"OrderTomato", "OrderCarrot"}, 0, false, true, false, 0},
+      {"no order open: back to the crate without a sound", {}, {"Carrot"}, "ok", {}, 0, false, true, true, 0},
       {"a spent vegetable delivers nothing more", {"Carrot", "Carrot", "Tomato"}, {"Carrot", "again"},
-       "ok sounds/correct", {"OrderCarrot", "OrderTomato"}, 0, false, true},
-      {"the last item", {"Eggplant"}, {"Eggplant"}, "ok sounds/correct sounds/progress", {}, 1, true, false},
+       "ok sounds/correct", {"OrderCarrot", "OrderTomato"}, 0, false, true, false, 0},
+      {"the last item", {"Eggplant"}, {"Eggplant"}, "ok sounds/correct sounds/progress", {}, 1, true, false, false, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -200,6 +207,7 @@ TEST_F(GroceryPlayTest, DeliveriesRemoveTheFirstWantedItemSoundRightOrWrongAndSe
     set_order(c.order);
     if (c.order.empty()) game().grocery = false;
     heard();
+    const std::string shown_animal = animal();
     for (size_t i = 0; i < c.actions.size(); ++i) {
       if (std::string(c.actions[i]) == "again") continue;
       ok("down " + at(std::string(c.actions[i]) + "Crate"));
@@ -218,12 +226,155 @@ TEST_F(GroceryPlayTest, DeliveriesRemoveTheFirstWantedItemSoundRightOrWrongAndSe
     EXPECT_EQ(game().score, c.score);
     EXPECT_EQ(leaving(), c.leaving);
     EXPECT_EQ(run("find SpeechContent").rfind("ok", 0) == 0, c.bubble);
+    EXPECT_EQ(run("get " + shown_animal + " GroceryCollide shakeCount"), "ok " + std::to_string(c.shakes));
+    const std::string last = c.actions.front();
+    if (c.back) {
+      // It left the finger and glides to its crate, where it is put away.
+      Object* veg = rt().find(last);
+      ASSERT_NE(veg, nullptr) << last << " is still on its way";
+      EXPECT_TRUE(game().returning(*veg));
+      const Vec3 crate = rt().find(last + "Crate")->position();
+      const float from = (veg->position() - crate).length();
+      ok("frames 6");
+      EXPECT_LT((veg->position() - crate).length(), from) << "nearer its crate";
+      ok("wait 0.5");
+      EXPECT_EQ(rt().find(last), nullptr) << "put away";
+    } else {
+      ok("frames 1");
+      EXPECT_EQ(rt().find(last), nullptr) << "put away the frame after the release";
+    }
     if (std::string(c.actions.back()) == "again") {
       // A new press shows the vegetable again, and it delivers.
       deliver("Carrot");
       EXPECT_EQ(heard(), "ok sounds/correct");
       EXPECT_EQ(order(), std::vector<std::string>{"OrderTomato"});
     }
+  }
+}
+
+// A served animal eats happily where it stands (munching, then its happy call) for a second
+// before it turns and trots out; the next animal follows as before, only that second later.
+TEST_F(GroceryPlayTest, AServedAnimalEatsHappilyBeforeItLeaves) {
+  open_from_menu(2);
+  until_order_open();
+  set_order({"Carrot"});
+  const std::string served = animal();
+  Animator* animator = rt().find(served)->get_component<Animator>();
+  heard();
+  deliver("Carrot");
+  ok("frames 1");
+  EXPECT_TRUE(animator->is_in_state("Eat"));
+  const Vec3 stands = rt().find(served)->local_position();
+  ok("wait 0.9");
+  EXPECT_TRUE(animator->is_in_state("Eat"));
+  EXPECT_NEAR(rt().find(served)->local_position().x, stands.x, 1e-4) << "it eats where it stood";
+  EXPECT_EQ(heard(), "ok sounds/correct sounds/progress sounds/munch sounds/munch sounds/animal_happy");
+  ok("wait 0.2");
+  EXPECT_TRUE(animator->is_in_state("WalkOut"));
+  ok("wait 1.6");
+  EXPECT_TRUE(!rt().find(served) || !animator->is_in_state("WalkOut")) << "out of sight, it has made way for the next";
+  until_order_open();
+}
+
+TEST_F(GroceryPlayTest, APressOnACrateDeliversNothingUntilTheVegetableIsMovedOff) {
+  open_from_menu(3);
+  until_order_open();
+  set_order(kVegetables);  // whatever were delivered would be heard
+  const std::string shown_animal = animal();
+  for (const std::string& v : kVegetables) {
+    SCOPED_TRACE(v);
+    const auto corners = rt().find(v + "Crate")->get_component<BoxCollider2D>()->world_corners();
+    const Rect box = Rect::around(corners.data(), 4);
+    Camera* camera = main_camera(rt());
+    heard();
+    for (int i = 0; i < 5; ++i)
+      for (int j = 0; j < 4; ++j) {
+        const Vec2 world{box.min.x + box.size().x * (i + 0.5f) / 5, box.min.y + box.size().y * (j + 0.5f) / 4};
+        const Vec3 px = camera->world_to_screen({world.x, world.y, 0});
+        ok("down " + std::to_string(px.x) + " " + std::to_string(px.y));
+        ok("frames 3");
+        ok("up");
+        ok("frames 1");
+      }
+    EXPECT_EQ(heard(), "ok") << "no press on the crate was taken as a delivery";
+    EXPECT_EQ(order().size(), kVegetables.size());
+  }
+  EXPECT_EQ(run("get " + shown_animal + " GroceryCollide shakeCount"), "ok 0");
+}
+
+TEST_F(GroceryPlayTest, NoCrateWithItsVegetableOnItReachesAnAnimalsAreaAtAnyShape) {
+  for (const auto& [w, h] : {std::pair{1280, 720}, std::pair{1024, 768}, std::pair{768, 1024},
+                             std::pair{1688, 780}, std::pair{2340, 1080}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    open_from_menu(1, w, h);
+    // Through the arrival, the waiting and a sway.
+    for (int frame = 0; frame < 60 * 8; frame += 5) {
+      ok("frames 5");
+      Object* a = rt().find(animal());
+      ASSERT_NE(a, nullptr);
+      const auto ac = a->get_component<BoxCollider2D>()->world_corners();
+      const Rect area = Rect::around(ac.data(), 4);
+      for (const std::string& v : kVegetables) {
+        const auto cc = rt().find(v + "Crate")->get_component<BoxCollider2D>()->world_corners();
+        Rect crate = Rect::around(cc.data(), 4);
+        // A vegetable shown at any point of the crate reaches half its own box beyond it.
+        const Object* veg = game().vegetableList.front().get();
+        const Vec2 size = veg->get_component<BoxCollider2D>()->size;
+        const Vec2 half{size.x * std::abs(veg->local_scale().x) / 2, size.y * std::abs(veg->local_scale().y) / 2};
+        crate = {crate.min - half, crate.max + half};
+        EXPECT_FALSE(crate.overlaps(area)) << v << "Crate, frame " << frame;
+      }
+    }
+  }
+}
+
+TEST_F(GroceryPlayTest, TheSameDragOverTheAnimalDeliversTheSameAtEveryFrameRate) {
+  // From the potato crate across the animal to the top left of the screen, quickly; a frame rate
+  // of 0 is the whole drag in one poll.
+  auto delivered_at = [&](int fps) {
+    open_from_menu(3);
+    until_order_open();
+    set_order({"Carrot", "Potato"});
+    heard();
+    Vec2 crate, over;
+    std::istringstream(at("PotatoCrate")) >> crate.x >> crate.y;
+    std::istringstream(at(animal())) >> over.x >> over.y;
+    slide({crate, over, {60, 690}}, fps, 3000);
+    ok("fps 60");
+    return heard() + " | left " + ::testing::PrintToString(order());
+  };
+  const std::string at60 = delivered_at(60);
+  EXPECT_EQ(at60, "ok sounds/correct | left { \"OrderCarrot\" }");
+  for (int fps : {30, 10, 5, 0}) EXPECT_EQ(delivered_at(fps), at60) << fps << " frames a second";
+}
+
+TEST_F(GroceryPlayTest, AVegetableReleasedOverTheBubbleIsOfferedToItsAnimal) {
+  struct Case {
+    const char* vegetable;
+    const char* heard;
+    std::vector<std::string> left;
+    int shakes;
+  };
+  const Case cases[] = {
+      {"Potato", "ok sounds/correct", {"OrderCarrot"}, 0},
+      {"Eggplant", "ok sounds/wrong", {"OrderCarrot", "OrderPotato"}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.vegetable);
+    open_from_menu(3);
+    until_order_open();
+    set_order({"Carrot", "Potato"});
+    heard();
+    const std::string shown_animal = animal();
+    // Up from the crate and over to the bubble's right end, clear of the animal.
+    const auto bubble = rt().find("SpeechContent")->get_component<RectTransform>()->screen_rect();
+    const Vec2 drop{bubble.max.x - 40, (bubble.min.y + bubble.max.y) / 2};
+    Vec2 crate;
+    std::istringstream(at(std::string(c.vegetable) + "Crate")) >> crate.x >> crate.y;
+    slide({crate, {crate.x, drop.y}, drop}, 60);
+    EXPECT_EQ(heard(), c.heard);
+    EXPECT_EQ(order(), c.left);
+    EXPECT_EQ(run("get " + shown_animal + " GroceryCollide shakeCount"), "ok " + std::to_string(c.shakes));
   }
 }
 
@@ -296,7 +447,8 @@ TEST_F(GroceryPlayTest, EachDifficultyPlayedToTheEndPaysItsStarsAndReturnsToTheM
     const double full = rt().time();
     const size_t routines = rt().routine_count();
     ok("frames 30");
-    EXPECT_EQ(rt().routine_count(), routines) << "the win routine starts once, not every frame the bar is full";
+    // (A head shake from the wrong vegetable may end meanwhile.)
+    EXPECT_LE(rt().routine_count(), routines) << "the win routine starts once, not every frame the bar is full";
     double shown = run("find CongratsScreen").rfind("ok", 0) == 0 ? rt().time() : 0;
     for (int i = 0; i < 200 && shown == 0; ++i) {
       ok("frames 1");

@@ -1,11 +1,15 @@
 // The Grow game played to the end from the main menu, as a child plays it: three animals, each
 // order planted, watered and picked; the congratulations screen pays 2 stars, which are saved and
 // kept after a restart; the main menu follows. A second visit in the same run plays too.
+#include <map>
 #include <set>
+#include <string>
 
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_system.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "grow_fixture.h"
 
 namespace tf::test {
@@ -31,7 +35,12 @@ class GrowPlayTest : public GrowTest {
     EXPECT_TRUE(bag_takes_taps());
 
     const size_t seeds = kind == "califlower" ? 3 : 5;
-    for (size_t i = 0; i < seeds; ++i) ok("tap seedbag");
+    // The bag shows the seeds still to plant, one going with each tap.
+    for (size_t i = 0; i < seeds; ++i) {
+      EXPECT_EQ(seeds_shown(), seeds - i);
+      ok("tap seedbag");
+    }
+    EXPECT_EQ(seeds_shown(), 0u);
     EXPECT_EQ(plant_count(), seeds);
     EXPECT_TRUE(until([&] { return shown("Hose") && !shown("HoseGround"); }, 0.5)) << "the hose comes out";
     EXPECT_FALSE(bag_takes_taps()) << "no seeds while the hose is out";
@@ -45,11 +54,53 @@ class GrowPlayTest : public GrowTest {
     EXPECT_FALSE(shown("CongratsScreen"));
     frames(1);
     EXPECT_EQ(shown("CongratsScreen"), serving == 3) << "the third serving wins from the next frame";
+    EXPECT_FLOAT_EQ(bar(), serving / 3.0f) << "the bar shows the servings of the three";
     last_gone_ = now();
     return kind;
   }
   double last_gone_ = 0;
+  /// The seed pictures shown under the bag.
+  size_t seeds_shown() {
+    size_t n = 0;
+    for (Object* o : rt().scene_order(true)) n += o->name() == "SeedLeft";
+    return n;
+  }
+  float bar() { return rt().find("ProgressFill")->get_component<Image>()->fill_amount(); }
 };
+
+// The animal at the bubble answers a poke with its own call; once served it eats happily where it
+// stands for a second (munching, then its happy call) before it walks away.
+TEST_F(GrowPlayTest, TheAnimalAnswersAPokeWithItsCallAndEatsHappilyOnceServed) {
+  start("MainScene", 1280, 720, kSeed);
+  frames(2);
+  ok("tap GrowGameBtn");
+  frames(2);
+  ASSERT_TRUE(until([&] { return shown("SpeechBubble") && state() == 1; }, 8));
+  Object* animal = game().Animals[game()._rndAnimal].get();
+  const std::map<std::string, std::string> calls{{"Cow", "ok sounds/pair_moo"}, {"Pig", "ok sounds/pair_oink"},
+                                                 {"Sheep", "ok sounds/pair_baa"}};
+  run("heard");
+  ok("tap " + animal->name());
+  EXPECT_EQ(run("heard"), calls.at(animal->name()));
+
+  ASSERT_TRUE(until([&] { return !PlantDecider::SeedName.empty() && bag_takes_taps(); }, 2));
+  const std::string kind = PlantDecider::SeedName;
+  for (size_t i = 0; i < (kind == "califlower" ? 3u : 5u); ++i) ok("tap seedbag");
+  ASSERT_TRUE(until([&] { return shown("Hose"); }, 0.5));
+  water_every_spot();
+  ASSERT_TRUE(until([&] { return !shown("Seedling") && shown("HoseGround"); }, 2));
+  run("heard");
+  harvest_all();
+  Animator* animator = animal->get_component<Animator>();
+  ASSERT_TRUE(until([&] { return animator->is_in_state("Eat"); }, 2)) << "served, it eats";
+  const float x = animal->local_position().x;
+  frames(50);
+  EXPECT_TRUE(animator->is_in_state("Eat"));
+  EXPECT_FLOAT_EQ(animal->local_position().x, x) << "where it stands";
+  const std::string heard = run("heard");
+  EXPECT_NE(heard.find("sounds/munch sounds/munch sounds/animal_happy"), std::string::npos) << heard;
+  EXPECT_TRUE(until([&] { return animator->is_in_state("WalkOut"); }, 0.5)) << "then it walks away";
+}
 
 TEST_F(GrowPlayTest, ThreeAnimalsServedPayTwoStarsThatAreSavedAndKeptAndTheMainMenuFollows) {
   start("MainScene", 1280, 720, kSeed);
@@ -117,6 +168,14 @@ TEST_F(GrowPlayTest, EveryScreenShapeShowsTheWholeGameAndPlaysAServing) {
     };
     EXPECT_TRUE(on_screen(game().Animals[game()._rndAnimal].get()));
     for (const char* name : {"SpeechBubble", "seedbag", "HoseGround"}) EXPECT_TRUE(on_screen(rt().find(name)));
+    // Between the progress bar and the bed, even on the widest phone (the stage shrinks there).
+    const Rect bar = rt().find("ProgressBar")->get_component<RectTransform>()->world_rect();
+    const Rect bed = rt().find("Bed")->get_component<SpriteRenderer>()->world_bounds();
+    for (Object* o : {game().Animals[game()._rndAnimal].get(), rt().find("SpeechBubble"), rt().find("seedbag")}) {
+      const Rect r = o->get_component<SpriteRenderer>()->world_bounds();
+      EXPECT_LE(r.max.y, bar.min.y + 0.05f) << o->name() << " clear of the progress bar";
+      EXPECT_GE(r.min.y, bed.max.y) << o->name() << " clear of the bed";
+    }
 
     const int seeds = PlantDecider::SeedName == "califlower" ? 3 : 5;
     for (int i = 0; i < seeds; ++i) ok("tap seedbag");

@@ -1,6 +1,6 @@
 // The Pollinate bee's flight on a bare runtime: which way it faces, when it turns (at the
-// threshold, or once past its goal when the threshold is never reached), and a path that stays the
-// same at 30, 60 and 144 frames per second.
+// threshold, or once past its goal when the threshold is never reached), a path that stays the
+// same at 30, 60 and 144 frames per second, a call to a flower and a loop.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -123,6 +123,74 @@ TEST(BeeFlightTest, ThePathIsTheSameAtThirtySixtyAndOneHundredFortyFourFramesPer
       EXPECT_NEAR(paths[run][s].x, paths[0][s].x, 0.08f);
       EXPECT_NEAR(paths[run][s].y, paths[0][s].y, 0.05f);
     }
+}
+
+TEST(BeeFlightTest, ACalledBeeTurnsFliesStraightThereFasterThenFliesOnAndGlidesBackToItsHeight) {
+  BeeRig rig({});  // 1 unit/s, no wobble, from (0, 0) leftwards
+  Object* flower = rig.rt.spawn("Flower");
+  flower->set_local_position({3, -4, 0});  // 5 units away, behind it and below
+  rig.rt.run_frame(0.1f);
+  rig.bee->CallTo(flower->ref());
+  rig.rt.run_frame(0.1f);
+  EXPECT_FALSE(rig.bee->facingLeft) << "it turns towards the flower at once";
+  EXPECT_EQ(rig.bee->object().local_scale().x, -70);
+  const Vec3 from{-0.1f, 0, 0};
+  const Vec3 step = rig.at() - from;
+  EXPECT_NEAR(step.length(), 0.4f, 1e-4) << "four times its speed";
+  EXPECT_NEAR(step.x * -4 - step.y * 3.1f, 0, 0.02f) << "straight at the flower";
+
+  // 4.6 units left at 4 units/s.
+  while (rig.bee->called() && rig.rt.time() < 3) rig.rt.run_frame(1 / 60.f);
+  EXPECT_NEAR(rig.rt.time(), 0.2 + 4.6 / 4, 0.03);
+  EXPECT_NEAR(rig.at().x, 3, 1e-4);
+  EXPECT_NEAR(rig.at().y, -4, 1e-4);
+  rig.fly_until(rig.rt.time() + 1, 1 / 60.f);
+  EXPECT_NEAR(rig.at().x, 4, 0.02) << "arrived, it flies on the way it faced at its own speed";
+  EXPECT_NEAR(rig.at().y, -3.5, 0.02) << "and climbs back at half that";
+  // The legs go on as before: past the right goal (x 5, 2 s after arriving) it turns after its
+  // timer of 3 s.
+  const double arrived = rig.rt.time() - 1;
+  const std::vector<double> turns = rig.fly_until(arrived + 9, 1 / 60.f);
+  ASSERT_EQ(turns.size(), 1u);
+  EXPECT_NEAR(turns[0] - arrived, 5, 0.05);
+  EXPECT_NEAR(rig.at().y, 0, 1e-4) << "back at the height it left (4 units at 0.5 units/s)";
+  EXPECT_EQ(rig.bee->callCount, 1);
+}
+
+TEST(BeeFlightTest, ACallToAFlowerThatGoesEndsWhereTheBeeIsAndItFliesOn) {
+  BeeRig rig({});
+  Object* flower = rig.rt.spawn("Flower");
+  flower->set_local_position({-4, 3, 0});
+  rig.bee->CallTo(flower->ref());
+  rig.fly_until(0.5, 1 / 60.f);
+  flower->set_active(false);
+  const Vec3 left_at = rig.at();
+  rig.fly_until(1.5, 1 / 60.f);
+  EXPECT_FALSE(rig.bee->called());
+  EXPECT_NEAR(rig.at().x, left_at.x - 1, 0.05f) << "at its own speed again, the same way";
+  EXPECT_LT(rig.at().y, left_at.y) << "sinking back to its path";
+}
+
+TEST(BeeFlightTest, ALoopTurnsTheBeeRoundOnceAndEndsOnTheFlightItWouldHaveFlown) {
+  BeeRig looping({}), plain({});
+  looping.fly_until(1, 1 / 60.f);
+  plain.fly_until(1, 1 / 60.f);
+  looping.bee->Loop();
+  looping.bee->Loop();  // drumming on the bee: one loop
+  float highest = 0, most_turned = 0;
+  while (looping.rt.time() < 1 + looping.bee->loopSeconds - 1e-3) {
+    looping.rt.run_frame(1 / 60.f);
+    highest = std::max(highest, looping.at().y);
+    most_turned = std::max(most_turned, std::abs(looping.bee->object().local_euler().z));
+  }
+  EXPECT_NEAR(highest, 2 * 0.75f, 0.05f) << "up and over, as high as the loop is wide";
+  EXPECT_GT(most_turned, 300) << "its nose goes all the way round";
+  looping.fly_until(3, 1 / 60.f);
+  plain.fly_until(3, 1 / 60.f);
+  EXPECT_NEAR(looping.at().x, plain.at().x, 1e-3);
+  EXPECT_NEAR(looping.at().y, plain.at().y, 1e-3);
+  EXPECT_EQ(looping.bee->object().local_euler().z, 0);
+  EXPECT_EQ(looping.bee->loopCount, 1);
 }
 
 }  // namespace

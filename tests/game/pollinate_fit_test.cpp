@@ -1,7 +1,9 @@
 // The Pollinate orchard on every screen shape, turned from one to the next mid-game as a phone
 // is: the layout it takes, and every bud, the basket and the harvester's resting place inside the
 // screen, clear of the corner buttons and the progress bar, and large enough for a small finger.
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/object.h"
@@ -66,6 +68,33 @@ TEST_F(PollinateFitTest, EveryShapeKeepsTheTargetsLargeOnScreenAndClearOfTheButt
     check("harvester at rest", on_screen(game.harvester.get()->get_component<SpriteRenderer>()->world_bounds()), 72);
     for (Object* bud : buds)
       EXPECT_FALSE(collider_box(bud).overlaps(collider_box(game.harvester.get()))) << "the harvester rests clear of " << bud->name();
+  }
+}
+
+TEST_F(PollinateFitTest, TheWholeBeeStaysOnTheScreenThroughItsTurnsAtEveryShape) {
+  const std::pair<int, int> shapes[] = {{1280, 720}, {768, 1024}, {1688, 780}, {1024, 768}, {2340, 1080}};
+  for (const auto& [width, height] : shapes) {
+    SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+    start("PollinateSceneD", width, height);
+    ok("frames 1");
+    ok("tap Diff1Btn");
+    ok("frames 1");
+    Object* bee = rt().find("Bee");
+    ASSERT_NE(bee, nullptr);
+    const Rect screen{{-0.5f, -0.5f}, {width + 0.5f, height + 0.5f}};  // rounding of the camera's sums
+    float leftmost = float(width), rightmost = 0;
+    // Two crossings each way, turns included.
+    for (int frame = 0; frame < 60 * 16 && bee->active_in_hierarchy(); ++frame) {
+      host().frame();
+      const Rect box = on_screen(bee->get_component<SpriteRenderer>()->world_bounds());
+      ASSERT_TRUE(screen.contains(box.min) && screen.contains(box.max))
+          << "frame " << frame << ": the bee spans x " << box.min.x << ".." << box.max.x << ", y " << box.min.y
+          << ".." << box.max.y;
+      leftmost = std::min(leftmost, box.min.x);
+      rightmost = std::max(rightmost, box.max.x);
+    }
+    EXPECT_LT(leftmost, 0.25f * width) << "it still flies across the trees";
+    EXPECT_GT(rightmost, 0.6f * width);
   }
 }
 

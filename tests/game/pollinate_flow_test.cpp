@@ -2,7 +2,9 @@
 // test puts it on a bud or flower for one frame): which buds play at each difficulty, the bud
 // timetable, the colliders through a bud's life, the basket's looks, counting each fruit once, each
 // sound once at its moment, and the congratulations 1.3 s after the bar first reads 1.
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/image.h"
+#include "game/behaviours/move_to_location.h"
 #include "game/games/pollinate/bee_fly.h"
 #include "game/games/pollinate/pollinate_game_script.h"
 #include "game/games/pollinate/pollinate_obj_script.h"
@@ -279,6 +282,90 @@ TEST_F(PollinateFlowTest, AFruitIsPickedGlidesToTheBasketAndCountsOnceWithEachSo
   EXPECT_EQ(plays("sounds/progress"), progress + 1);
   host().frame();
   EXPECT_FLOAT_EQ(bar(), 0.25f);
+}
+
+// Both scripts of a bud hear the basket: the mover (it hides the fruit) and the bud's own script
+// (it counts it). The harvest ends whichever of the two comes first on the object.
+TEST_F(PollinateFlowTest, TheHarvestCountsEveryFruitWhicheverOfTheBudsScriptsHearsTheBasketFirst) {
+  for (bool mover_first : {false, true}) {
+    SCOPED_TRACE(mover_first ? "the mover first" : "the bud's script first");
+    if (mover_first) {
+      std::function<bool(nlohmann::ordered_json&)> swap = [&](nlohmann::ordered_json& j) {
+        bool changed = false;
+        if (j.is_object() && j.contains("components") && j["components"].is_array()) {
+          auto& list = j["components"];
+          auto at = [&](const char* type) {
+            for (size_t i = 0; i < list.size(); ++i)
+              if (list[i].value("type", "") == type) return static_cast<long>(i);
+            return -1L;
+          };
+          const long script = at("PollinateObjScript"), mover = at("MoveToLocation");
+          if (script >= 0 && mover > script) {
+            std::swap(list[script], list[mover]);
+            changed = true;
+          }
+        }
+        if (j.is_object() || j.is_array())
+          for (auto& child : j) changed = swap(child) || changed;
+        return changed;
+      };
+      ASSERT_GT(edit_scene_data(swap), 0) << "the buds carry both scripts";
+    }
+    open(1);
+    if (mover_first) {
+      const auto& parts = buds()[0]->components();
+      auto index_of = [&](auto* c) {
+        for (size_t i = 0; i < parts.size(); ++i)
+          if (parts[i].get() == c) return i;
+        return parts.size();
+      };
+      ASSERT_LT(index_of(buds()[0]->get_component<MoveToLocation>()),
+                index_of(buds()[0]->get_component<PollinateObjScript>()));
+    }
+    ripen_all();
+    host().frame();
+    for (Object* f : buds()) script(f).on_collision_enter(*game().harvester.get());
+    until([&] { return run("find CongratsScreen").rfind("ok", 0) == 0; }, 600);
+    EXPECT_EQ(game().harvestCount, 4);
+    for (Object* f : buds()) EXPECT_FALSE(f->active_self()) << f->name() << " reached the basket";
+  }
+}
+
+TEST_F(PollinateFlowTest, ASlidePicksTheSameFruitsAtEveryFrameRate) {
+  open(3);
+  ripen_all();
+  host().frame();
+  // The slide goes from fruit to fruit along half of them, left to right, crossing what lies
+  // between; a frame rate of 0 is the whole slide in one poll.
+  std::vector<Object*> fruits = buds();
+  std::vector<std::pair<Vec2, std::string>> at;
+  for (Object* f : fruits) {
+    const std::string xy = field(run("find " + f->name()), "screen");
+    at.push_back({{std::stof(xy), std::stof(xy.substr(xy.find(',') + 1))}, f->name()});
+  }
+  std::sort(at.begin(), at.end(), [](const auto& a, const auto& b) { return a.first.x < b.first.x; });
+  std::vector<Vec2> way;
+  std::vector<std::string> aimed;
+  for (size_t i = 0; i < at.size(); i += 2) {
+    way.push_back(at[i].first);
+    aimed.push_back(at[i].second);
+  }
+  auto picked_at = [&](int fps) {
+    open(3);
+    ripen_all();
+    host().frame();
+    slide(way, fps);
+    ok("fps 60");
+    std::vector<std::string> picked;
+    for (Object* f : buds())
+      if (script(f).toBasket) picked.push_back(f->name());
+    std::sort(picked.begin(), picked.end());
+    return picked;
+  };
+  const std::vector<std::string> at60 = picked_at(60);
+  for (const std::string& name : aimed)
+    EXPECT_NE(std::find(at60.begin(), at60.end(), name), at60.end()) << name << " lies on the way";
+  for (int fps : {30, 10, 5, 0}) EXPECT_EQ(picked_at(fps), at60) << fps << " frames a second";
 }
 
 TEST_F(PollinateFlowTest, WithoutABasketAPickedFruitStaysAndTheLogSaysWhy) {

@@ -98,6 +98,50 @@ TEST_F(PollinatePlayTest, EachDifficultyPlayedToTheEndPaysItsStarsAndReturnsToTh
   }
 }
 
+// A child who taps each flower as it opens calls the bee to it. Tapped at different moments of the
+// bee's flight (0 to 1 s after the flower opened, the bee anywhere on its way, often flying
+// away), the next flower opens, or the harvest begins, within 3 s of the tap at every difficulty.
+TEST_F(PollinatePlayTest, AChildWhoTapsTheOpenFlowerNeverWaitsMoreThanThreeSecondsForTheNext) {
+  for (int difficulty : {1, 2, 3}) {
+    SCOPED_TRACE("difficulty " + std::to_string(difficulty));
+    open_game(difficulty);
+    const std::vector<std::string> buds = words(run("list Bloom"));
+    auto open_flower = [&]() -> std::string {
+      for (const std::string& bud : buds)
+        if (flag(bud, "isFlower") && !flag(bud, "isFruit")) return bud;
+      return "";
+    };
+    double longest = 0;
+    int taps = 0;
+    for (int round = 0; round < static_cast<int>(buds.size()); ++round) {
+      SCOPED_TRACE("flower " + std::to_string(round + 1));
+      std::string flower;
+      for (int i = 0; i < 600 && (flower = open_flower()).empty(); ++i) ok("frames 1");
+      ASSERT_FALSE(flower.empty()) << "a flower opens";
+      // Let the bee fly on a while, so that the taps find it at many places of its flight.
+      const int delay_frames = ((round * 7 + difficulty * 11) % 13) * 5;
+      for (int i = 0; i < delay_frames && open_flower() == flower; ++i) ok("frames 1");
+      if (open_flower() != flower) continue;  // the bee came by itself
+      const double tapped = rt().time();
+      ok("tap " + flower);
+      ++taps;
+      // The tap was heard: it called the bee (or, the bee being over the flower, looped it).
+      EXPECT_EQ(number(run("get Bee BeeFly callCount")) + number(run("get Bee BeeFly loopCount")), taps);
+      bool next = false;
+      while (!next && rt().time() - tapped < 6) {
+        ok("frames 1");
+        const std::string now = open_flower();
+        next = (!now.empty() && now != flower) || run("find Harvester").rfind("ok", 0) == 0;
+      }
+      ASSERT_TRUE(next);
+      longest = std::max(longest, rt().time() - tapped);
+    }
+    EXPECT_GT(taps, 1);
+    EXPECT_LE(longest, 3.0) << "from a tap on the open flower to the next thing to do";
+    RecordProperty("longest_after_tap_d" + std::to_string(difficulty), std::to_string(longest));
+  }
+}
+
 TEST_F(PollinatePlayTest, TheHomeButtonLeavesAtAnyTimeAndPaysNothing) {
   open_game(2);
   ok("wait 3");

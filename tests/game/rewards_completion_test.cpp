@@ -18,6 +18,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/text.h"
 #include "game_fixture.h"
+#include "game/rewards/celebration.h"
 #include "game/rewards/congrats_script.h"
 #include "game/rewards/instantiate_congrats.h"
 #include "game/rewards/star_pref_script.h"
@@ -337,6 +338,53 @@ TEST_F(CompletionTest, TheScreenKeepsItsConfettiEmblemAndCounterOnScreenAtEveryS
   }
 }
 
+// The screen lives for as long as it is shown: no two frames in a row draw the same picture, the
+// confetti falls, and a tap anywhere bursts into sparkles with a soft twinkle that are gone soon
+// after; the award keeps its timing, taps or not.
+TEST_F(CompletionTest, WhileShownTheConfettiFallsAndATapAnywhereSparklesAndTheTimingStays) {
+  start_game(2);
+  std::vector<float> confetti_heights;
+  auto confetti = [&] {
+    std::vector<float> heights;
+    for (Object* o : rt().scene_order(true))
+      if (o->name() == "Confetti") heights.push_back(o->position().y);
+    return heights;
+  };
+  int still_frames = 0;
+  int frames = 0;
+  DrawList last;
+  bool tapped = false;
+  hook = [&] {
+    ++frames;
+    if (frames == 2) confetti_heights = confetti();
+    if (frames > 1 && host().draw_list() == last) ++still_frames;
+    last = host().draw_list();
+    if (frames == 120) {  // 2 s in: a tap on the grass, far from the card
+      run("heard");
+      ok("down 100 60");
+      ok("up");
+      tapped = true;
+      EXPECT_EQ(screen()->object().get_component<Celebration>()->burstCount, 1);
+      EXPECT_EQ(words(run("list TapSparkle")).size(), 6u);
+      EXPECT_EQ(run("heard"), "ok sounds/twinkle");
+    }
+    if (frames == 180) {
+      EXPECT_EQ(run("list TapSparkle"), "ok") << "the sparkles have faded away";
+      const std::vector<float> now = confetti();
+      ASSERT_EQ(now.size(), confetti_heights.size());
+      ASSERT_FALSE(now.empty());
+      int fell = 0;
+      for (size_t i = 0; i < now.size(); ++i) fell += now[i] < confetti_heights[i];
+      EXPECT_GT(fell, static_cast<int>(now.size()) / 2) << "the confetti falls (a piece that left the bottom is back at the top)";
+    }
+  };
+  const Run r = win();
+  EXPECT_TRUE(tapped);
+  EXPECT_EQ(still_frames, 0) << "the celebration never stands still";
+  EXPECT_NEAR(r.home_at - r.shown_at, 5.0, 0.05) << "two stars: the main menu about 5.0 s after the screen showed";
+  EXPECT_EQ(run("save Stars"), "ok 2");
+}
+
 TEST_F(CompletionTest, Screenshots) {
   const char* dir = std::getenv("TINYFARM_SCREENSHOT_DIR");
   if (!dir) GTEST_SKIP() << "set TINYFARM_SCREENSHOT_DIR to write the pictures";
@@ -349,6 +397,16 @@ TEST_F(CompletionTest, Screenshots) {
     ok("wait 2.3");  // the first star has arrived, the others glide
     std::string name = std::string(dir) + "/congrats-" + std::to_string(w) + "x" + std::to_string(h) + ".png";
     ok("screenshot " + name);
+  }
+  // The celebration in motion: a tap's sparkles and the falling confetti, frame after frame.
+  start_game(2);
+  completion().ActivateCongrats();
+  ok("wait 2");
+  ok("down 300 200");
+  ok("up");
+  for (int shot = 0; shot < 3; ++shot) {
+    ok("frames 8");
+    ok("screenshot " + std::string(dir) + "/congrats-alive-" + std::to_string(shot) + ".png");
   }
 }
 

@@ -242,14 +242,14 @@ std::vector<std::pair<std::string, Box>> touch_targets(Runtime& rt) {
 }
 
 TEST_F(FitTest, EveryControlIsOnScreenAndClearOfTheEdgesAtEveryShape) {
-  const char* scenes[] = {"Title",       "MainScene",      "MemorySceneD", "PollinateSceneD", "GrocerySceneD",
-                          "MemoryScene", "PollinateScene", "GroceryScene", "GrowScene",       "MyFarm",
-                          "GoodNight"};
+  std::vector<std::string> scenes = menu_and_game_scenes();
+  scenes.insert(scenes.begin(), "Title");
+  scenes.push_back("GoodNight");
   for (const Shape& shape : kShapes) {
-    for (const char* scene : scenes) {
-      SCOPED_TRACE(std::string(scene) + " at " + shape.name);
+    for (const std::string& scene : scenes) {
+      SCOPED_TRACE(scene + " at " + shape.name);
       start(scene, shape.width, shape.height);
-      ok(std::string(scene) == "Title" ? "wait 4" : "frames 2");  // the title has unfolded
+      ok(scene == "Title" ? "wait 4" : "frames 2");  // the title has unfolded
       const float margin = 0.03f * std::min(shape.width, shape.height);
       auto targets = touch_targets(rt());
       EXPECT_FALSE(targets.empty());

@@ -136,6 +136,35 @@ TEST_F(FlowTest, EveryMainMenuButtonClicksAndOpensItsScene) {
   }
 }
 
+// A row of the table of games is all that names a game to the shell: its button must be on the
+// menu, the chooser it opens must start its game, and its operations by name must load its scenes.
+TEST_F(FlowTest, EveryRowOfTheTableOfGamesIsPlayableFromTheMenuAndByItsOperations) {
+  start("MainScene");
+  ok("frames 1");
+  for (const GameRow& game : game_table()) {
+    SCOPED_TRACE(game.menu_button);
+    ok("load MainScene");
+    ok(std::string("tap ") + game.menu_button);
+    EXPECT_EQ(rt().scene_name(), game.menu_scene());
+    if (game.chooser_scene) {
+      ok("tap Diff1Btn");
+      EXPECT_EQ(rt().scene_name(), game.game_scene);
+    }
+    struct Op {
+      const char* name;
+      const char* scene;
+    } const ops[] = {{game.load_chooser_op, game.chooser_scene}, {game.load_game_op, game.game_scene}};
+    for (const Op& op : ops) {
+      if (!op.name) continue;
+      ok("load MainScene");
+      auto* handler = rt().spawn("Handler")->add_component<SceneHandler>();
+      EXPECT_TRUE(rt().call(*handler, op.name)) << op.name;
+      ok("frames 1");
+      EXPECT_EQ(rt().scene_name(), op.scene) << op.name;
+    }
+  }
+}
+
 TEST_F(FlowTest, ChooserDifficultyButtonsStoreTheDifficultyBeforeTheGameIsCreated) {
   struct Case {
     const char* chooser;

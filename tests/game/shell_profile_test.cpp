@@ -1,6 +1,6 @@
 // The profile's saved state: stars and the first-time flag through the save store and a restart
-// of the app, what is written when, the star count at its 32-bit limits, and the ways the app can
-// end without losing stars added since the last save.
+// of the app, what is written when, the star count at its 32-bit limits, a saved count out of range,
+// and the ways the app can end without losing stars added since the last save.
 #include <climits>
 #include <string>
 
@@ -11,6 +11,7 @@
 #include "engine/ui/text.h"
 #include "game_fixture.h"
 #include "game/shell/player.h"
+#include "game/shell/saved_stars.h"
 
 namespace tf::test {
 namespace {
@@ -111,11 +112,32 @@ TEST_F(ProfileTest, StarCountStopsAtTheThirtyTwoBitLimits) {
     else player().MinusStar(c.amount);
     EXPECT_EQ(player().StarAmount(), c.want);
   }
-  player().PlayerStars = INT_MAX;
-  player().SaveScore();
-  start("MainScene");
-  ok("frames 1");
-  EXPECT_EQ(player().StarAmount(), INT_MAX);
+}
+
+// A saved count the game cannot have written (a damaged or edited save) is brought into 0..a
+// million as it is read, with a log line, so the menu's count-up cannot overflow either.
+TEST_F(ProfileTest, ASavedStarCountOutsideTheRangeIsBroughtIntoItOnLoad) {
+  struct Case {
+    int32_t saved;
+    int32_t loaded;
+  } const cases[] = {
+      {INT_MIN + 8, 0}, {-1, 0}, {0, 0}, {17, 17}, {kMaxSavedStars, kMaxSavedStars}, {kMaxSavedStars + 1, kMaxSavedStars},
+      {INT_MAX, kMaxSavedStars},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.saved);
+    start("Title");
+    store().set_int("Stars", c.saved);
+    store().set_int("StarsShown", c.saved);
+    EXPECT_EQ(host().shutdown(), "");
+    start("MainScene");
+    ok("wait 1");
+    EXPECT_EQ(player().StarAmount(), c.loaded);
+    EXPECT_EQ(run("get MainMenu MenuStars shown"), "ok " + std::to_string(c.loaded));
+    const bool moved = c.saved != c.loaded;
+    EXPECT_EQ(rt().log().contains("saved star count Stars = " + std::to_string(c.saved) + " is outside 0..1000000"), moved);
+    EXPECT_EQ(rt().log().contains("saved star count StarsShown = " + std::to_string(c.saved)), moved);
+  }
 }
 
 TEST_F(ProfileTest, StarCountShowsInPlainDecimal) {

@@ -78,8 +78,7 @@ TEST_F(QuitTest, TheControlIsFarFromEveryHomeAndSoundButtonAtEveryShape) {
   struct Shape {
     int width, height;
   } const shapes[] = {{1280, 720}, {1024, 768}, {1560, 720}, {768, 1024}};
-  const char* scenes[] = {"MainScene",   "MemorySceneD",   "PollinateSceneD", "GrocerySceneD", "MemoryScene",
-                          "PollinateScene", "GroceryScene", "GrowScene",       "MyFarm"};
+  const std::vector<std::string> scenes = menu_and_game_scenes();
   auto centre = [](const std::string& xy) {
     auto space = xy.find(' ');
     return Vec2{std::stof(xy.substr(0, space)), std::stof(xy.substr(space + 1))};
@@ -90,12 +89,12 @@ TEST_F(QuitTest, TheControlIsFarFromEveryHomeAndSoundButtonAtEveryShape) {
     ok("frames 2");
     std::vector<std::pair<std::string, Vec2>> grown_up;
     for (const char* control : {"QuitBtn", "ParentBtn"}) grown_up.emplace_back(control, centre(screen_of(control)));
-    for (const char* scene : scenes) {
+    for (const std::string& scene : scenes) {
       SCOPED_TRACE(scene);
-      ok(std::string("load ") + scene);
+      ok("load " + scene);
       for (const char* button : {"HomeBtn", "SoundBtn"}) {
         std::string at = screen_of(button);
-        if (std::string(scene) == "MainScene" && std::string(button) == "HomeBtn") continue;
+        if (scene == "MainScene" && std::string(button) == "HomeBtn") continue;
         ASSERT_FALSE(at.empty()) << button;
         for (const auto& [control, where] : grown_up) {
           float apart = (centre(at) - where).length();

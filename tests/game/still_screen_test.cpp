@@ -78,7 +78,7 @@ TEST_F(StillScreenTest, WaitingScreensAskForNoFrameUntilTheirNextTimedChange) {
     double at_least;                 // seconds the screen may rest now (0: the moment may be next to a
                                      // timed step; the frames counted below tell)
   };
-  const std::vector<std::string> pollinate_harvest = {"tap PollinateGameBtn", "wait 1", "tap Diff1Btn", "wait 16"};
+  const std::vector<std::string> pollinate_harvest = {"tap PollinateGameBtn", "wait 1", "tap Diff1Btn", "wait 24"};
   const std::vector<std::string> grow = {"tap GrowGameBtn", "wait 4.5"};
   const std::vector<std::string> farm = {"tap MyFarmBtn", "wait 2", "tap InstructionsCloseBtn", "wait 1"};
   auto then = [](std::vector<std::string> steps, std::initializer_list<std::string> more) {
@@ -125,9 +125,9 @@ TEST_F(StillScreenTest, WaitingScreensAskForNoFrameUntilTheirNextTimedChange) {
 TEST_F(StillScreenTest, WhatMovesAllTheTimeIsAllThatAsksForFrames) {
   // The bee flies from the first frame until the harvest.
   start("MainScene");
-  for (const char* step : {"tap PollinateGameBtn", "wait 1", "tap Diff1Btn", "wait 3"}) ok(step);
+  for (const char* step : {"tap PollinateGameBtn", "wait 1", "tap Diff1Btn", "wait 1"}) ok(step);
   EXPECT_EQ(rt().next_change(), 0);
-  EXPECT_EQ(busy_scripts(), " Bee:BeeFly PollinateGame:PollinateGameScript") << "the bee, and the next bud's countdown";
+  EXPECT_EQ(busy_scripts(), " Bee:BeeFly PollinateGame:PollinateGameScript") << "the bee, and the first bud's countdown";
 
   // A Grocery animal waiting for its food sways now and then: its animation is all that runs.
   start("MainScene");
@@ -142,7 +142,7 @@ TEST_F(StillScreenTest, WhatMovesAllTheTimeIsAllThatAsksForFrames) {
 
 TEST_F(StillScreenTest, AFingerOnTheOrchardKeepsFramesComingAndTheScreenRestsAgainAfter) {
   start("MainScene");
-  for (const char* step : {"tap PollinateGameBtn", "wait 1", "tap Diff1Btn", "wait 16"}) ok(step);
+  for (const char* step : {"tap PollinateGameBtn", "wait 1", "tap Diff1Btn", "wait 24"}) ok(step);
   ASSERT_EQ(run("find Bee"), "error not found") << "the harvest";
   ASSERT_GT(rt().next_change(), 0);
   ok("down 640 650");  // on the sky, over no fruit
@@ -232,7 +232,8 @@ TEST_F(StillScreenTest, TheGamesAndTheFarmPlayThroughOnAWindowThatRestsAndEveryS
     for (; rt().scene_name() != "MainScene" && rt().time() < shown_at + 30; ++frames) rest_then_frame(shown_at + 30);
     EXPECT_EQ(rt().scene_name(), "MainScene") << "the congratulations went home";
     if (!checking) {
-      EXPECT_LT(frames, (rt().time() - shown_at) * 60 / 2) << "they rested once the star had landed";
+      // A celebration is alive for as long as it is shown (the confetti falls): it rests not.
+      EXPECT_GT(frames, (rt().time() - shown_at) * 60 * 0.95) << "the congratulations asked for every frame";
     }
     EXPECT_EQ(run("save Stars"), "ok 1");
   }

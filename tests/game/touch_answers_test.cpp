@@ -3,6 +3,7 @@
 // the soft answer to a tap on what cannot act now, and a Pair picture's own sound as it turns up.
 #include <algorithm>
 #include <sstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,7 +11,9 @@
 #include "engine/core/object.h"
 #include "engine/core/runtime.h"
 #include "game/behaviours/nudge.h"
+#include "engine/data/scene_library.h"
 #include "game_fixture.h"
+#include "temp_assets.h"
 
 namespace tf::test {
 namespace {
@@ -186,6 +189,39 @@ TEST_F(TouchAnswersTest, ThePairBoardNudgesOnlyCoveredTilesAndAWonBoardNothing) 
   EXPECT_EQ(nudge->nudgeCount, before);
 }
 
+// A child who looks away hears the third nudge on: the tile's own soft sound, quietly. After a
+// minute without a touch the board stops asking and nothing is due any more, until a touch.
+TEST_F(TouchAnswersTest, FromTheThirdNudgeWithoutATouchItSoundsAndAfterAMinuteItStops) {
+  open_pair_board(2);
+  run("heard");
+  auto heard_now = [&] { return run("heard"); };
+  ok("wait 8.1");
+  EXPECT_EQ(number("get MemoryGame Nudge nudgeCount"), 1);
+  EXPECT_EQ(heard_now(), "ok") << "the first nudge is only seen";
+  ok("wait 4");
+  EXPECT_EQ(heard_now(), "ok") << "and the second";
+  ok("wait 4");
+  EXPECT_EQ(number("get MemoryGame Nudge nudgeCount"), 3);
+  EXPECT_EQ(heard_now(), "ok sounds/soft_boop") << "the third is heard";
+  ok("wait 4");
+  EXPECT_EQ(heard_now(), "ok sounds/soft_boop");
+
+  ok("wait 40");  // a minute since the board came: the nudges at 8, 12 ... 56 s, and no more
+  const double given = number("get MemoryGame Nudge nudgeCount");
+  EXPECT_EQ(given, 13);
+  EXPECT_EQ(number("get MemoryGame Nudge heardCount"), given - 2);
+  ok("wait 30");
+  EXPECT_EQ(number("get MemoryGame Nudge nudgeCount"), given) << "left alone, it stops asking";
+  EXPECT_GT(rt().next_change(), 3600) << "and nothing more is due: the window rests for good";
+
+  // A touch starts it all again, silent at first.
+  ok("down 640 40");
+  ok("up");
+  ok("wait 8.2");
+  EXPECT_EQ(number("get MemoryGame Nudge nudgeCount"), given + 1);
+  EXPECT_EQ(number("get MemoryGame Nudge heardCount"), given - 2);
+}
+
 TEST_F(TouchAnswersTest, GroceryNudgesOnlyTheCratesOfVegetablesTheOrderAsksFor) {
   start("GroceryScene");
   ok("wait 2");  // the first animal stands, its order in the bubble
@@ -219,6 +255,13 @@ TEST_F(TouchAnswersTest, ATapOnWhatCannotActNowGetsASoftAnswerNeverTheWrongSound
       {"the panda", "Title", {"wait 6"}, "Panda", "sounds/giggle", "wait 1.5"},
       {"the sun", "Title", {"wait 6"}, "Sun", "sounds/twinkle", "wait 1.5"},
       {"the cloud", "Title", {"wait 6"}, "CloudRight", "sounds/soft_boop", "wait 1"},
+      // A Grocery animal waiting for its order hops with its own call.
+      {"the Grocery cow", "GroceryScene", {"wait 2"}, "Animal1", "sounds/pair_moo", "wait 0.7"},
+      // Grow's bubble, bed and the hose lying on the grass while the animal waits for its seeds.
+      {"Grow's bubble", "GrowScene", {"wait 3.5"}, "SpeechBubble", "sounds/soft_boop", "wait 0.5"},
+      {"Grow's bed", "GrowScene", {"wait 3.5"}, "Bed", "sounds/rustle", "wait 0.5"},
+      {"Grow's hose on the grass", "GrowScene", {"wait 3.5"}, "HoseGround", "sounds/soft_boop", "wait 0.5"},
+      {"a chooser's big picture", "GrocerySceneD", {"wait 1"}, "GamePicture", "sounds/pair_crunch", "wait 0.5"},
       // Two tiles up: the board is locked until the compare panel covers it 1.5 s later.
       {"a tile of a locked board", "MainScene",
        {"tap PairGameBtn", "wait 1", "tap Diff2Btn", "wait 2", "tap Tile1", "tap Tile2", "wait 0.7"}, "Tile3",
@@ -245,6 +288,90 @@ TEST_F(TouchAnswersTest, ATapOnWhatCannotActNowGetsASoftAnswerNeverTheWrongSound
     ok(c.again_after);
     ok("tap " + std::string(c.target));
     EXPECT_EQ(number("get " + std::string(c.target) + " SoftAnswer answerCount"), 2);
+  }
+}
+
+// In the orchard everything answers while the bee works: a bud (its collider on before the bee
+// has passed it, off after) pips and wiggles, a tree rustles and wiggles, the bee loops with a
+// buzz, and once the bee has passed every bud the nudge shows the open flower, and only that.
+TEST_F(TouchAnswersTest, InTheOrchardBudsTreesAndTheBeeAnswerAndTheNudgeShowsTheOpenFlower) {
+  start("MainScene");
+  for (const char* step : {"wait 1", "tap PollinateGameBtn", "wait 1", "tap Diff1Btn", "frames 2"}) ok(step);
+  ASSERT_EQ(run("scene"), "ok PollinateScene");
+  auto bud_now = [&](const char* tree) -> std::string {
+    for (const std::string& b : words(run("list Bloom")))
+      if (object(b)->parent()->name() == tree && run("get " + b + " PollinateObjScript isFlower") == "ok false") return b;
+    return "";
+  };
+  struct Case {
+    const char* what;
+    std::function<std::string()> target;
+    const char* sound;
+  };
+  const Case cases[] = {
+      {"a bud the bee has not reached", [&] { return bud_now("PearTree"); }, "ok sounds/bud_pip"},
+      {"the bee", [] { return std::string("Bee"); }, "ok sounds/bee_loop"},
+      {"a bud the bee has passed", [&] { return bud_now("AppleTree"); }, "ok sounds/bud_pip"},
+      {"a tree", [] { return std::string("AppleTree"); }, "ok sounds/rustle"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string target = c.target();
+    ASSERT_FALSE(target.empty());
+    run("heard");
+    ok("tap " + target);
+    EXPECT_EQ(run("heard"), c.sound);
+    if (target != "Bee") EXPECT_NE(tilt_of(target), 0) << "it wiggles";
+    ok("wait 1");
+    if (target != "Bee") EXPECT_EQ(tilt_of(target), 0) << "and stands straight again";
+    if (target == "Bee") EXPECT_EQ(number("get Bee BeeFly loopCount"), 1);
+  }
+
+  // The bee has passed every bud: the nudge finds the open flower alone.
+  for (int i = 0; i < 60 * 20; ++i) {
+    ok("frames 1");
+    std::string open;
+    for (const std::string& b : words(run("list Bloom")))
+      if (run("get " + b + " PollinateObjScript isFlower") == "ok true" &&
+          run("get " + b + " PollinateObjScript isFruit") == "ok false")
+        open = b;
+    if (open.empty() || tilt_of(open) != 0) continue;
+    for (const std::string& b : words(run("list Bloom")))
+      if (b != open) EXPECT_EQ(tilt_of(b), 0) << b << " is not nudged";
+    if (number("get PollinateGame Nudge nudgeCount") > 0) return;
+  }
+  ADD_FAILURE() << "no nudge of the open flower";
+}
+
+// A soft answer that calls an operation must find it on its object when the scene loads.
+TEST_F(TouchAnswersTest, ASoftAnswerWhoseOperationNoScriptOffersIsRefusedAtLoad) {
+  start("Title");  // the game's classes are registered by the host
+  struct Case {
+    const char* what;
+    std::string objects;
+    std::string message;  // "" for a scene that loads
+  };
+  const std::string bee = R"({"name": "L"}, {"name": "R"}, {"name": "Bee", "components": [
+      {"type": "BeeFly", "_startPositionPoint": "R", "_endPositionPoint": "L"}, {"type": "SoftAnswer", "operation": )";
+  const Case cases[] = {
+      {"the bee's loop", bee + R"("Loop"}]})", ""},
+      {"a misspelt loop", bee + R"("Lop"}]})", "operation Lop: no component of the object has this operation"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempAssets assets;
+    assets.write("scenes/Check.json", "{\"objects\": [" + c.objects + "]}");
+    SceneLibrary library{assets.files()};
+    Runtime check_rt;
+    check_rt.set_scene_source(&library);
+    check_rt.set_service<AssetFiles>(const_cast<AssetFiles*>(&assets.files()));
+    auto error = check_rt.load_scene_now("Check");
+    if (c.message.empty()) {
+      EXPECT_FALSE(error) << *error;
+    } else {
+      ASSERT_TRUE(error);
+      EXPECT_NE(error->find(c.message), std::string::npos) << *error;
+    }
   }
 }
 

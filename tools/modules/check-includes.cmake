@@ -4,12 +4,17 @@
 # module's files may include (its own among them). The build writes it from the modules' link
 # lines (cmake/module_boundaries.cmake), so a module may include exactly what it links.
 # A file belongs to the module of the longest folder that contains it; an included
-# "engine/...", "game/..." or "app/..." header likewise. Headers under engine/ must also keep the JSON
-# library out, directly or through class_builder.h (a script that includes them should not
-# compile it); the few headers that are about reading data are allowed it.
+# "engine/...", "game/..." or "app/..." header likewise. The JSON library stays where data is read:
+# no header under engine/ includes it (not even its declarations), nor data_json.h, which joins it
+# to DataValue; the few headers that are about reading data are allowed both. The game's files
+# (scripts and their headers) include neither at all: they read and write fields through DataValue.
+# Engine headers also keep class_builder.h out: a class is described in its .cpp.
+# A header that speaks Box2D or SDL lives in an internal/ folder of its module, and only that
+# module's files include it: nothing above a backend or the physics module sees their types.
 cmake_minimum_required(VERSION 3.22)
 
-set(json_headers_allowed engine/data/class_builder.h engine/data/json_read.h engine/data/scene_library.h)
+set(json_headers_allowed engine/data/data_json.h engine/data/json_read.h engine/data/scene_expand.h engine/data/scene_library.h
+    engine/anim/clip_loader.h)
 
 get_filename_component(SOURCE_DIR "${SOURCE_DIR}" ABSOLUTE)
 file(STRINGS "${TABLE}" table_lines)
@@ -65,17 +70,34 @@ foreach(folder IN LISTS folders)
         module_of("${header}" theirs)
         if(theirs STREQUAL "")
           list(APPEND problems "${source}:${n}: includes ${header}, which belongs to no module")
+        elseif(header MATCHES "/internal/" AND NOT theirs STREQUAL own)
+          list(APPEND problems "${source}:${n}: includes ${header}, which is internal to ${theirs}")
         elseif(NOT theirs IN_LIST allowed_${id})
           list(APPEND problems "${source}:${n}: includes ${header}, but ${own} does not link ${theirs}")
-        elseif(header STREQUAL "engine/data/class_builder.h" AND source MATCHES "^engine/.*\\.h$"
+        elseif(header STREQUAL "engine/data/class_builder.h" AND source MATCHES "^engine/.*\\.h$")
+          list(APPEND problems
+               "${source}:${n}: a header includes ${header} (declare template <class T> class ClassBuilder instead, and describe the class in its .cpp)")
+        elseif(header STREQUAL "engine/data/data_json.h" AND source MATCHES "^game/")
+          list(APPEND problems
+               "${source}:${n}: a game file includes ${header}, and with it the JSON library (read and write fields through DataValue)")
+        elseif(header STREQUAL "engine/data/data_json.h" AND source MATCHES "^engine/.*\\.h$"
                AND NOT source IN_LIST json_headers_allowed)
           list(APPEND problems
-               "${source}:${n}: a header includes ${header}, and with it the JSON library (declare template <class T> class ClassBuilder instead)")
+               "${source}:${n}: a header includes ${header}, and with it the JSON library (include it in the .cpp)")
         endif()
-      elseif(line MATCHES "^[ \t]*#[ \t]*include[ \t]*<nlohmann/json.hpp>" AND source MATCHES "^engine/.*\\.h$"
-             AND NOT source IN_LIST json_headers_allowed)
+      elseif(source MATCHES "^engine/.*\\.h$" AND NOT source MATCHES "/internal/"
+             AND line MATCHES "^[ \t]*#[ \t]*include[ \t]*<((box2d/|SDL)[^>]*)>")
         list(APPEND problems
-             "${source}:${n}: a header includes <nlohmann/json.hpp> (declare with <nlohmann/json_fwd.hpp>, read and write JSON in the .cpp)")
+             "${source}:${n}: a header outside internal/ includes <${CMAKE_MATCH_1}> (move it to its module's internal/ folder)")
+      elseif(line MATCHES "^[ \t]*#[ \t]*include[ \t]*<(nlohmann/[^>]+)>")
+        set(header "${CMAKE_MATCH_1}")
+        if(source MATCHES "^game/")
+          list(APPEND problems
+               "${source}:${n}: a game file includes <${header}> (read and write fields through DataValue, engine/data/data_value.h)")
+        elseif(source MATCHES "^engine/.*\\.h$" AND NOT source IN_LIST json_headers_allowed)
+          list(APPEND problems
+               "${source}:${n}: a header includes <${header}> (speak DataValue in the header, read and write JSON in the .cpp through engine/data/data_json.h)")
+        endif()
       endif()
     endforeach()
   endforeach()

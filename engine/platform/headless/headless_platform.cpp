@@ -19,7 +19,8 @@ void HeadlessPlatform::present(const DrawList&) {}
 
 bool HeadlessPlatform::screenshot(const DrawList& list, const std::string& file) {
   std::string error;
-  if (!render_draw_list_to_png(list, assets_, file, error)) {
+  // The drawing's own warnings (a picture or font that cannot be used) go to the game's log.
+  if (!render_draw_list_to_png(list, assets_, file, error, &log_)) {
     log_.error("screenshot " + file + ": " + error);
     return false;
   }

@@ -1,4 +1,4 @@
-#include "engine/platform/sdl/damage.h"
+#include "engine/platform/sdl/internal/damage.h"
 
 #include <algorithm>
 #include <cmath>

@@ -13,7 +13,7 @@
 #include <filesystem>
 
 #include "engine/core/log.h"
-#include "engine/platform/sdl/sdl_canvas.h"
+#include "engine/platform/sdl/internal/sdl_canvas.h"
 #include "engine/platform/sdl/sdl_platform.h"
 
 namespace tf {

@@ -1,4 +1,4 @@
-#include "engine/platform/sdl/picture_cache.h"
+#include "engine/platform/sdl/internal/picture_cache.h"
 
 #include <SDL_image.h>
 
@@ -16,6 +16,17 @@ bool is_svg(const std::string& path) {
   std::string ext = path.substr(path.size() - 4);
   for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return ext == ".svg";
+}
+
+// The pixel size a PNG file's header gives, or nothing when it is not a PNG (the sprite library
+// measures the same header, engine/render/picture_size.h, above this module).
+std::optional<std::pair<uint32_t, uint32_t>> png_header_size(const std::string& b) {
+  if (b.size() < 24 || b.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0 || b.compare(12, 4, "IHDR") != 0) return std::nullopt;
+  const auto u32 = [&](size_t at) {
+    return uint32_t{static_cast<unsigned char>(b[at])} << 24 | uint32_t{static_cast<unsigned char>(b[at + 1])} << 16 |
+           uint32_t{static_cast<unsigned char>(b[at + 2])} << 8 | uint32_t{static_cast<unsigned char>(b[at + 3])};
+  };
+  return std::pair{u32(16), u32(20)};
 }
 
 }  // namespace
@@ -127,8 +138,20 @@ bool PictureCache::load_bitmap(const std::string& path, Picture& picture) {
     warn_("picture " + path + ": file not found or unreadable");
     return false;
   }
+  // A bitmap is decoded whole, at the size its header gives (a 20000 × 20000 picture is 1.6 GB of
+  // pixels): one over the limit is refused from the header alone, before any decoding.
+  const auto header = png_header_size(*bytes);
+  if (!header) {
+    warn_("picture " + path + ": cannot be decoded: not a PNG file");
+    return false;
+  }
+  if (header->first > kMaxDecodedSide || header->second > kMaxDecodedSide) {
+    warn_("picture " + path + ": " + std::to_string(header->first) + " x " + std::to_string(header->second) +
+          " pixels, over the " + std::to_string(kMaxDecodedSide) + " a side a picture may have; not decoded, drawn as nothing");
+    return false;
+  }
   SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
-  SurfacePtr surface(IMG_Load_RW(rw, 1));
+  SurfacePtr surface(IMG_LoadTyped_RW(rw, 1, "PNG"));
   if (!surface) {
     warn_("picture " + path + ": cannot be decoded: " + last_error());
     return false;
@@ -142,7 +165,10 @@ bool PictureCache::load_vector(const std::string& path, Picture& picture, float 
     warn_("picture " + path + ": file not found or unreadable");
     return false;
   }
-  int width = 0, height = 0;  // 0 × 0: the size the file gives
+  // Never the size the file gives (which may be any size): a picture seen at no size at all (a
+  // card turned edge-on) gets the smallest raster, and the height is capped too (the rasteriser
+  // fits the picture in both), for a tall picture whose shape is not known yet.
+  int width = raster_step(0, max_side_), height = max_side_;
   if (need > 0) {
     width = exact ? exact_width(need) : raster_step(need, max_side_);
     // A tall, narrow picture must not exceed the limit along its height either.

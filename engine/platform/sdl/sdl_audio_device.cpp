@@ -1,4 +1,4 @@
-#include "engine/platform/sdl/sdl_audio_device.h"
+#include "engine/platform/sdl/internal/sdl_audio_device.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,9 @@
-#include "engine/platform/sdl/sdl_canvas.h"
+#include "engine/platform/sdl/internal/sdl_canvas.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "engine/platform/sdl/turned_picture.h"
+#include "engine/platform/sdl/internal/turned_picture.h"
 
 namespace tf::sdl {
 

@@ -1,4 +1,4 @@
-#include "engine/platform/sdl/sdl_events.h"
+#include "engine/platform/sdl/internal/sdl_events.h"
 
 namespace tf::sdl {
 

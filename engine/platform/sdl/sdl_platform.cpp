@@ -1,6 +1,6 @@
 #include "engine/platform/sdl/sdl_platform.h"
 
-#include "engine/platform/sdl/window_platform.h"
+#include "engine/platform/sdl/internal/window_platform.h"
 
 namespace tf {
 

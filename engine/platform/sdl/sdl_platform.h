@@ -37,8 +37,8 @@ struct SdlOptions {
   /// renderer to find out (which costs time and keeps the GL driver loaded): `remembered(key)` is
   /// the answer kept for `key` (true: software), if any; `remember(key, software)` keeps a new one.
   /// The key names the machine's graphics (draw_choice.h). Either may be left empty.
-  std::function<std::optional<bool>(const std::string& key)> remembered;
-  std::function<void(const std::string& key, bool software)> remember;
+  std::function<std::optional<bool>(const std::string& key)> remembered{};
+  std::function<void(const std::string& key, bool software)> remember{};
 };
 
 /// Opens the window, the renderer, the font and the sound device. Returns nullptr with `error`

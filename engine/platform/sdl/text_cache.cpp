@@ -1,7 +1,11 @@
-#include "engine/platform/sdl/text_cache.h"
+#include "engine/platform/sdl/internal/text_cache.h"
+
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 
 namespace tf::sdl {
 
@@ -20,6 +24,36 @@ std::optional<std::string> load_file(const std::string& path) {
   if (!data) return std::nullopt;
   std::string bytes(static_cast<const char*>(data), size);
   SDL_free(data);
+  return bytes;
+}
+
+/// The bytes of the font file at `path` when the font library can open them. Otherwise nothing,
+/// with `why` saying what is wrong ("" when there is no such file).
+std::optional<std::string> usable_font(const std::string& path, std::string& why) {
+  struct stat info;
+  if (::stat(path.c_str(), &info) != 0) {
+    why = errno == ENOENT ? "" : std::string("cannot be read: ") + std::strerror(errno);
+    return std::nullopt;
+  }
+  // A FIFO or a device would block the read or never end it.
+  if (!S_ISREG(info.st_mode)) {
+    why = "is not a regular file";
+    return std::nullopt;
+  }
+  std::optional<std::string> bytes = load_file(path);
+  if (!bytes) {
+    why = "cannot be read: " + last_error();
+    return std::nullopt;
+  }
+  if (bytes->empty()) {
+    why = "is empty";
+    return std::nullopt;
+  }
+  FontPtr probe(TTF_OpenFontRW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1, 16));
+  if (!probe) {
+    why = "cannot be opened: " + last_error();
+    return std::nullopt;
+  }
   return bytes;
 }
 
@@ -53,21 +87,26 @@ TextCache::~TextCache() {
 }
 
 bool TextCache::load_font_file(const char* file, std::string& bytes, std::string& error) {
-  std::string relative = std::string("fonts/") + file;
-  std::string in_assets = assets_.full_path(relative);
-  if (!in_assets.empty()) {
-    if (auto data = load_file(in_assets)) {
+  const std::string relative = std::string("fonts/") + file;
+  std::string in_assets_problem;
+  if (const std::string in_assets = assets_.full_path(relative); !in_assets.empty()) {
+    if (auto data = usable_font(in_assets, in_assets_problem)) {
       bytes = std::move(*data);
       return true;
     }
   }
-  std::string system = std::string(kSystemFontDir) + file;
-  if (auto data = load_file(system)) {
-    warn_("font " + relative + " is not in the assets (" + assets_.root() + "); using " + system);
+  // A damaged copy in the assets is treated as a missing one: the system's copy stands in.
+  const std::string found = in_assets_problem.empty() ? "is not in the assets (" + assets_.root() + ")"
+                                                      : "in the assets " + in_assets_problem;
+  const std::string system = std::string(kSystemFontDir) + file;
+  std::string system_problem;
+  if (auto data = usable_font(system, system_problem)) {
+    warn_("font " + relative + " " + found + "; using " + system);
     bytes = std::move(*data);
     return true;
   }
-  error = "font " + relative + " not found in the assets (" + assets_.root() + ") nor at " + system;
+  error = "font " + relative + " " + found + ", and " + system +
+          (system_problem.empty() ? " does not exist" : " " + system_problem);
   return false;
 }
 
@@ -82,13 +121,6 @@ bool TextCache::open_fonts(std::string& error) {
     return false;
   }
   if (!load_font_file(kRegularFontFile, regular_bytes_, font_error_)) {
-    error = font_error_;
-    return false;
-  }
-  // A file that FreeType cannot read is a broken install, not a missing label.
-  FontPtr probe(TTF_OpenFontRW(SDL_RWFromConstMem(regular_bytes_.data(), static_cast<int>(regular_bytes_.size())), 1, 16));
-  if (!probe) {
-    font_error_ = std::string("font fonts/") + kRegularFontFile + " cannot be opened: " + last_error();
     error = font_error_;
     return false;
   }

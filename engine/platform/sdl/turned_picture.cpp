@@ -1,4 +1,4 @@
-#include "engine/platform/sdl/turned_picture.h"
+#include "engine/platform/sdl/internal/turned_picture.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "engine/platform/sdl/window_platform.h"
+#include "engine/platform/sdl/internal/window_platform.h"
 
 #include <algorithm>
 #ifdef __GLIBC__
@@ -9,8 +9,8 @@
 #include <cstring>
 
 #include "engine/core/log.h"
-#include "engine/platform/sdl/damage.h"
 #include "engine/platform/sdl/draw_choice.h"
+#include "engine/platform/sdl/internal/damage.h"
 
 namespace tf::sdl {
 

@@ -13,7 +13,7 @@
 namespace tf {
 
 void GroceryCollide::describe(ClassBuilder<GroceryCollide>& c) {
-  c.field("GroceryGame", &GroceryCollide::GroceryGame);
+  c.field("GroceryGame", &GroceryCollide::GroceryGame).field("shakeCount", &GroceryCollide::shakeCount);
   c.required("GroceryGame", &GroceryCollide::GroceryGame);
   // Called by the animal's animations, by these names.
   c.op("MoveForward", &GroceryCollide::MoveForward).op("MoveBack", &GroceryCollide::MoveBack);
@@ -42,7 +42,12 @@ void GroceryCollide::Deliver(Object& other) {
   log(name);
   GroceryGameScript* g = game();
   if (!g) return;
+  if (g->returning(other)) return;
   SoundManager* sound = SoundManager::Instance();
+  if (!g->grocery) {
+    g->LetGo(other);  // not asking yet, or any more: back to the crate, quietly
+    return;
+  }
   // An item destroyed by anything else is no longer part of the order.
   std::erase_if(g->spawned, [](const ObjectRef& item) { return !item.get(); });
   bool found = false;
@@ -53,7 +58,13 @@ void GroceryCollide::Deliver(Object& other) {
       found = true;
       break;
     }
-  if (sound) found ? sound->SNDCorrectGuess() : sound->SNDWrongGuess();
+  if (!found) {
+    if (sound) sound->SNDWrongGuess();
+    if (wiggler_.start(*this, object().ref(), kHeadShake)) ++shakeCount;
+    g->LetGo(other);
+    return;
+  }
+  if (sound) sound->SNDCorrectGuess();
   if (sprite) sprite->set_visible(false);
   if (g->grocery && g->spawned.empty()) {
     g->score += 1;

@@ -1,13 +1,19 @@
 #include "game/games/grocery/grocery_game_script.h"
 
+#include <algorithm>
+
 #include "engine/core/object.h"
 #include "engine/data/class_builder.h"
 #include "engine/input/input.h"
 #include "engine/input/pointer_hit.h"
+#include "engine/physics/box_collider_2d.h"
+#include "engine/physics/rigidbody_2d.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "game/games/grocery/grocery_collide.h"
 #include "game/rewards/instantiate_congrats.h"
 #include "game/shell/home_button.h"
 #include "game/shell/player.h"
@@ -96,6 +102,7 @@ void GroceryGameScript::HomeScreen() { SceneHandler::LoadHomeScene(); }
 void GroceryGameScript::update() {
   const Input* input = runtime().service<Input>();
   const bool held = input && input->pointer_held();
+  if (input && input->pointer_pressed()) letGo_ = false;  // a new press picks again
   if (held) {
     const Vec2 px = input->pointer_position();
     if (Camera* camera = main_camera(runtime())) mousePos = camera->screen_to_world({px.x, px.y, 0});
@@ -106,25 +113,28 @@ void GroceryGameScript::update() {
     }
   }
   // A press taken over by another finger, or lost to the background, ends like a release
-  // (otherwise no hit test would ever be made again), and what it picked is put away: the new
-  // finger has picked nothing yet.
+  // (otherwise no hit test would ever be made again), and what it picked is put away at once:
+  // the new finger has picked nothing yet.
   const bool cancelled = input && input->pointer_cancelled();
   if (input && (input->pointer_released() || cancelled)) {
-    for (const ObjectRef& ref : vegetableList)
-      if (Object* veg = ref.get()) {
-        if (auto* sprite = veg->get_component<SpriteRenderer>(); sprite && !sprite->visible()) sprite->set_visible(true);
-        if (cancelled) veg->set_active(false);
-      }
     isVegMoving = false;
-    if (cancelled) hit = {};
+    if (cancelled) {
+      for (const ObjectRef& ref : vegetableList)
+        if (Object* veg = ref.get(); veg && !returning(*veg)) veg->set_active(false);
+      hit = {};
+      dragged_ = {};
+    }
   }
   if (Object* ht = hit.get()) ClickVegetable(*ht);
+  if (input && input->pointer_released()) drop_on_bubble();
+  glide_back();
   UpdateProgressBar();
 }
 
 bool GroceryGameScript::quiet() const {
   const Input* input = runtime().service<Input>();
   if (input && input->pointer_held()) return false;
+  if (!returns_.empty()) return false;
   // With the finger up, the last hit keeps putting every vegetable away.
   if (hit.get())
     for (const ObjectRef& ref : vegetableList)
@@ -142,17 +152,109 @@ void GroceryGameScript::ClickVegetable(Object& ht) {
   const std::string prefix = ht.name().substr(0, kPickPrefix);
   const Input* input = runtime().service<Input>();
   const bool held = input && input->pointer_held();
+  // The release frame still follows the finger to where it lifted; the next frame puts it away.
+  const bool following = held || (input && input->pointer_released());
+  const bool pressed = input && input->pointer_pressed();
   for (const ObjectRef& ref : vegetableList) {
     Object* veg = ref.get();
     if (!veg) continue;
-    if (held && veg->name().find(prefix) != std::string::npos) {
-      veg->set_position({mousePos2D.x, mousePos2D.y, 0});
-      veg->set_active(true);
-      isVegMoving = true;
+    const bool mine = veg->name().find(prefix) != std::string::npos;
+    // A new press on its crate takes a vegetable back from its way there.
+    if (returning(*veg)) {
+      if (!(pressed && mine)) continue;
+      std::erase_if(returns_, [&](const Return& r) { return r.vegetable == ref; });
+    }
+    if (following && !letGo_ && mine) {
+      follow(*veg, ht);
+      if (held) isVegMoving = true;
     } else {
       veg->set_active(false);
+      if (auto* sprite = veg->get_component<SpriteRenderer>(); sprite && !sprite->visible()) sprite->set_visible(true);
+      if (dragged_ == ref) dragged_ = {};
     }
   }
+}
+
+void GroceryGameScript::follow(Object& veg, const Object& crate) {
+  const Input* input = runtime().service<Input>();
+  Camera* camera = main_camera(runtime());
+  auto* body = veg.get_component<Rigidbody2D>();
+  auto* box = veg.get_component<BoxCollider2D>();
+  const auto* crate_box = crate.get_component<BoxCollider2D>();
+  auto world_of = [&](Vec2 px) { return camera ? camera->screen_to_world({px.x, px.y, 0}).xy() : mousePos2D; };
+  if (!(dragged_ == veg.ref()) || !veg.active_self() || !body || !input || input->pointer_pressed()) {
+    // Picked now: it appears under the finger, on its crate, and cannot be delivered there.
+    veg.set_position({mousePos2D.x, mousePos2D.y, 0});
+    veg.set_active(true);
+    if (auto* sprite = veg.get_component<SpriteRenderer>(); sprite && !sprite->visible()) sprite->set_visible(true);
+    dragged_ = veg.ref();
+    crate_ = crate.ref();
+    offCrate_ = !crate_box || !crate_box->contains(mousePos2D);
+  } else {
+    for (Vec2 px : input->pointer_path()) {
+      const Vec2 at = world_of(px);
+      body->slide_to(at);
+      if (crate_box && !crate_box->contains(at)) offCrate_ = true;
+    }
+  }
+  if (box) box->set_enabled(offCrate_);
+}
+
+Object* GroceryGameScript::shown_animal() const {
+  for (const ObjectRef& a : animals)
+    if (Object* o = a.get(); o && o->active_in_hierarchy()) return o;
+  return nullptr;
+}
+
+void GroceryGameScript::drop_on_bubble() {
+  Object* veg = dragged_.get();
+  Object* bubble = speechContent.get();
+  Object* animal = shown_animal();
+  if (!veg || !veg->active_self() || letGo_ || !offCrate_ || !bubble || !bubble->active_in_hierarchy() || !animal)
+    return;
+  auto* rect = bubble->get_component<RectTransform>();
+  const Input* input = runtime().service<Input>();
+  if (!rect || !input || !rect->screen_rect().contains(input->pointer_position())) return;
+  if (auto* collide = animal->get_component<GroceryCollide>()) collide->Deliver(*veg);
+}
+
+void GroceryGameScript::LetGo(Object& vegetable) {
+  const bool ours = std::any_of(vegetableList.begin(), vegetableList.end(),
+                                [&](const ObjectRef& r) { return r.get() == &vegetable; });
+  if (!ours || returning(vegetable)) return;
+  Vec3 to = vegetable.position();
+  if (const Object* crate = crate_.get()) {
+    to = crate->position();
+    if (const auto* box = crate->get_component<BoxCollider2D>()) {
+      const auto corners = box->world_corners();
+      to = {(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2, to.z};
+    }
+  }
+  to.z = vegetable.position().z;
+  if (auto* box = vegetable.get_component<BoxCollider2D>()) box->set_enabled(false);
+  returns_.push_back({vegetable.ref(), vegetable.position(), to, 0});
+  if (dragged_ == vegetable.ref()) dragged_ = {};
+  letGo_ = true;
+}
+
+bool GroceryGameScript::returning(const Object& vegetable) const {
+  return std::any_of(returns_.begin(), returns_.end(), [&](const Return& r) { return r.vegetable.get() == &vegetable; });
+}
+
+void GroceryGameScript::glide_back() {
+  const float dt = runtime().delta_time();
+  std::erase_if(returns_, [&](Return& r) {
+    Object* veg = r.vegetable.get();
+    if (!veg) return true;
+    r.seconds += dt;
+    const float t = std::min(r.seconds / kReturnSeconds, 1.0f);
+    const float eased = t * (2 - t);  // quick at first, settling into the crate
+    veg->set_position(lerp(r.from, r.to, eased));
+    if (t < 1) return false;
+    veg->set_active(false);
+    if (auto* sprite = veg->get_component<SpriteRenderer>(); sprite && !sprite->visible()) sprite->set_visible(true);
+    return true;
+  });
 }
 
 // ---- progress and the win ----

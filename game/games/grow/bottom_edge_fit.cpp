@@ -12,7 +12,8 @@ void BottomEdgeFit::describe(ClassBuilder<BottomEdgeFit>& c) {
   c.field("aboveBottom", &BottomEdgeFit::aboveBottom)
       .field("belowTop", &BottomEdgeFit::belowTop)
       .field("referenceHeight", &BottomEdgeFit::referenceHeight)
-      .field("maxScale", &BottomEdgeFit::maxScale);
+      .field("maxScale", &BottomEdgeFit::maxScale)
+      .field("lowest", &BottomEdgeFit::lowest);
 }
 
 void BottomEdgeFit::start() {
@@ -32,6 +33,10 @@ std::optional<BottomEdgeFit::Fitted> BottomEdgeFit::fitted() const {
   float s = ScaleFor(view.max.y - view.min.y);
   float y = view.min.y + aboveBottom * s;
   if (belowTop > 0) y = std::min(y, view.max.y - belowTop * s);
+  if (lowest > 0 && belowTop > 0 && y < view.min.y + lowest * s) {
+    y = view.min.y + lowest * s;
+    s *= std::clamp((view.max.y - y) / (belowTop * s), kSmallest, 1.0f);
+  }
   return Fitted{{base_scale_.x * s, base_scale_.y * s, base_scale_.z}, y};
 }
 

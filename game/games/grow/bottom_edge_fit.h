@@ -2,8 +2,11 @@
 // what the main camera shows, whatever the screen's shape, so the garden bed and the hose stay at
 // the child's fingers; optionally no nearer to the top edge than `belowTop`. On screens taller
 // than `referenceHeight` world units it grows with the room it has, up to `maxScale` (the
-// distances to the edges grow with it). Only y and the scale change; it follows the screen on
-// every frame (a turned phone).
+// distances to the edges grow with it). With `lowest` > 0 it never sinks below that height above
+// the bottom edge: where `belowTop` would push it lower (a wide phone, too short for the progress
+// bar, the stage and the bed one above the other) it stays there and shrinks instead, so that it
+// keeps `belowTop` (shrunk alike) below the top edge, down to kSmallest. Only y and the scale
+// change; it follows the screen on every frame (a turned phone).
 #pragma once
 
 #include <optional>
@@ -29,6 +32,9 @@ class BottomEdgeFit : public Component {
   /// The visible height (world units) at which the object has its scene scale; 0: never scales.
   float referenceHeight = 0;
   float maxScale = 1;
+  /// When > 0: world units (at scale 1) above the bottom edge the object never sinks below.
+  float lowest = 0;
+  static constexpr float kSmallest = 0.6f;
 
   /// The scale factor for a visible height of `height` world units.
   float ScaleFor(float height) const;

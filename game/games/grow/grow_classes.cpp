@@ -7,6 +7,7 @@
 #include "game/games/grow/hose_movement.h"
 #include "game/games/grow/instantiate_plant.h"
 #include "game/games/grow/plant_decider.h"
+#include "game/games/grow/seeds_left.h"
 #include "game/games/grow/plant_parts.h"
 #include "game/games/grow/plant_pref_script.h"
 #include "game/games/grow/trigger_randomize_seed.h"
@@ -17,6 +18,7 @@ void register_grow_classes() {
   register_class<GrowGameScript>("GrowGameScript");
   register_class<HoseMovement>("HoseMovement");
   register_class<PlantDecider>("PlantDecider");
+  register_class<SeedsLeft>("SeedsLeft");
   register_class<TriggerRandomizeSeed>("TriggerRandomizeSeed");
   register_class<ClickSeedBag>("ClickSeedBag");
   register_class<InstantiatePlant>("InstantiatePlant");

@@ -1,11 +1,14 @@
 #include "game/games/grow/grow_game_script.h"
 
+#include <algorithm>
+
 #include "engine/anim/animator.h"
 #include "engine/core/object.h"
 #include "engine/core/runtime.h"
 #include "engine/data/class_builder.h"
 #include "engine/physics/box_collider_2d.h"
 #include "engine/ui/button.h"
+#include "engine/ui/image.h"
 #include "game/games/grow/click_seed_bag.h"
 #include "game/games/grow/hose_movement.h"
 #include "game/games/grow/instantiate_plant.h"
@@ -22,6 +25,7 @@ void GrowGameScript::describe(ClassBuilder<GrowGameScript>& c) {
       .field("Hose", &GrowGameScript::Hose)
       .field("HoseGround", &GrowGameScript::HoseGround)
       .field("SeedBag", &GrowGameScript::SeedBag)
+      .field("progressBar", &GrowGameScript::progressBar)
       .field("Animals", &GrowGameScript::Animals)
       .field("SpeechBubble", &GrowGameScript::SpeechBubble)
       .field("_animationTriggeredState", &GrowGameScript::_animationTriggeredState)
@@ -67,7 +71,17 @@ void GrowGameScript::start() {
   for (int i = 0; i < static_cast<int>(Animals.size()); ++i) SetProceed(i, 0);
 }
 
-bool GrowGameScript::quiet() const { return !_winGame && settled_.holds(snapshot()); }
+bool GrowGameScript::quiet() const { return !_winGame && settled_.holds(snapshot()) && bar_shows_score(); }
+
+float GrowGameScript::served_share() const {
+  return std::clamp(static_cast<float>(_scoreCount) / static_cast<float>(kServingsToWin), 0.0f, 1.0f);
+}
+
+bool GrowGameScript::bar_shows_score() const {
+  const Object* bar = progressBar.get();
+  const Image* fill = bar ? bar->get_component<Image>() : nullptr;
+  return !fill || fill->fill_amount() == served_share();
+}
 
 GrowGameScript::Snapshot GrowGameScript::snapshot() const {
   Snapshot s;
@@ -91,6 +105,8 @@ GrowGameScript::Snapshot GrowGameScript::snapshot() const {
 
 void GrowGameScript::update() {
   settled_.begin(snapshot());
+  if (Object* bar = progressBar.get())
+    if (auto* fill = bar->get_component<Image>(); fill && fill->fill_amount() != served_share()) fill->set_fill_amount(served_share());
   if (_scoreCount == kServingsToWin) _winGame = true;
   if (_winGame)
     if (auto* congrats = object().get_component<InstantiateCongrats>()) congrats->ActivateCongrats();

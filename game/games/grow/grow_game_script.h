@@ -58,6 +58,8 @@ class GrowGameScript : public Component, public IRececieveAnimationEvent {
   ObjectRef Hose;
   ObjectRef HoseGround;
   ObjectRef SeedBag;
+  /// Optional: the progress bar's fill, which shows the servings of the three done.
+  ObjectRef progressBar;
   std::vector<ObjectRef> Animals;
   ObjectRef SpeechBubble;
 
@@ -83,6 +85,10 @@ class GrowGameScript : public Component, public IRececieveAnimationEvent {
   void late_update() override;
 
  private:
+  /// The servings done, as a share of the three that win.
+  float served_share() const;
+  /// The bar, if any, shows that share.
+  bool bar_shows_score() const;
   Animator* animal_animator(int index) const;
   void SetProceed(int index, int value) const;
   void AnimalMoveForward(int index) const { SetProceed(index, 1); }

@@ -45,13 +45,13 @@ void InstantiatePlant::update() {
 }
 
 bool InstantiatePlant::quiet() const {
-  const int amount = PlantDecider::SeedName == kThreeSeedKind ? 3 : 5;
+  const int amount = SeedsFor(PlantDecider::SeedName);
   return SeedName == PlantDecider::SeedName && AmountSeedsToInstantiate == amount &&
          showAmountSeedsToInstantiate == amount;
 }
 
 void InstantiatePlant::DecideAmountToInstantiate(const std::string& seedName) {
-  AmountSeedsToInstantiate = seedName == kThreeSeedKind ? 3 : 5;
+  AmountSeedsToInstantiate = SeedsFor(seedName);
 }
 
 std::vector<size_t> InstantiatePlant::SpotOrder(int seedsPerOrder) {

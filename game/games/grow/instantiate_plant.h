@@ -35,6 +35,8 @@ class InstantiatePlant : public Component {
 
   /// 3 for "califlower" exactly, else 5.
   static void DecideAmountToInstantiate(const std::string& seedName);
+  /// The seeds an order of `seedName` takes: 3 of the three-seed kind, 5 of any other.
+  static int SeedsFor(const std::string& seedName) { return seedName == kThreeSeedKind ? 3 : 5; }
   /// The planting spots for the current seeds per order, as positions in the sorted spot list, in
   /// planting order; empty for a count other than 3 or 5.
   static std::vector<size_t> SpotOrder(int seedsPerOrder);

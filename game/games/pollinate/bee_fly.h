@@ -12,8 +12,19 @@
 //
 // The goals keep the bee's starting height while it wobbles, so the distance counts the height
 // too; the passed-the-goal test turns it where a threshold alone would never be reached.
+//
+// The child takes part: CallTo(flower) turns the bee towards a flower and flies it straight there
+// at `callSpeedFactor` times its speed, without the wobble; on arrival it flies on the way it
+// faces, gliding back to the height it left at half its speed, and its legs go on as before.
+// Loop() (a tap on the bee, through its SoftAnswer) flies it round one loop of `loopSeconds` over
+// its flight, turning with the loop, with `loopSound` at `loopVolume`; a Loop during a loop does
+// nothing.
+// The whole bee stays on the screen at every shape: where its picture would reach past an edge
+// of the main camera's view (the flight on past a goal near a screen's side), it is moved back
+// inside; at a side it hovers until its turn, whose timer starts there if it has not yet.
 #pragma once
 
+#include "engine/audio/audio_clip.h"
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
@@ -48,6 +59,14 @@ class BeeFly : public Component, public IConstantMove {
   Vec3 GetRotatation() const { return _rotation; }
   void SetRotatation(Vec3 rotation) { _rotation = rotation; }
 
+  /// Flies the bee straight to `target`'s world position (its x and y), turning towards it first;
+  /// a call while another is under way goes to the new target. Nothing for a target that is gone.
+  void CallTo(ObjectRef target);
+  /// True while a call is under way.
+  bool called() const { return static_cast<bool>(callTarget_); }
+  /// One loop over the flight, with its sound; nothing while a loop is under way.
+  void Loop();
+
   // ---- designer-set fields ----
   /// Reported through the interface only; the flight always moves this script's own object.
   ObjectRef _objectToMove;
@@ -65,6 +84,14 @@ class BeeFly : public Component, public IConstantMove {
   float distanceLeft = 0;
   /// Seconds the bee flies on after nearing its goal, before it turns.
   float spawnTimer = 3;
+  /// How many times its speed the bee flies when called to a flower.
+  float callSpeedFactor = 4;
+  float loopSeconds = 0.9f;
+  AudioClipRef loopSound;
+  float loopVolume = 0.6f;
+  /// Loops flown and calls answered since the scene began (read by tests).
+  int loopCount = 0;
+  int callCount = 0;
 
   float resetSpawnTimer = 0;
   bool startTimer = false;
@@ -83,10 +110,35 @@ class BeeFly : public Component, public IConstantMove {
   void MoveLeft();
   void MoveRight();
   void CheckWhereToFace();
+  /// Moves the bee back inside the main camera's view where its picture reaches past an edge, and
+  /// starts the turn at a side.
+  void KeepOnScreen();
   /// The wobble's step of this frame, world units.
   float wobble_step() const;
   /// True once the bee's local x lies at or beyond the goal of the leg it flies.
   bool passed_goal() const;
+  /// The back-and-forth of the legs, as the bee flies when nobody calls it.
+  void fly_leg();
+  /// This frame's step of a call; false once the bee has arrived (or the target has gone).
+  bool fly_to_target();
+  /// This frame's step of the glide back to the height the bee left for a call.
+  void rejoin_path();
+  /// This frame's step of a loop, laid over the flight; its turn is the bee's rotation.
+  void loop_step();
+  /// Where the loop has carried the bee off its flight `t` seconds in (world units).
+  Vec2 loop_offset(float t) const;
+  /// The bee's world size, as a share of its size in the scene at scale 70.
+  float world_scale() const;
+
+  /// The loop's radius in the orchard's units (the bee is 1.3 high).
+  static constexpr float kLoopRadius = 0.75f;
+
+  ObjectRef callTarget_;
+  float pathHeight_ = 0;    // world y of the path the bee left for a call
+  float rejoinHeight_ = 0;  // world units the bee still has to climb (or sink) back
+  float loopTime_ = -1;     // seconds into the loop under way; negative: none
+  float loopRestZ_ = 0;     // the bee's own turn, under the loop's
+  float loopDirection_ = -1;  // -1 looping leftwards, +1 rightwards
 };
 
 }  // namespace tf

@@ -2,6 +2,10 @@
 // tagged "Harvester"): while a finger is held anywhere on the screen the harvester sits under it,
 // so a tap on a fruit picks it and a slide picks every fruit it crosses; when the finger lifts it
 // goes back to where the scene put it, clear of the fruits.
+//
+// It comes down where the finger does (a jump from its rest), then slides along the finger's
+// path with its Rigidbody2D (slide_to), so a quick slide on a slow frame still passes over every
+// fruit on the way, the stretch up to the lift included; without a body it jumps to the finger.
 #pragma once
 
 #include "engine/core/component.h"
@@ -25,6 +29,9 @@ class HarvesterScript : public Component {
  protected:
   void start() override;
   void update() override;
+
+ private:
+  bool down_ = false;  // under the finger since it came down there
 };
 
 }  // namespace tf

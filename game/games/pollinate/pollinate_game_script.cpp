@@ -152,6 +152,8 @@ void PollinateGameScript::BuddToFlower() {
     const ObjectRef chosen = pollinateObj[randomFlower];
     show_sprite(chosen, is_apple(chosen) ? a_flower : p_flower);
     if (PollinateObjScript* bud = script_of(chosen)) bud->isFlower = true;
+    // Touchable from the frame it shows, not only from the flower's next update.
+    set_collider(chosen.get(), true);
     if (PollinateAudioScript* audio = pollinateAudioScript.get()) audio->PlayBuddSnd();
     startTimer = false;
     ResetGrowTimer();

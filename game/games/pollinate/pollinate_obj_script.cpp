@@ -6,6 +6,8 @@
 #include "engine/physics/box_collider_2d.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/behaviours/move_to_location.h"
+#include "game/behaviours/soft_answer.h"
+#include "game/games/pollinate/bee_fly.h"
 #include "game/games/pollinate/pollinate_audio_script.h"
 #include "game/games/pollinate/pollinate_game_script.h"
 #include "game/shell/sound_manager.h"
@@ -117,6 +119,19 @@ void PollinateObjScript::on_collision_enter(Object& other) {
     log("Hello Basket");
     object().set_active(false);
   }
+}
+
+void PollinateObjScript::on_pointer_down(const PointerEvent&) {
+  if (isFlower && collidedOnce) {
+    PollinateGameScript* game = pollinateGameScript.get();
+    Object* bee = game ? game->bee.get() : nullptr;
+    if (BeeFly* flight = bee && bee->active_in_hierarchy() ? bee->get_component<BeeFly>() : nullptr)
+      flight->CallTo(object().ref());
+    return;
+  }
+  if (isFlower) return;
+  if (Object* tree = object().parent())
+    if (auto* answer = tree->get_component<SoftAnswer>()) answer->AnswerPart(object().ref());
 }
 
 }  // namespace tf

@@ -8,6 +8,10 @@
 // for the harvest. The basket's place is read when the fruit is picked and again on every frame of
 // its glide, so a basket that moves (a turned phone) still receives it.
 //
+// A press on the open flower calls the bee to it (BeeFly::CallTo); a press on a bud is handed to
+// the SoftAnswer of the tree it grows on (its parent), which wiggles the bud. A fruit's press
+// belongs to the harvest (the harvester follows the finger).
+//
 // Needs the scene objects "PollinateGame" (with PollinateGameScript), "PollinateAudio" (with
 // PollinateAudioScript) and one tagged "Basket"; without one of them the step that needs it does
 // nothing and the log says which is missing.
@@ -16,6 +20,7 @@
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
+#include "engine/input/pointer_handler.h"
 #include "engine/physics/contact_handler.h"
 
 namespace tf {
@@ -25,7 +30,7 @@ class ClassBuilder;
 class PollinateGameScript;
 class PollinateAudioScript;
 
-class PollinateObjScript : public Component, public ContactHandler {
+class PollinateObjScript : public Component, public ContactHandler, public PointerHandler {
  public:
   static constexpr const char* kBeeTag = "Pollinate_Bee";
   static constexpr const char* kHarvesterTag = "Harvester";
@@ -52,6 +57,7 @@ class PollinateObjScript : public Component, public ContactHandler {
   Ref<PollinateAudioScript> pollinateAudioScript;
 
   void on_collision_enter(Object& other) override;
+  void on_pointer_down(const PointerEvent&) override;
 
  protected:
   void start() override;

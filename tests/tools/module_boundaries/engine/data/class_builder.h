@@ -1,2 +1,3 @@
 #pragma once
-#include <nlohmann/json.hpp>
+template <class T>
+class ClassBuilder;

@@ -1,4 +1,4 @@
-// engine/platform/sdl/damage.h — where two frames' pictures differ, for a window drawn in software
+// engine/platform/sdl/internal/damage.h — where two frames' pictures differ, for a window drawn in software
 // that redraws and presents only those parts.
 // An item that changed, or whose place in the drawing order changed, damages the box it covered
 // before and the box it covers now: everything outside those boxes is drawn by the same items in

@@ -1,4 +1,4 @@
-// engine/platform/sdl/sdl_handles.h — owning pointers for the SDL objects the backend creates, so
+// engine/platform/sdl/internal/sdl_handles.h — owning pointers for the SDL objects the backend creates, so
 // that every early return frees what was made before it.
 #pragma once
 

@@ -1,4 +1,4 @@
-// engine/platform/sdl/pausable_clock.h — the real-time clock of the window backend, which stands
+// engine/platform/sdl/internal/pausable_clock.h — the real-time clock of the window backend, which stands
 // still while the app is in the background, so that the game does not jump when it comes back.
 #pragma once
 

@@ -1,4 +1,4 @@
-// engine/physics/physics_world.h — internal to engine_physics: the Box2D world and the bodies and
+// engine/physics/internal/physics_world.h — internal to engine_physics: the Box2D world and the bodies and
 // fixtures made for the scene's objects and colliders, kept in step with their transforms.
 #pragma once
 
@@ -12,7 +12,7 @@
 
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
-#include "engine/physics/body_kind.h"
+#include "engine/physics/internal/body_kind.h"
 
 namespace tf {
 
@@ -39,6 +39,8 @@ class PhysicsWorld {
   void step(float dt);
   /// Writes dynamic bodies' poses back to their objects.
   void write_back(Runtime& rt);
+  /// The body made for `o`, or nullptr when it has none (as of the last follow_scene).
+  b2Body* body_of(const Object& o);
   /// Removes a collider's fixture; false when it had none.
   bool remove_collider(uint32_t serial);
 

@@ -1,4 +1,4 @@
-// engine/physics/body_kind.h — internal to engine_physics: what kind of body an object has, as
+// engine/physics/internal/body_kind.h — internal to engine_physics: what kind of body an object has, as
 // stored in each Box2D body's user data, and the object states the module checks everywhere.
 #pragma once
 

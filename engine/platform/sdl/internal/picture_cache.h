@@ -1,10 +1,12 @@
-// engine/platform/sdl/picture_cache.h — the textures of the pictures a renderer draws.
+// engine/platform/sdl/internal/picture_cache.h — the textures of the pictures a renderer draws.
 // A bitmap (PNG) is loaded once. A vector picture (SVG) is rasterised at the size the screen shows
 // it, rounded up to a size step, and kept per step: a picture that grows or shrinks a little (an
 // animation) keeps its texture; one that is shown much larger or smaller (a window resize) gets a
 // new raster, and the old one goes once no frame has used it for a while.
 // On a software renderer a picture seen at one size for kSettleFrames frames also gets a raster of
 // just that size: copying pixels one to one costs a fraction of scaling them.
+// Rasters are made at the size seen, at most kMaxSide a side, never at the size an SVG declares; a
+// bitmap larger than kMaxDecodedSide a side is refused from its header, before decoding.
 // A picture that cannot be read is logged once and then drawn as nothing.
 #pragma once
 
@@ -17,7 +19,7 @@
 #include <vector>
 
 #include "engine/data/asset_files.h"
-#include "engine/platform/sdl/sdl_handles.h"
+#include "engine/platform/sdl/internal/sdl_handles.h"
 
 namespace tf::sdl {
 
@@ -43,6 +45,8 @@ class PictureCache {
   static constexpr int kCopySlack = 2;
   /// The largest raster side in pixels (lowered to what the renderer supports).
   static constexpr int kMaxSide = 4096;
+  /// The largest side in pixels of a bitmap that is decoded; a larger one is drawn as nothing.
+  static constexpr uint32_t kMaxDecodedSide = 8192;
 
   /// `renderer` and `assets` must outlive the cache.
   PictureCache(SDL_Renderer* renderer, const AssetFiles& assets, Warn warn);

@@ -1,4 +1,4 @@
-// engine/physics/contact_tracker.h — internal to engine_physics: which pairs of colliders touch,
+// engine/physics/internal/contact_tracker.h — internal to engine_physics: which pairs of colliders touch,
 // and which of them are new since the last step. It records Box2D's contact begins during the
 // step (nothing else happens inside Box2D) and tests the pairs that Box2D ignores itself.
 #pragma once
@@ -17,6 +17,7 @@ struct ContactEntry {
   uint32_t a = 0;
   uint32_t b = 0;
   bool trigger = false;  // either collider is a trigger
+  bool slid = false;     // found on a slide's way (slide_sweep.h): told in the order passed
 };
 
 class ContactTracker : public b2ContactListener {
@@ -25,9 +26,10 @@ class ContactTracker : public b2ContactListener {
   void BeginContact(b2Contact* contact) override;
 
   /// After the step: finds the pairs that touch now, returns those that did not touch after the
-  /// previous step (or began during this one), in the order of their serials, and remembers the
-  /// touching ones for the next step.
-  std::vector<ContactEntry> end_step(b2World& world);
+  /// previous step (or began during this one), and remembers the touching ones for the next step.
+  /// `slid` (pairs met on slides, in the order passed) come first, each once, in their order; the
+  /// others follow in the order of their serials.
+  std::vector<ContactEntry> end_step(b2World& world, const std::vector<ContactEntry>& slid = {});
 
   /// Forgets every pair with this collider, so that touching again reports a new entry.
   void forget(uint32_t serial);

@@ -1,4 +1,4 @@
-// engine/platform/sdl/sdl_events.h — what SDL's touch, mouse and key events mean to the game.
+// engine/platform/sdl/internal/sdl_events.h — what SDL's touch, mouse and key events mean to the game.
 // Touch and mouse become one kind of pointer event, each with its finger id (the mouse is finger
 // -1) and its position in drawable pixels. Every finger is reported as it moves: which finger
 // steers the pointer (the one that touched last, so that a hand resting on the screen does not

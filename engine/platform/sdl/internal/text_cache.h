@@ -1,4 +1,4 @@
-// engine/platform/sdl/text_cache.h — labels as textures, drawn by SDL2_ttf in the game's rounded
+// engine/platform/sdl/internal/text_cache.h — labels as textures, drawn by SDL2_ttf in the game's rounded
 // font: lines split at line breaks and wrapped at spaces to the label's box, each line aligned in
 // the block, an optional outline under the letters. A label's texture is kept per (text, size,
 // colour, outline, weight, box width) and dropped when no frame has drawn it for a while; a label
@@ -17,8 +17,8 @@
 
 #include "engine/data/asset_files.h"
 #include "engine/platform/draw_list.h"
-#include "engine/platform/sdl/picture_cache.h"
-#include "engine/platform/sdl/sdl_handles.h"
+#include "engine/platform/sdl/internal/picture_cache.h"
+#include "engine/platform/sdl/internal/sdl_handles.h"
 
 namespace tf::sdl {
 

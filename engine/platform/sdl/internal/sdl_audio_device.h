@@ -1,4 +1,4 @@
-// engine/platform/sdl/sdl_audio_device.h — the sound device on SDL2_mixer: every voice is a
+// engine/platform/sdl/internal/sdl_audio_device.h — the sound device on SDL2_mixer: every voice is a
 // decoded clip (Mix_Chunk) on one of kChannels mixer channels, so many effects sound at once and
 // music is a voice that loops. The master volume is folded into each channel's volume, also for
 // voices already playing. Pausing has two causes that do not undo each other: the game's own
@@ -15,7 +15,7 @@
 
 #include "engine/data/asset_files.h"
 #include "engine/platform/platform.h"
-#include "engine/platform/sdl/sdl_handles.h"
+#include "engine/platform/sdl/internal/sdl_handles.h"
 
 namespace tf {
 class Log;

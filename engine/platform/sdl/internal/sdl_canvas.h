@@ -1,4 +1,4 @@
-// engine/platform/sdl/sdl_canvas.h — draws a DrawList with an SDL renderer: the one drawing code
+// engine/platform/sdl/internal/sdl_canvas.h — draws a DrawList with an SDL renderer: the one drawing code
 // of the backend, used for the window (a GPU renderer) and for screenshots (a software renderer on
 // a surface), so a screenshot shows what the window shows.
 // Every quad is drawn as its true projected shape: an upright one as a copy of its picture, a
@@ -16,8 +16,8 @@
 
 #include "engine/data/asset_files.h"
 #include "engine/platform/draw_list.h"
-#include "engine/platform/sdl/picture_cache.h"
-#include "engine/platform/sdl/text_cache.h"
+#include "engine/platform/sdl/internal/picture_cache.h"
+#include "engine/platform/sdl/internal/text_cache.h"
 
 namespace tf::sdl {
 

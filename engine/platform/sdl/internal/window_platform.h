@@ -1,4 +1,4 @@
-// engine/platform/sdl/window_platform.h — the Platform of a real window: the SDL window and its
+// engine/platform/sdl/internal/window_platform.h — the Platform of a real window: the SDL window and its
 // renderer, the canvas that draws frames, the sound device, input events and the clock.
 // A frame equal to the last one shown is neither drawn nor presented again, and
 // wait_for_next_frame() sleeps to the next 1/60 s; wait_for_input() sleeps in SDL until an event
@@ -17,11 +17,11 @@
 #include <string>
 
 #include "engine/platform/platform.h"
-#include "engine/platform/sdl/pausable_clock.h"
-#include "engine/platform/sdl/sdl_audio_device.h"
-#include "engine/platform/sdl/sdl_canvas.h"
-#include "engine/platform/sdl/sdl_events.h"
-#include "engine/platform/sdl/sdl_handles.h"
+#include "engine/platform/sdl/internal/pausable_clock.h"
+#include "engine/platform/sdl/internal/sdl_audio_device.h"
+#include "engine/platform/sdl/internal/sdl_canvas.h"
+#include "engine/platform/sdl/internal/sdl_events.h"
+#include "engine/platform/sdl/internal/sdl_handles.h"
 #include "engine/platform/sdl/sdl_platform.h"
 
 namespace tf::sdl {

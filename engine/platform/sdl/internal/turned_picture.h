@@ -1,4 +1,4 @@
-// engine/platform/sdl/turned_picture.h — draws a picture on a turned (or slanted) quad straight
+// engine/platform/sdl/internal/turned_picture.h — draws a picture on a turned (or slanted) quad straight
 // into a 32-bit surface, for the software renderers. SDL's own software path for such quads maps
 // two triangles through a scratch surface each and is several times slower, and samples the
 // nearest texel; this one samples between texels (as a GPU does) and touches only the pixels of

@@ -1,0 +1,2 @@
+#include "engine/low/low.h"
+#include "engine/low/internal/world.h"

@@ -1,0 +1,2 @@
+#include "engine/high/high.h"
+#include <nlohmann/json_fwd.hpp>

@@ -1,0 +1,2 @@
+#pragma once
+#include "engine/data/data_json.h"

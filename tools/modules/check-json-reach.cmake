@@ -1,0 +1,47 @@
+# Checks, on a built tree, that no object of the given targets' folders was compiled with any
+# header of the JSON library, however it was reached: the game's scripts and the runtime's core
+# speak DataValue (engine/data/data_value.h), and the JSON library is parsed only where data is
+# read. Reads the compiler's own dependency records through Ninja.
+#   cmake -DNINJA=<ninja> -DBUILD_DIR=<build tree> -DOBJECT_DIRS=game/CMakeFiles/game.dir,... -P check-json-reach.cmake
+cmake_minimum_required(VERSION 3.22)
+
+string(REPLACE "," ";" OBJECT_DIRS "${OBJECT_DIRS}")
+
+execute_process(COMMAND "${NINJA}" -C "${BUILD_DIR}" -t deps OUTPUT_VARIABLE deps RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "cannot read the dependency records of ${BUILD_DIR}")
+endif()
+# One record per object: "<object>: #deps N, ..." and then its headers, indented.
+string(REPLACE ";" "_" deps "${deps}")
+string(REGEX REPLACE "\n([^ \t\n])" ";\\1" records "${deps}")
+set(problems "")
+set(checked 0)
+foreach(record IN LISTS records)
+  if(NOT record MATCHES "^([^:\n]+\\.o):")
+    continue()
+  endif()
+  set(object "${CMAKE_MATCH_1}")
+  set(ours FALSE)
+  foreach(dir IN LISTS OBJECT_DIRS)
+    string(FIND "${object}" "${dir}/" at)
+    if(at EQUAL 0)
+      set(ours TRUE)
+    endif()
+  endforeach()
+  if(NOT ours)
+    continue()
+  endif()
+  math(EXPR checked "${checked} + 1")
+  if(record MATCHES "[ \t]([^ \t\n]*nlohmann/[^ \t\n]+)")
+    list(APPEND problems "${object}: compiled with ${CMAKE_MATCH_1}")
+  endif()
+endforeach()
+if(checked EQUAL 0)
+  message(FATAL_ERROR "no compiled object under ${OBJECT_DIRS}: build the tree first")
+endif()
+if(problems)
+  list(JOIN problems "\n" text)
+  message(NOTICE "${text}")
+  message(FATAL_ERROR "the JSON library reaches objects that should not see it")
+endif()
+message(STATUS "${checked} objects compile without the JSON library")
