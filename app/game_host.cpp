@@ -51,6 +51,12 @@ std::string GameHost::shutdown() {
   return shutdown_error_;
 }
 
+namespace {
+// The preferences that remember how the window draws on this machine (SdlOptions::remembered).
+constexpr const char* kDrawingMachine = "drawing.machine";
+constexpr const char* kDrawingInSoftware = "drawing.software";
+}  // namespace
+
 void GameHost::open_saves(const std::string& save_dir) {
   Log& log = runtime_->log();
   // One copy of the game per save folder writes: a second copy plays with what was saved, keeps
@@ -114,6 +120,16 @@ bool GameHost::build(const HostOptions& options, std::string& error) {
     sdl.draw = options.draw == "software" ? SdlOptions::Draw::Software
                : options.draw == "gpu"    ? SdlOptions::Draw::Gpu
                                           : SdlOptions::Draw::Auto;
+    // How this machine draws, once found, is kept with the preferences: later starts skip the try.
+    sdl.remembered = [this](const std::string& key) -> std::optional<bool> {
+      if (preferences_->get_string(kDrawingMachine) != key) return std::nullopt;
+      return preferences_->get_bool(kDrawingInSoftware);
+    };
+    sdl.remember = [this](const std::string& key, bool software) {
+      preferences_->set_string(kDrawingMachine, key);
+      preferences_->set_bool(kDrawingInSoftware, software);
+      preferences_->commit();
+    };
     platform_ = create_sdl_platform(sdl, *assets_, rt.log(), error);
     if (!platform_) return false;
   }

@@ -135,10 +135,12 @@
   checkTurn();
 
   // ---- offline ----------------------------------------------------------------------------------------
+  // Registered once the game has drawn its first frame: the page has loaded the game's files by
+  // then, and the worker takes them from the browser's cache instead of downloading them again
+  // (nor does its download compete with the game's own).
   if ('serviceWorker' in navigator && window.isSecureContext) {
-    window.addEventListener('load', () => {
-      navigator.serviceWorker.register('sw.js').catch((e) => console.warn('tinyfarm: no offline copy (' + e + ')'));
-    });
+    gameReady.then(() => navigator.serviceWorker.register('sw.js'))
+      .catch((e) => console.warn('tinyfarm: no offline copy (' + e + ')'));
   }
 
   // ---- the automation driver --------------------------------------------------------------------------

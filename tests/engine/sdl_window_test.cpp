@@ -3,6 +3,9 @@
 // start-up without a display or without the bundled font.
 #include "sdl_backend_fixture.h"
 
+#include <map>
+#include <optional>
+
 namespace tf {
 namespace {
 
@@ -185,4 +188,48 @@ TEST(SdlWindowStart, AFontMissingOrDamagedInTheAssetsFallsBackToTheSystemFontAnd
 }
 
 }  // namespace
+
+// A window left to choose how it draws finds out at most once on a machine: the second start takes
+// the first one's answer (or the machine tells without trying) and keeps nothing new.
+TEST(SdlWindowStart, HowToDrawIsFoundOnceAndKeptForTheNextStart) {
+  use_windowless_drivers();
+  BackendAssets assets;
+  std::map<std::string, bool> kept;
+  int tries = 0;
+  SdlOptions options{"draw choice test", 64, 64};
+  options.remembered = [&](const std::string& key) -> std::optional<bool> {
+    auto it = kept.find(key);
+    return it == kept.end() ? std::nullopt : std::optional<bool>(it->second);
+  };
+  options.remember = [&](const std::string& key, bool software) {
+    kept[key] = software;
+    ++tries;
+  };
+  std::optional<bool> first;
+  for (int start = 0; start < 2; ++start) {
+    Log log;
+    std::string error;
+    std::unique_ptr<Platform> made = create_sdl_platform(options, assets.files(), log, error);
+    if (!made && (error.find("renderer") != std::string::npos || error.find("window") != std::string::npos))
+      GTEST_SKIP() << error;
+    ASSERT_TRUE(made) << error;
+    bool software = static_cast<SdlWindowPlatform&>(*made).draws_in_software();
+    if (first) {
+      EXPECT_EQ(software, *first) << "the second start draws as the first";
+    }
+    first = software;
+    EXPECT_TRUE(log.contains("renderer")) << "the log names the renderer";
+  }
+  EXPECT_LE(tries, 1) << "a GPU renderer is tried at most once";
+
+  // An answer kept as software is taken: no GPU renderer is made to check it.
+  for (auto& [key, software] : kept) software = true;
+  if (kept.empty()) kept["unused"] = true;
+  Log log;
+  std::string error;
+  std::unique_ptr<Platform> made = create_sdl_platform(options, assets.files(), log, error);
+  ASSERT_TRUE(made) << error;
+  EXPECT_TRUE(static_cast<SdlWindowPlatform&>(*made).draws_in_software());
+  EXPECT_LE(tries, 1);
+}
 }  // namespace tf

@@ -22,7 +22,8 @@ const kTypes = {
 };
 
 /// Serves the files below `root`. With `revalidate` every reply says "Cache-Control: no-cache", so
-/// the browser asks again each time instead of keeping its own copy.
+/// the browser asks again each time instead of keeping its own copy. `served` lists every reply,
+/// {path, bytes}, in order.
 function serve(root, { revalidate = false } = {}) {
   const served = [];
   const server = http.createServer((req, res) => {
@@ -38,7 +39,7 @@ function serve(root, { revalidate = false } = {}) {
         res.writeHead(404).end();
         return;
       }
-      served.push(url.pathname);
+      served.push({ path: url.pathname, bytes: body.length });
       const headers = { 'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream' };
       if (revalidate) headers['Cache-Control'] = 'no-cache';
       res.writeHead(200, headers);

@@ -153,6 +153,11 @@ test('the browser build: Pair by touch, the star kept, sound after the first tap
   let game = new Game(page, trouble);
   const firstFrame = await game.ready();
   console.log(`page load to first frame (first visit): ${firstFrame.toFixed(0)} ms`);
+  // The service worker keeps the copies the page loaded: each of the game's files comes once.
+  await page.waitForFunction(async () => !!(await navigator.serviceWorker.ready).active, null, { timeout: kTimeout });
+  for (const file of ['/', '/tinyfarm-page.js', '/tinyfarm.js', '/tinyfarm.wasm', '/tinyfarm.data']) {
+    assert.equal(server.served.filter((s) => s.path === file).length, 1, `${file} is fetched once on a first visit`);
+  }
 
   // The drawing surface is the whole page at the device's pixel ratio.
   const surface = await page.evaluate(() => {

@@ -6,7 +6,9 @@
 // This header needs no SDL header, so the headless backend and the app can include it freely.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/data/asset_files.h"
@@ -28,9 +30,15 @@ struct SdlOptions {
   /// Presents in step with the display's refresh.
   bool vsync = true;
   /// How frames are drawn: Auto draws in software on the window surface, presenting only what
-  /// changed, when the GPU renderer turns out to be a software rasteriser (no graphics card) and on
-  /// the GPU otherwise; Gpu and Software force one way.
+  /// changed, when the GPU renderer would be a software rasteriser (no graphics card) and on the
+  /// GPU otherwise; Gpu and Software force one way.
   enum class Draw { Auto, Gpu, Software } draw = Draw::Auto;
+  /// Auto's answer from an earlier start on this machine, so that it need not create a GPU
+  /// renderer to find out (which costs time and keeps the GL driver loaded): `remembered(key)` is
+  /// the answer kept for `key` (true: software), if any; `remember(key, software)` keeps a new one.
+  /// The key names the machine's graphics (draw_choice.h). Either may be left empty.
+  std::function<std::optional<bool>(const std::string& key)> remembered{};
+  std::function<void(const std::string& key, bool software)> remember{};
 };
 
 /// Opens the window, the renderer, the font and the sound device. Returns nullptr with `error`

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "engine/core/log.h"
+#include "engine/platform/sdl/draw_choice.h"
 #include "engine/platform/sdl/internal/damage.h"
 
 namespace tf::sdl {
@@ -90,6 +91,58 @@ bool SdlWindowPlatform::open(const SdlOptions& options, std::string& error) {
     return false;
   }
 
+  if (!open_window(options, error)) return false;
+
+  const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+  bool software = options.draw == SdlOptions::Draw::Software;
+  std::string why = "as asked";
+  if (options.draw == SdlOptions::Draw::Auto) {
+    const GraphicsFacts facts = read_graphics_facts(SDL_GetCurrentVideoDriver());
+    why = software_without_trying(facts);
+    software = !why.empty();
+    const std::string key = graphics_key(facts);
+    std::optional<bool> known;
+    if (!software && options.remembered) known = options.remembered(key);
+    if (known) {
+      software = *known;
+      why = "as an earlier start found";
+    } else if (!software) {
+      if (!create_gpu_renderer(vsync, error)) return false;
+      std::string gl_name;
+      software = rasterises_in_software(renderer_.get(), gl_name);
+      why = "the GPU renderer is " + (gl_name.empty() ? std::string("SDL's own") : gl_name);
+      if (options.remember) options.remember(key, software);
+      if (software) {
+        // The try turned the window into a GL one and loaded the driver: a new window without GL
+        // lets SDL unload it again.
+        renderer_.reset();
+        window_.reset();
+        if (!open_window(options, error)) return false;
+      }
+    }
+  }
+
+  if (software) {
+    if (!use_window_surface(error)) return false;
+  } else {
+    if (!renderer_ && !create_gpu_renderer(vsync, error)) return false;
+    canvas_ = std::make_unique<SdlCanvas>(renderer_.get(), assets_, [this](const std::string& line) { log_.warning(line); });
+    if (!canvas_->open_fonts(error)) return false;
+  }
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer_.get(), &info) == 0) {
+    log_.info(std::string("video: ") + SDL_GetCurrentVideoDriver() + " driver, " + info.name + " renderer" +
+              ((info.flags & SDL_RENDERER_PRESENTVSYNC) ? ", vsync" : ""));
+  }
+  if (software) log_.info("video: drawing in software on the window surface, only what changed (" + why + ")");
+
+  refresh_sizes();
+  audio_ = std::make_unique<SdlAudioDevice>(assets_, log_);
+  frame_start_ = clock_.real();
+  return true;
+}
+
+bool SdlWindowPlatform::open_window(const SdlOptions& options, std::string& error) {
   Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
   if (is_phone_or_tablet()) {
     flags |= SDL_WINDOW_FULLSCREEN;
@@ -102,8 +155,10 @@ bool SdlWindowPlatform::open(const SdlOptions& options, std::string& error) {
     error = "cannot open a window (" + last_error() + "); " + kUseHeadless;
     return false;
   }
+  return true;
+}
 
-  Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+bool SdlWindowPlatform::create_gpu_renderer(Uint32 vsync, std::string& error) {
   renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED | vsync));
   if (!renderer_) {
     std::string gpu_error = last_error();
@@ -114,27 +169,6 @@ bool SdlWindowPlatform::open(const SdlOptions& options, std::string& error) {
     error = "cannot create a renderer for the window (" + last_error() + "); " + kUseHeadless;
     return false;
   }
-  SDL_RendererInfo info;
-  if (SDL_GetRendererInfo(renderer_.get(), &info) == 0) {
-    log_.info(std::string("video: ") + SDL_GetCurrentVideoDriver() + " driver, " + info.name + " renderer" +
-              ((info.flags & SDL_RENDERER_PRESENTVSYNC) ? ", vsync" : ""));
-  }
-
-  std::string gl_name;
-  const bool software = options.draw == SdlOptions::Draw::Software ||
-                        (options.draw == SdlOptions::Draw::Auto && rasterises_in_software(renderer_.get(), gl_name));
-  if (software) {
-    std::string why = options.draw == SdlOptions::Draw::Software ? "as asked" : "the GPU renderer is " + gl_name;
-    if (!use_window_surface(error)) return false;
-    log_.info("video: drawing in software on the window surface, only what changed (" + why + ")");
-  } else {
-    canvas_ = std::make_unique<SdlCanvas>(renderer_.get(), assets_, [this](const std::string& line) { log_.warning(line); });
-    if (!canvas_->open_fonts(error)) return false;
-  }
-
-  refresh_sizes();
-  audio_ = std::make_unique<SdlAudioDevice>(assets_, log_);
-  frame_start_ = clock_.real();
   return true;
 }
 

@@ -83,6 +83,9 @@ class SdlWindowPlatform : public Platform {
   /// Drawable pixels per millimetre for a window `window_w` screen units wide drawing `drawable_w`
   /// pixels (see pixels_per_mm()).
   float density(int window_w, int drawable_w) const;
+  bool open_window(const SdlOptions& options, std::string& error);
+  /// A GPU renderer for the window, else SDL's software one (with a warning).
+  bool create_gpu_renderer(Uint32 vsync, std::string& error);
   /// (Re)makes the software renderer on the window's surface and a canvas for it.
   bool use_window_surface(std::string& error);
   void present_changes(const DrawList& list);
