@@ -120,10 +120,16 @@ class Game extends PageGame {
   async shapes(what, pieces) {
     fs.mkdirSync(kShots, { recursive: true });
     for (const shape of kShapes) {
-      await this.turn(shape, pieces[0]);
       // Held upright, a touch screen shows the turn picture over the game, which waits under it
-      // in the background: no frame runs until it is turned back.
+      // in the background: no frame runs until it is turned back, so nothing waits for frames.
       const upright = shape.height > shape.width;
+      if (upright) {
+        await this.page.setViewportSize({ width: shape.width, height: shape.height });
+        await this.until(`the ${shape.name} surface`, () => this.page.evaluate(
+            ([w, h]) => canvas.width === w && canvas.height === h, [shape.width, shape.height]), 10);
+      } else {
+        await this.turn(shape, pieces[0]);
+      }
       const turn = await this.run('find TurnDevice');
       assert.strictEqual(turn.startsWith('ok'), upright, `${what} at ${shape.name}: find TurnDevice -> ${turn}`);
       if (upright) {
