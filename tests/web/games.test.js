@@ -125,8 +125,8 @@ class Game extends PageGame {
       const upright = shape.height > shape.width;
       if (upright) {
         await this.page.setViewportSize({ width: shape.width, height: shape.height });
-        await this.until(`the ${shape.name} surface`, () => this.page.evaluate(
-            ([w, h]) => canvas.width === w && canvas.height === h, [shape.width, shape.height]), 10);
+        await this.page.waitForFunction(([w, h]) => canvas.width === w && canvas.height === h,
+                                        [shape.width, shape.height], { timeout: 10000 });
       } else {
         await this.turn(shape, pieces[0]);
       }
