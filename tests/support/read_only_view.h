@@ -40,10 +40,12 @@ inline std::optional<std::string> in_read_only_view(const std::string& folder, c
   if (child < 0) return std::nullopt;
   if (child == 0) {
     ::close(pipe_fds[0]);
+    // The kernel ignores the source and type of these three calls; "none" rather than a null
+    // pointer keeps valgrind's check of the arguments quiet.
     const bool viewed = read_only_detail::enter_own_mount_namespace() &&
-                        ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
-                        ::mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) == 0 &&
-                        ::mount(nullptr, folder.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+                        ::mount("none", "/", "none", MS_REC | MS_PRIVATE, nullptr) == 0 &&
+                        ::mount(folder.c_str(), folder.c_str(), "none", MS_BIND, nullptr) == 0 &&
+                        ::mount("none", folder.c_str(), "none", MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) == 0;
     if (!viewed) ::_exit(77);
     const std::string result = check();
     const bool sent = ::write(pipe_fds[1], result.data(), result.size()) == static_cast<ssize_t>(result.size());
