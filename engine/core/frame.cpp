@@ -50,7 +50,8 @@ void Runtime::catch_up(FrameStep step) {
 
 void Runtime::run_starts() {
   std::vector<ObjectRef> order;
-  for (Object* o : scene_order(true)) order.push_back(o->ref());
+  const auto index = scene_index();
+  for (Object* o : index->objects()) order.push_back(o->ref());
   for (const ObjectRef& ref : order) {
     Object* o = resolve(ref);
     if (!o) continue;
@@ -66,13 +67,17 @@ void Runtime::run_starts() {
 
 void Runtime::run_updates(bool late) {
   std::vector<Component*> order;
-  for (Object* o : scene_order(true))
+  const auto index = scene_index();
+  const uint64_t listed_at = hierarchy_version_;
+  for (Object* o : index->objects())
     for (auto& c : o->components_)
       if (c->started_) order.push_back(c.get());
   // Memory stays valid during the frame (destruction waits for its end), so a plain pointer list is
-  // safe; each entry is re-checked because an earlier update may have hidden or disabled it.
+  // safe; each entry is re-checked because an earlier update may have hidden or disabled it. While
+  // the hierarchy's version stays the one listed at, every object of the list is still active.
   for (Component* c : order) {
-    if (!c->enabled_ || !c->object_->active_in_hierarchy()) continue;
+    if (!c->enabled_) continue;
+    if (hierarchy_version_ != listed_at && !c->object_->active_in_hierarchy()) continue;
     if (late) c->late_update();
     else c->update();
   }

@@ -78,15 +78,36 @@ Mat4 Object::local_matrix() const {
   return Mat4::trs(local_position_, Quat::from_euler(local_euler_), local_scale_);
 }
 
-Mat4 Object::world_matrix() const {
-  Mat4 m = local_matrix();
-  for (Object* p = parent(); p; p = p->parent()) m = p->local_matrix() * m;
-  return m;
+const Object::Pose& Object::pose() const {
+  if (pose_kept_) return pose_;
+  const Quat local_rotation = Quat::from_euler(local_euler_);
+  const Mat4 local = Mat4::trs(local_position_, local_rotation, local_scale_);
+  if (const Object* p = parent()) {
+    const Pose& above = p->pose();
+    pose_.world = above.world * local;
+    pose_.rotation = above.rotation * local_rotation;
+  } else {
+    pose_.world = local;
+    pose_.rotation = local_rotation;
+  }
+  pose_kept_ = true;
+  euler_kept_ = false;
+  return pose_;
 }
+
+void Object::forget_pose() {
+  if (!pose_kept_) return;
+  pose_kept_ = false;
+  euler_kept_ = false;
+  for (const auto& ref : children_)
+    if (Object* ch = runtime_->resolve(ref)) ch->forget_pose();
+}
+
+Mat4 Object::world_matrix() const { return pose().world; }
 
 Vec3 Object::position() const {
   Object* p = parent();
-  return p ? p->world_matrix().transform_point(local_position_) : local_position_;
+  return p ? p->pose().world.transform_point(local_position_) : local_position_;
 }
 
 void Object::set_position(Vec3 world) {
@@ -96,10 +117,15 @@ void Object::set_position(Vec3 world) {
 
 void Object::move_along_own_axes(Vec3 delta) { set_position(position() + rotation().rotate(delta)); }
 
-Quat Object::rotation() const {
-  Quat q = Quat::from_euler(local_euler_);
-  for (Object* p = parent(); p; p = p->parent()) q = Quat::from_euler(p->local_euler_) * q;
-  return q;
+Quat Object::rotation() const { return pose().rotation; }
+
+Vec3 Object::euler() const {
+  const Pose& p = pose();
+  if (!euler_kept_) {
+    euler_ = p.rotation.to_euler();
+    euler_kept_ = true;
+  }
+  return euler_;
 }
 
 void Object::set_euler(Vec3 world_degrees) {
@@ -159,6 +185,7 @@ void Object::set_parent(Object* new_parent, bool keep_world) {
     runtime_->scene_roots_.push_back(ref_);
   }
   note_hierarchy_change();
+  forget_pose();
   if (keep_world) {
     assign(local_position_, new_parent ? new_parent->world_matrix().inverse_affine().transform_point(
                                              {world.m[12], world.m[13], world.m[14]})

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/component_cast.h"
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
 
@@ -62,7 +63,7 @@ class Object {
   void set_position(Vec3 world);
   /// World rotation as a quaternion and as Euler degrees in [0, 360).
   Quat rotation() const;
-  Vec3 euler() const { return rotation().to_euler(); }
+  Vec3 euler() const;
   void set_euler(Vec3 world_degrees);
   /// The product of the scales up the chain (exact without rotations, as its name says otherwise).
   Vec3 lossy_scale() const;
@@ -135,7 +136,17 @@ class Object {
     if (std::memcmp(&field, &v, sizeof v) == 0) return;
     field = v;
     note_change();
+    forget_pose();
   }
+  // The world pose, kept until a transform on the way up to the root changes (forget_pose).
+  struct Pose {
+    Mat4 world;
+    Quat rotation;
+  };
+  const Pose& pose() const;
+  /// Drops the kept pose of this object and of everything under it. A pose is only kept while its
+  /// parent's is, so an object without one has none kept below it either.
+  void forget_pose();
   /// note_change(), and which objects are active, or their order, may have changed.
   void note_hierarchy_change();
 
@@ -155,6 +166,10 @@ class Object {
   std::vector<std::unique_ptr<Component>> components_;
   uint64_t changed_at_ = 0;
   uint64_t subtree_changed_at_ = 0;  // at least changed_at_, and each ancestor's is at least this
+  mutable Pose pose_;
+  mutable Vec3 euler_{};
+  mutable bool pose_kept_ = false;
+  mutable bool euler_kept_ = false;  // euler_ is pose_.rotation in degrees
 };
 
 // ---- template implementations ----
@@ -170,14 +185,14 @@ T* Object::add_component(Args&&... args) {
 template <class T>
 T* Object::get_component() const {
   for (const auto& c : components_)
-    if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    if (auto* t = component_cast<T>(c.get())) return t;
   return nullptr;
 }
 
 template <class T>
 T* Object::get_component(size_t nth) const {
   for (const auto& c : components_)
-    if (auto* t = dynamic_cast<T*>(c.get())) {
+    if (auto* t = component_cast<T>(c.get())) {
       if (nth == 0) return t;
       --nth;
     }
@@ -188,7 +203,7 @@ template <class T>
 std::vector<T*> Object::get_components() const {
   std::vector<T*> out;
   for (const auto& c : components_)
-    if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    if (auto* t = component_cast<T>(c.get())) out.push_back(t);
   return out;
 }
 
@@ -217,7 +232,7 @@ template <class T>
 T* Ref<T>::get() const {
   Object* o = object.get();
   if (!o) return nullptr;
-  return dynamic_cast<T*>(o->component_by_serial(serial));
+  return component_cast<T>(o->component_by_serial(serial));
 }
 
 template <class T>

@@ -49,6 +49,11 @@ Runtime::~Runtime() {
 }
 
 Runtime* Runtime::current() { return g_current; }
+
+size_t SceneIndex::new_slot() {
+  static size_t slots = 0;
+  return slots++;
+}
 void Runtime::make_current() { g_current = this; }
 
 // ---- objects ----
@@ -79,6 +84,7 @@ void Runtime::attach(Object& root, Object* parent) {
   assert(!root.parent() && "attach takes a detached root");
   ++hierarchy_version_;
   root.note_change();
+  root.forget_pose();  // placed until now relative to no parent
   if (parent) {
     root.parent_ = parent->ref();
     parent->children_.push_back(root.ref());
@@ -194,11 +200,23 @@ void Runtime::collect(Object& o, bool active_only, std::vector<Object*>& out) co
 }
 
 std::vector<Object*> Runtime::scene_order(bool active_only) const {
+  if (active_only) return scene_index()->objects();
   std::vector<Object*> out;
   for (const auto* list : {&scene_roots_, &survivor_roots_})
     for (const auto& r : *list)
       if (Object* o = resolve(r)) collect(*o, active_only, out);
   return out;
+}
+
+std::shared_ptr<const SceneIndex> Runtime::scene_index() const {
+  if (index_ && index_version_ == hierarchy_version_) return index_;
+  auto index = std::make_shared<SceneIndex>();
+  for (const auto* list : {&scene_roots_, &survivor_roots_})
+    for (const auto& r : *list)
+      if (Object* o = resolve(r)) collect(*o, true, index->objects_);
+  index_ = std::move(index);
+  index_version_ = hierarchy_version_;
+  return index_;
 }
 
 std::vector<Object*> Runtime::scene_roots() const {
@@ -209,20 +227,23 @@ std::vector<Object*> Runtime::scene_roots() const {
 }
 
 Object* Runtime::find(std::string_view name) const {
-  for (Object* o : scene_order(true))
+  const auto index = scene_index();
+  for (Object* o : index->objects())
     if (o->name() == name) return o;
   return nullptr;
 }
 
 Object* Runtime::find_with_tag(std::string_view tag) const {
-  for (Object* o : scene_order(true))
+  const auto index = scene_index();
+  for (Object* o : index->objects())
     if (o->tag() == tag) return o;
   return nullptr;
 }
 
 std::vector<Object*> Runtime::find_all_with_tag(std::string_view tag) const {
   std::vector<Object*> out;
-  for (Object* o : scene_order(true))
+  const auto index = scene_index();
+  for (Object* o : index->objects())
     if (o->tag() == tag) out.push_back(o);
   return out;
 }

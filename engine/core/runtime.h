@@ -46,6 +46,7 @@
 #include "engine/core/object.h"
 #include "engine/core/random.h"
 #include "engine/core/routine.h"
+#include "engine/core/scene_index.h"
 #include "engine/core/timers.h"
 
 namespace tf {
@@ -180,6 +181,11 @@ class Runtime {
   std::vector<Object*> find_all_with_tag(std::string_view tag) const;
   /// Every attached object in scene order (depth first, parents before children).
   std::vector<Object*> scene_order(bool active_only) const;
+  /// The active objects in scene order and, by class, the components on them (scene_index.h): the
+  /// same index while hierarchy_version() stays, a new one after it moved. Work done in every
+  /// frame finds its objects and components here rather than by walking the scene. Holding the
+  /// returned pointer keeps that index whole while the scene changes under it.
+  std::shared_ptr<const SceneIndex> scene_index() const;
   /// The roots of the current scene, in order (survivors excluded).
   std::vector<Object*> scene_roots() const;
   /// The slash-separated path of names from the object's root ("Canvas/Panel/Star").
@@ -273,6 +279,8 @@ class Runtime {
   uint32_t next_serial_ = 1;
   uint64_t change_stamp_ = 1;
   uint64_t hierarchy_version_ = 0;
+  mutable std::shared_ptr<const SceneIndex> index_;  // made at index_version_
+  mutable uint64_t index_version_ = 0;
 
   std::vector<std::unique_ptr<FrameSystem>> systems_;
   std::map<FrameStep, std::vector<FrameSystem*>> steps_;

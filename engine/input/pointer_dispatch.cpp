@@ -17,11 +17,11 @@ void notify(Object& o, Hook hook, const PointerEvent& event) {
   // Collected first: a handler may add or remove components of the object.
   std::vector<Ref<Component>> handlers;
   for (const auto& c : o.components())
-    if (dynamic_cast<PointerHandler*>(c.get())) handlers.push_back(c->ref<Component>());
+    if (component_cast<PointerHandler>(c.get())) handlers.push_back(c->ref<Component>());
   for (const auto& ref : handlers) {
     Component* c = ref.get();
     if (!c || !c->active_and_enabled()) continue;
-    (dynamic_cast<PointerHandler*>(c)->*hook)(event);
+    (component_cast<PointerHandler>(c)->*hook)(event);
   }
 }
 

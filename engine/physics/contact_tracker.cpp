@@ -1,5 +1,9 @@
 #include "engine/physics/internal/contact_tracker.h"
 
+#include <algorithm>
+#include <iterator>
+#include <set>
+
 #include "engine/physics/internal/body_kind.h"
 
 namespace tf {
@@ -34,7 +38,22 @@ void ContactTracker::note(Pairs& pairs, b2Fixture& f, b2Fixture& g) {
   // Two colliders without a Rigidbody2D never report.
   if (kind_of(*f.GetBody()) == BodyKind::None && kind_of(*g.GetBody()) == BodyKind::None) return;
   bool trigger = f.IsSensor() || g.IsSensor();
-  pairs[pair_key(serial_of(f), serial_of(g))] = trigger;
+  pairs.emplace_back(pair_key(serial_of(f), serial_of(g)), trigger);
+}
+
+void ContactTracker::settle(Pairs& pairs) {
+  // A pair noted twice keeps what was noted last.
+  std::stable_sort(pairs.begin(), pairs.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+  auto last = pairs.begin();
+  for (auto it = pairs.begin(); it != pairs.end(); ++it) {
+    if (it != pairs.begin() && it->first == std::prev(last)->first) *std::prev(last) = *it;
+    else *last++ = *it;
+  }
+  pairs.erase(last, pairs.end());
+}
+
+bool ContactTracker::touched(uint64_t key) const {
+  return std::binary_search(touching_.begin(), touching_.end(), key);
 }
 
 void ContactTracker::BeginContact(b2Contact* contact) {
@@ -58,37 +77,45 @@ void ContactTracker::add_own_overlaps(b2World& world, Pairs& pairs) {
 
 std::vector<ContactEntry> ContactTracker::end_step(b2World& world, const std::vector<ContactEntry>& slid) {
   Pairs now;
+  now.reserve(touching_.size() + 16);
   for (b2Contact* c = world.GetContactList(); c; c = c->GetNext())
     if (c->IsTouching()) note(now, *c->GetFixtureA(), *c->GetFixtureB());
   add_own_overlaps(world, now);
+  settle(now);
+  settle(begun_);
 
-  // A pair that began and parted within the step is still an entry; `now` has the rest.
+  // A pair that began and parted within the step is still an entry; `now` has the rest. Where
+  // both have a pair, what began during the step says whether it is a trigger.
   Pairs fresh;
-  for (const auto& [key, trigger] : begun_)
-    if (!touching_.count(key)) fresh[key] = trigger;
-  for (const auto& [key, trigger] : now)
-    if (!touching_.count(key)) fresh.emplace(key, trigger);
+  for (const auto& entry : begun_)
+    if (!touched(entry.first)) fresh.push_back(entry);
+  const auto from_now = static_cast<std::ptrdiff_t>(fresh.size());
+  for (const auto& entry : now)
+    if (!touched(entry.first)) fresh.push_back(entry);
+  const auto by_key = [](const auto& x, const auto& y) { return x.first < y.first; };
+  std::inplace_merge(fresh.begin(), fresh.begin() + from_now, fresh.end(), by_key);  // stable: begun_ first
+  fresh.erase(std::unique(fresh.begin(), fresh.end(), [](const auto& x, const auto& y) { return x.first == y.first; }),
+              fresh.end());
 
   std::vector<ContactEntry> entries;
   entries.reserve(fresh.size() + slid.size());
   std::set<uint64_t> told;
   for (const ContactEntry& e : slid) {
     const uint64_t key = pair_key(e.a, e.b);
-    if (!touching_.count(key) && told.insert(key).second) entries.push_back(e);
+    if (!touched(key) && told.insert(key).second) entries.push_back(e);
   }
   for (const auto& [key, trigger] : fresh)
-    if (!told.count(key)) entries.push_back({first_of(key), second_of(key), trigger});
+    if (told.empty() || !told.count(key)) entries.push_back({first_of(key), second_of(key), trigger});
   begun_.clear();
   touching_.clear();
-  for (const auto& entry : now) touching_.insert(entry.first);
+  for (const auto& entry : now) touching_.push_back(entry.first);
   return entries;
 }
 
 void ContactTracker::forget(uint32_t serial) {
-  for (auto it = touching_.begin(); it != touching_.end();)
-    it = first_of(*it) == serial || second_of(*it) == serial ? touching_.erase(it) : std::next(it);
-  for (auto it = begun_.begin(); it != begun_.end();)
-    it = first_of(it->first) == serial || second_of(it->first) == serial ? begun_.erase(it) : std::next(it);
+  const auto with = [serial](uint64_t key) { return first_of(key) == serial || second_of(key) == serial; };
+  std::erase_if(touching_, with);
+  std::erase_if(begun_, [&](const auto& entry) { return with(entry.first); });
 }
 
 }  // namespace tf

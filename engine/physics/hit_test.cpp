@@ -31,27 +31,32 @@ bool above(const Hit& a, const Hit& b) {
   return a.scene_index > b.scene_index;
 }
 
-// The squared distance from `point` to the centre of the nearest of the object's boxes that
-// contain it; nothing when none does.
-std::optional<float> under(const Object& o, Vec2 point) {
-  std::optional<float> nearest;
-  for (const auto& c : o.components())
-    if (auto* box = dynamic_cast<const BoxCollider2D*>(c.get()); box && box->taking_part() && box->contains(point)) {
-      auto corners = box->world_corners();
-      Vec2 d = (corners[0] + corners[2]) * 0.5f - point;
-      float distance = d.x * d.x + d.y * d.y;
-      if (!nearest || distance < *nearest) nearest = distance;
-    }
-  return nearest;
+// The squared distance from `point` to the centre of the box when the box takes part and
+// contains it; nothing otherwise.
+std::optional<float> under(const BoxCollider2D& box, Vec2 point) {
+  if (!box.taking_part() || !box.contains(point)) return std::nullopt;
+  auto corners = box.world_corners();
+  Vec2 d = (corners[0] + corners[2]) * 0.5f - point;
+  return d.x * d.x + d.y * d.y;
 }
 
 }  // namespace
 
 std::vector<Object*> PhysicsSystem::hit_test_all(Vec2 world) const {
   std::vector<Hit> hits;
-  std::vector<Object*> order = rt_.scene_order(true);
-  for (size_t i = 0; i < order.size(); ++i)
-    if (auto distance = under(*order[i], world)) hits.push_back({order[i], sort_key_of(*order[i]), *distance, i});
+  const auto index = rt_.scene_index();
+  // The boxes come object by object in scene order; an object counts once, at its nearest box.
+  for (const auto& entry : index->all<BoxCollider2D>()) {
+    auto distance = under(*entry.as, world);
+    if (!distance) continue;
+    if (!hits.empty() && hits.back().scene_index == entry.order) {
+      hits.back().centre_distance = std::min(hits.back().centre_distance, *distance);
+      continue;
+    }
+    Object* o = index->objects()[entry.order];
+    hits.push_back({o, std::nullopt, *distance, entry.order});
+  }
+  for (Hit& h : hits) h.key = sort_key_of(*h.object);
   std::sort(hits.begin(), hits.end(), above);
   std::vector<Object*> out;
   out.reserve(hits.size());

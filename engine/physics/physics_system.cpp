@@ -41,21 +41,21 @@ struct PhysicsSystem::Impl {
 };
 
 std::vector<PhysicsSystem::Impl::Call> PhysicsSystem::Impl::order_calls(const std::vector<ContactEntry>& entries) const {
-  std::unordered_map<uint32_t, const Object*> owner;  // collider serial → object
-  std::unordered_map<const Object*, size_t> index;
-  std::vector<Object*> order = rt.scene_order(true);
-  for (size_t i = 0; i < order.size(); ++i) {
-    index[order[i]] = i;
-    for (const auto& c : order[i]->components())
-      if (dynamic_cast<const BoxCollider2D*>(c.get())) owner[c->serial()] = order[i];
-  }
+  struct Owner {
+    const Object* object;
+    size_t scene_index;
+  };
+  std::unordered_map<uint32_t, Owner> owner;  // collider serial → its object
+  const auto index = rt.scene_index();
+  for (const auto& box : index->all<BoxCollider2D>())
+    owner[box.component->serial()] = {index->objects()[box.order], box.order};
   std::vector<Call> calls;
   for (const ContactEntry& e : entries) {
     auto a = owner.find(e.a);
     auto b = owner.find(e.b);
     if (a == owner.end() || b == owner.end()) continue;
-    Side sa{a->second->ref(), e.a, index[a->second]};
-    Side sb{b->second->ref(), e.b, index[b->second]};
+    Side sa{a->second.object->ref(), e.a, a->second.scene_index};
+    Side sb{b->second.object->ref(), e.b, b->second.scene_index};
     if (sb.scene_index < sa.scene_index) std::swap(sa, sb);
     calls.push_back({sa, sb, e.trigger, e.slid});
   }
@@ -70,16 +70,16 @@ std::vector<PhysicsSystem::Impl::Call> PhysicsSystem::Impl::order_calls(const st
 
 std::vector<ContactEntry> PhysicsSystem::Impl::sweep_slides() {
   std::vector<ContactEntry> slid;
-  for (Object* o : rt.scene_order(true))
-    for (const auto& c : o->components()) {
-      auto* rb = dynamic_cast<Rigidbody2D*>(c.get());
-      if (!rb || rb->slide_path().empty()) continue;
-      if (b2Body* body = world.body_of(*o); body && rb->enabled()) {
-        std::vector<ContactEntry> met = sweep_slide(world.world(), *body, rb->slide_path());
-        slid.insert(slid.end(), met.begin(), met.end());
-      }
-      rb->clear_slide_path();
+  const auto index = rt.scene_index();
+  for (const auto& entry : index->all<Rigidbody2D>()) {
+    Rigidbody2D* rb = entry.as;
+    if (rb->slide_path().empty()) continue;
+    if (b2Body* body = world.body_of(rb->object()); body && rb->enabled()) {
+      std::vector<ContactEntry> met = sweep_slide(world.world(), *body, rb->slide_path());
+      slid.insert(slid.end(), met.begin(), met.end());
     }
+    rb->clear_slide_path();
+  }
   return slid;
 }
 
@@ -87,7 +87,7 @@ bool PhysicsSystem::Impl::pair_alive(const Call& call) const {
   for (const Side* s : {&call.first, &call.second}) {
     Object* o = rt.resolve(s->object);
     if (!o || !o->active_in_hierarchy()) return false;
-    auto* box = dynamic_cast<BoxCollider2D*>(o->component_by_serial(s->collider));
+    auto* box = component_cast<BoxCollider2D>(o->component_by_serial(s->collider));
     if (!box || !box->taking_part()) return false;
   }
   return true;
@@ -99,12 +99,12 @@ void PhysicsSystem::Impl::tell(const Call& call, const Side& self, const Side& o
   // Components are never removed during a frame; ones added by a callback hear from the next step.
   std::vector<Component*> handlers;
   for (const auto& c : me->components())
-    if (dynamic_cast<ContactHandler*>(c.get())) handlers.push_back(c.get());
+    if (component_cast<ContactHandler>(c.get())) handlers.push_back(c.get());
   for (Component* c : handlers) {
     if (!pair_alive(call)) return;
     if (!c->active_and_enabled()) continue;
     Object& them = *rt.resolve(other.object);
-    auto* handler = dynamic_cast<ContactHandler*>(c);
+    auto* handler = component_cast<ContactHandler>(c);
     if (call.trigger) handler->on_trigger_enter(them);
     else handler->on_collision_enter(them);
   }

@@ -1,6 +1,8 @@
 #include "engine/physics/internal/physics_world.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "engine/core/object.h"
@@ -54,14 +56,18 @@ std::vector<uint32_t> PhysicsWorld::follow_scene(Runtime& rt) {
   for (auto& entry : fixtures_) entry.second.seen = false;
 
   std::vector<const BoxCollider2D*> colliders;
-  for (Object* o : rt.scene_order(true)) {
+  for (const Member& member : members(rt)) {
+    Object* o = member.object;
     if (being_destroyed(*o)) continue;
     const Rigidbody2D* rb = nullptr;
+    for (const Rigidbody2D* r : member.bodies)
+      if (r->enabled()) {
+        rb = r;
+        break;
+      }
     colliders.clear();
-    for (const auto& c : o->components()) {
-      if (auto* r = dynamic_cast<const Rigidbody2D*>(c.get()); r && !rb && r->enabled()) rb = r;
-      if (auto* box = dynamic_cast<const BoxCollider2D*>(c.get()); box && box->taking_part()) colliders.push_back(box);
-    }
+    for (const BoxCollider2D* box : member.boxes)
+      if (box->taking_part()) colliders.push_back(box);
     if (!rb && colliders.empty()) continue;
     if (!pose_is_usable(*o)) continue;
     BodyRecord& body = follow_object(*o, rb);
@@ -96,6 +102,26 @@ std::vector<uint32_t> PhysicsWorld::follow_scene(Runtime& rt) {
     it = bodies_.erase(it);
   }
   return removed;
+}
+
+const std::vector<PhysicsWorld::Member>& PhysicsWorld::members(Runtime& rt) {
+  std::shared_ptr<const SceneIndex> index = rt.scene_index();
+  if (index == index_) return members_;
+  index_ = std::move(index);
+  members_.clear();
+  // Both lists are in scene order: merge them object by object.
+  const auto& bodies = index_->all<Rigidbody2D>();
+  const auto& boxes = index_->all<BoxCollider2D>();
+  size_t b = 0, x = 0;
+  while (b < bodies.size() || x < boxes.size()) {
+    const uint32_t order = std::min(b < bodies.size() ? bodies[b].order : UINT32_MAX,
+                                    x < boxes.size() ? boxes[x].order : UINT32_MAX);
+    Member& m = members_.emplace_back();
+    m.object = index_->objects()[order];
+    for (; b < bodies.size() && bodies[b].order == order; ++b) m.bodies.push_back(bodies[b].as);
+    for (; x < boxes.size() && boxes[x].order == order; ++x) m.boxes.push_back(boxes[x].as);
+  }
+  return members_;
 }
 
 bool PhysicsWorld::pose_is_usable(Object& o) {
@@ -194,11 +220,10 @@ void PhysicsWorld::write_back(Runtime& rt) {
     if (!moved && !turned) continue;
     Object* o = rt.resolve(b.object);
     if (!o) continue;
+    // Read before the move, which leaves the rotation as it is but drops the kept pose.
+    const Vec3 e = o->euler();
     if (moved) o->set_position({p.x, p.y, o->position().z});
-    if (turned) {
-      Vec3 e = o->euler();
-      o->set_euler({e.x, e.y, degrees(a)});
-    }
+    if (turned) o->set_euler({e.x, e.y, degrees(a)});
     // Read back what the transform holds, so that rounding is not taken for a script's move.
     b.object_position = o->position().xy();
     b.object_angle = o->euler().z;

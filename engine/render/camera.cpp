@@ -47,9 +47,9 @@ CameraView Camera::view() const {
 }
 
 Camera* main_camera(Runtime& rt) {
-  for (Object* o : rt.scene_order(true))
-    for (Camera* c : o->get_components<Camera>())
-      if (c->active_and_enabled()) return c;
+  const auto index = rt.scene_index();
+  for (const auto& c : index->all<Camera>())
+    if (c.as->active_and_enabled()) return c.as;
   return nullptr;
 }
 

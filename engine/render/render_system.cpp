@@ -50,13 +50,14 @@ const DrawList& RenderSystem::build_draw_list(Runtime& rt) {
   CameraView view = cam->view();
 
   std::vector<Entry> entries;
-  for (Object* o : rt.scene_order(true))
-    for (const auto& c : o->components())
-      // Objects in scene_order(true) are all active in the hierarchy.
-      if (const auto* d = dynamic_cast<const Drawable*>(c.get()); d && c->enabled())
-        entries.push_back({sort_key_of(*d, *c, view.position.z), d});
-  std::stable_sort(entries.begin(), entries.end(),
-                   [](const Entry& a, const Entry& b) { return drawn_before(a.key, b.key); });
+  const auto index = rt.scene_index();
+  // The index holds objects active in the hierarchy only.
+  for (const auto& d : index->all<Drawable>())
+    if (d.component->enabled()) entries.push_back({sort_key_of(*d.as, *d.component, view.position.z), d.as});
+  const auto before = [](const Entry& a, const Entry& b) { return drawn_before(a.key, b.key); };
+  // Most frames draw in the order of the last: a list already in order is left as it is, as the
+  // stable sort would leave it.
+  if (!std::is_sorted(entries.begin(), entries.end(), before)) std::stable_sort(entries.begin(), entries.end(), before);
 
   DrawContext ctx(view, list_);
   for (const Entry& e : entries) e.drawable->draw(ctx);

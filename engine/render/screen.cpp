@@ -17,12 +17,9 @@ void Screen::set_size(int width, int height, float pixels_per_mm) {
   height_ = height;
   pixels_per_mm_ = pixels_per_mm;
   // Collected first: a listener may show, hide or add objects while it is told.
-  std::vector<Component*> listeners;
-  for (Object* o : rt_.scene_order(true))
-    for (const auto& c : o->components())
-      if (dynamic_cast<ScreenSizeListener*>(c.get())) listeners.push_back(c.get());
-  for (Component* c : listeners)
-    if (c->active_and_enabled()) dynamic_cast<ScreenSizeListener*>(c)->on_screen_size_changed(width_, height_);
+  std::vector<SceneIndex::Entry<ScreenSizeListener>> listeners = rt_.scene_index()->all<ScreenSizeListener>();
+  for (const auto& l : listeners)
+    if (l.component->active_and_enabled()) l.as->on_screen_size_changed(width_, height_);
 }
 
 }  // namespace tf

@@ -36,7 +36,7 @@ SortKey sort_key_of(const Drawable& drawable, const Component& component, float 
 
 std::optional<SortKey> sort_key_of(const Object& object) {
   for (const auto& c : object.components()) {
-    const auto* d = dynamic_cast<const Drawable*>(c.get());
+    const auto* d = component_cast<Drawable>(c.get());
     if (!d || !c->active_and_enabled()) continue;
     Camera* cam = main_camera(object.runtime());
     return sort_key_of(*d, *c, cam ? cam->object().position().z : 0.f);

@@ -16,16 +16,17 @@ Graphic* EventSystem::graphic_at(Runtime& rt, Vec2 pixel) {
   float camera_z = cam->object().position().z;
   Graphic* best = nullptr;
   SortKey best_key;
-  for (Object* o : rt.scene_order(true))
-    for (Graphic* g : o->get_components<Graphic>()) {
-      if (!g->raycast_target() || !g->active_and_enabled() || !g->contains_screen_point(pixel)) continue;
-      SortKey key = sort_key_of(*g, *g, camera_z);
-      // Later in scene order wins ties: it is drawn over.
-      if (!best || !drawn_before(key, best_key)) {
-        best = g;
-        best_key = key;
-      }
+  const auto index = rt.scene_index();
+  for (const auto& entry : index->all<Graphic>()) {
+    Graphic* g = entry.as;
+    if (!g->raycast_target() || !g->active_and_enabled() || !g->contains_screen_point(pixel)) continue;
+    SortKey key = sort_key_of(*g, *g, camera_z);
+    // Later in scene order wins ties: it is drawn over.
+    if (!best || !drawn_before(key, best_key)) {
+      best = g;
+      best_key = key;
     }
+  }
   return best;
 }
 

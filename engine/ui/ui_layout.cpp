@@ -48,11 +48,10 @@ void LayoutPass::run(Runtime& rt) {
     version_ = rt.hierarchy_version();
     canvases_.clear();
     camera_ = nullptr;
-    for (Object* o : rt.scene_order(true))
-      for (const auto& c : o->components()) {
-        if (auto* cv = dynamic_cast<Canvas*>(c.get()); cv && cv->active_and_enabled()) canvases_.push_back(cv);
-        if (auto* cam = dynamic_cast<Camera*>(c.get()); cam && !camera_ && cam->active_and_enabled()) camera_ = cam;
-      }
+    const auto index = rt.scene_index();
+    for (const auto& cv : index->all<Canvas>())
+      if (cv.as->active_and_enabled()) canvases_.push_back(cv.as);
+    camera_ = main_camera(rt);
   }
   placed_last_ = 0;
   for (Canvas* c : canvases_) placed_last_ += c->lay_out_changes(camera_);

@@ -6,8 +6,7 @@
 #include <box2d/box2d.h>
 
 #include <cstdint>
-#include <map>
-#include <set>
+#include <utility>
 #include <vector>
 
 namespace tf {
@@ -35,11 +34,14 @@ class ContactTracker : public b2ContactListener {
   void forget(uint32_t serial);
 
  private:
-  using Pairs = std::map<uint64_t, bool>;  // pair key → trigger
+  // Pair key → trigger, as noted; settle() sorts them by key, one entry a key.
+  using Pairs = std::vector<std::pair<uint64_t, bool>>;
   static void note(Pairs& pairs, b2Fixture& f, b2Fixture& g);
+  static void settle(Pairs& pairs);
   static void add_own_overlaps(b2World& world, Pairs& pairs);
+  bool touched(uint64_t key) const;
 
-  std::set<uint64_t> touching_;
+  std::vector<uint64_t> touching_;  // sorted
   Pairs begun_;
 };
 

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -20,6 +21,7 @@ class BoxCollider2D;
 class Object;
 class Rigidbody2D;
 class Runtime;
+class SceneIndex;
 
 class PhysicsWorld {
  public:
@@ -66,6 +68,15 @@ class PhysicsWorld {
     bool seen = false;
   };
 
+  // An object that carries a Rigidbody2D or a BoxCollider2D, enabled or not, with them in
+  // component order.
+  struct Member {
+    Object* object = nullptr;
+    std::vector<const Rigidbody2D*> bodies;
+    std::vector<const BoxCollider2D*> boxes;
+  };
+  /// The members of the scene now, found again when the scene index is a new one.
+  const std::vector<Member>& members(Runtime& rt);
   BodyRecord& follow_object(Object& o, const Rigidbody2D* rb);
   void follow_collider(BodyRecord& body, const BoxCollider2D& collider);
   bool pose_is_usable(Object& o);
@@ -74,6 +85,8 @@ class PhysicsWorld {
   std::map<uint64_t, BodyRecord> bodies_;      // by object key
   std::map<uint32_t, FixtureRecord> fixtures_;  // by collider serial
   std::set<uint64_t> warned_;                   // objects with an unusable pose, logged once
+  std::shared_ptr<const SceneIndex> index_;     // the index members_ were found in
+  std::vector<Member> members_;
 };
 
 }  // namespace tf
