@@ -197,5 +197,35 @@ TEST(SceneCachesTest, AScriptSeesItsOwnMoveAtOnce) {
   EXPECT_EQ(mover->seen, "C at 8");
 }
 
+// An update that hides an object later in scene order: that object's update does not run in the
+// same frame, also when the hiding script then looks something up (which makes a new index).
+class HiderOnUpdate : public Component {
+ public:
+  Object* target = nullptr;
+  bool look_up = false;
+
+ protected:
+  void update() override {
+    if (!target) return;
+    target->set_active(false);
+    if (look_up) runtime().find("Q");
+    target = nullptr;
+  }
+};
+
+TEST(SceneCachesTest, AnObjectHiddenByAnEarlierUpdateIsNotUpdated) {
+  for (bool look_up : {false, true}) {
+    SCOPED_TRACE(look_up ? "then a lookup" : "alone");
+    Scene t;
+    t.rt.run_frame(1 / 60.f);
+    const int before = t.probe.get()->updates;
+    auto* hider = t.p->add_component<HiderOnUpdate>();  // P comes before C, its child
+    hider->target = t.c;
+    hider->look_up = look_up;
+    t.rt.run_frame(1 / 60.f);
+    EXPECT_EQ(t.probe.get()->updates, before);
+  }
+}
+
 }  // namespace
 }  // namespace tf
