@@ -78,36 +78,38 @@ Mat4 Object::local_matrix() const {
   return Mat4::trs(local_position_, Quat::from_euler(local_euler_), local_scale_);
 }
 
-const Object::Pose& Object::pose() const {
-  if (pose_kept_) return pose_;
-  const Quat local_rotation = Quat::from_euler(local_euler_);
-  const Mat4 local = Mat4::trs(local_position_, local_rotation, local_scale_);
-  if (const Object* p = parent()) {
-    const Pose& above = p->pose();
-    pose_.world = above.world * local;
-    pose_.rotation = above.rotation * local_rotation;
-  } else {
-    pose_.world = local;
-    pose_.rotation = local_rotation;
-  }
-  pose_kept_ = true;
-  euler_kept_ = false;
-  return pose_;
+const Mat4& Object::kept_world() const {
+  if (world_kept_) return world_;
+  const Mat4 local = local_matrix();
+  const Object* p = parent();
+  world_ = p ? p->kept_world() * local : local;
+  world_kept_ = true;
+  return world_;
 }
 
-void Object::forget_pose() {
-  if (!pose_kept_) return;
-  pose_kept_ = false;
+const Quat& Object::kept_rotation() const {
+  if (rotation_kept_) return rotation_;
+  const Quat local = Quat::from_euler(local_euler_);
+  const Object* p = parent();
+  rotation_ = p ? p->kept_rotation() * local : local;
+  rotation_kept_ = true;
   euler_kept_ = false;
+  return rotation_;
+}
+
+void Object::forget_pose(bool rotation_too) {
+  if (!world_kept_ && !(rotation_too && rotation_kept_)) return;
+  world_kept_ = false;
+  if (rotation_too) rotation_kept_ = euler_kept_ = false;
   for (const auto& ref : children_)
-    if (Object* ch = runtime_->resolve(ref)) ch->forget_pose();
+    if (Object* ch = runtime_->resolve(ref)) ch->forget_pose(rotation_too);
 }
 
-Mat4 Object::world_matrix() const { return pose().world; }
+Mat4 Object::world_matrix() const { return kept_world(); }
 
 Vec3 Object::position() const {
   Object* p = parent();
-  return p ? p->pose().world.transform_point(local_position_) : local_position_;
+  return p ? p->kept_world().transform_point(local_position_) : local_position_;
 }
 
 void Object::set_position(Vec3 world) {
@@ -117,12 +119,12 @@ void Object::set_position(Vec3 world) {
 
 void Object::move_along_own_axes(Vec3 delta) { set_position(position() + rotation().rotate(delta)); }
 
-Quat Object::rotation() const { return pose().rotation; }
+Quat Object::rotation() const { return kept_rotation(); }
 
 Vec3 Object::euler() const {
-  const Pose& p = pose();
+  const Quat& q = kept_rotation();
   if (!euler_kept_) {
-    euler_ = p.rotation.to_euler();
+    euler_ = q.to_euler();
     euler_kept_ = true;
   }
   return euler_;

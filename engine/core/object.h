@@ -136,17 +136,16 @@ class Object {
     if (std::memcmp(&field, &v, sizeof v) == 0) return;
     field = v;
     note_change();
-    forget_pose();
+    forget_pose(&field == &local_euler_);
   }
-  // The world pose, kept until a transform on the way up to the root changes (forget_pose).
-  struct Pose {
-    Mat4 world;
-    Quat rotation;
-  };
-  const Pose& pose() const;
-  /// Drops the kept pose of this object and of everything under it. A pose is only kept while its
-  /// parent's is, so an object without one has none kept below it either.
-  void forget_pose();
+  // The world matrix and rotation, each kept until a transform on the way up to the root changes
+  // it (forget_pose): a move or a new scale leaves the rotation as it is.
+  const Mat4& kept_world() const;
+  const Quat& kept_rotation() const;
+  /// Drops the kept world matrix of this object and of everything under it, and with
+  /// `rotation_too` their rotations. Either is only kept while the parent's is, so an object
+  /// without one has none kept below it either.
+  void forget_pose(bool rotation_too = true);
   /// note_change(), and which objects are active, or their order, may have changed.
   void note_hierarchy_change();
 
@@ -166,10 +165,12 @@ class Object {
   std::vector<std::unique_ptr<Component>> components_;
   uint64_t changed_at_ = 0;
   uint64_t subtree_changed_at_ = 0;  // at least changed_at_, and each ancestor's is at least this
-  mutable Pose pose_;
-  mutable Vec3 euler_{};
-  mutable bool pose_kept_ = false;
-  mutable bool euler_kept_ = false;  // euler_ is pose_.rotation in degrees
+  mutable Mat4 world_;
+  mutable Quat rotation_;
+  mutable Vec3 euler_{};  // rotation_ in degrees
+  mutable bool world_kept_ = false;
+  mutable bool rotation_kept_ = false;
+  mutable bool euler_kept_ = false;
 };
 
 // ---- template implementations ----
