@@ -49,8 +49,15 @@ void Runtime::catch_up(FrameStep step) {
 }
 
 void Runtime::run_starts() {
-  std::vector<ObjectRef> order;
   const auto index = scene_index();
+  // Most frames start nothing: look before taking handles to every object.
+  const auto waits = [](const Object* o) {
+    for (const auto& c : o->components_)
+      if (!c->started_ && c->awoken_ && c->enabled_) return true;
+    return false;
+  };
+  if (std::none_of(index->objects().begin(), index->objects().end(), waits)) return;
+  std::vector<ObjectRef> order;
   for (Object* o : index->objects()) order.push_back(o->ref());
   for (const ObjectRef& ref : order) {
     Object* o = resolve(ref);
