@@ -130,7 +130,7 @@ bool PhysicsWorld::pose_is_usable(Object& o) {
   bool usable = std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(a);
   uint64_t key = key_of(o.ref());
   if (usable) {
-    warned_.erase(key);
+    if (!warned_.empty()) warned_.erase(key);
   } else if (warned_.insert(key).second) {
     o.runtime().log().warning("physics: " + Runtime::path_of(o) +
                               " has a position or rotation that is not a number; its colliders take no part");
