@@ -29,18 +29,12 @@ class TouchAnswersTest : public GameTest {
     Object* o = object(name);
     return o ? o->local_euler().z : 0;
   }
-  int number(const std::string& command) {
-    const std::string reply = run(command);
-    EXPECT_EQ(reply.rfind("ok ", 0), 0u) << command << " -> " << reply;
-    return reply.rfind("ok ", 0) == 0 ? std::stoi(reply.substr(3)) : -1;
-  }
+  /// The Pair board from the main menu, a second or two after each tap.
   void open_pair_board(int difficulty) {
     start("MainScene");
-    for (const std::string& step : std::vector<std::string>{"wait 1", "tap PairGameBtn", "wait 1",
-                                                            "tap Diff" + std::to_string(difficulty) + "Btn"})
-      ok(step);
-    ok("wait 2");
-    ASSERT_EQ(run("scene"), "ok MemoryScene");
+    ok("wait 1");
+    ASSERT_NO_FATAL_FAILURE(enter_chooser("PairGameBtn", "wait 1"));
+    choose_difficulty(difficulty, "wait 2");
   }
 };
 
