@@ -30,17 +30,7 @@ class GrowTest : public GameTest {
   }
   int state() { return game()._animationTriggeredState; }
   bool shown(const std::string& name) { return rt().find(name) != nullptr; }
-  double now() { return rt().time(); }
   void frames(int n) { ok("frames " + std::to_string(n)); }
-
-  /// Runs frames until `done` holds, for at most `seconds`; false if it never did.
-  bool until(const std::function<bool()>& done, double seconds) {
-    for (int i = 0; i < static_cast<int>(seconds / kFrame) + 1; ++i) {
-      if (done()) return true;
-      frames(1);
-    }
-    return done();
-  }
 
   /// The plants in the bed, in scene order, as "Plant_<kind>@<spot>".
   std::vector<std::string> plants() {

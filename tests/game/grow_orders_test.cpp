@@ -86,10 +86,10 @@ TEST_F(GrowOrderTest, WithoutAnOrderOrAMatchingTemplateATapDoesNothingAtAll) {
     order("carrot");
     PlantDecider::SeedName = kind;
     frames(1);
-    size_t clicks = rt().service<AudioSystem>()->plays_of("sounds/click");
+    size_t clicks = plays("sounds/click");
     EXPECT_EQ(tap_bag(), "");
     EXPECT_EQ(bag().CountInstantiate, 0);
-    EXPECT_EQ(rt().service<AudioSystem>()->plays_of("sounds/click"), clicks);
+    EXPECT_EQ(plays("sounds/click"), clicks);
     EXPECT_NE(rt().find("seedbag")->get_component<Animator>()->current_state(), "SeedbagAnimation");
   }
 }
