@@ -26,6 +26,19 @@
 
 namespace tf::test {
 
+/// Another game on the real assets and the headless backend, at `first_scene` on the save folder
+/// `save_dir`: a second copy of the app, or one in a child process. Null, with `error`, when it
+/// cannot start.
+inline std::unique_ptr<GameHost> headless_game(const std::string& first_scene, const std::string& save_dir,
+                                               std::string& error) {
+  HostOptions o;
+  o.headless = true;
+  o.first_scene = first_scene;
+  o.asset_dir = TINYFARM_TEST_ASSET_DIR;
+  o.save_dir = save_dir;
+  return GameHost::create(o, error);
+}
+
 class GameTest : public ::testing::Test {
  protected:
   /// Starts the game at `scene` on a `width` x `height` screen. Call again to "restart the app"
