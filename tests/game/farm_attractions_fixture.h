@@ -35,6 +35,7 @@ class AttractionTest : public GameTest {
       if (o->name() == name) return o;
     return nullptr;
   }
+  /// Unlike GameTest::shown, looks at the first object of the name, shown or hidden.
   bool shown(const std::string& name) {
     Object* o = any(name);
     return o && o->active_in_hierarchy();

@@ -46,7 +46,6 @@ class OwnedTest : public FarmTest {
     ShopEntityPScript* e = entry(name);
     return e ? name_of(e->State()) : "";
   }
-  bool shown(const std::string& name) { return run("find " + name).rfind("ok", 0) == 0; }
   /// The names in the saved owned set, in order; empty when none is saved.
   std::vector<std::string> saved_owned() {
     std::vector<std::string> out;

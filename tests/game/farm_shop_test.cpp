@@ -17,7 +17,6 @@ namespace {
 class ShopTest : public FarmTest {
  protected:
   size_t tills() { return plays("sounds/cash_register"); }
-  bool shown(const std::string& name) { return run("find " + name).rfind("ok", 0) == 0; }
   bool interactable(const std::string& entry) { return object(entry).get_component<Button>()->interactable(); }
   std::string balance_label() { return object("StarCount").get_component<Text>()->text(); }
   ToggleButton& shop_button() { return *object("ShopBtn").get_component<ToggleButton>(); }

@@ -216,6 +216,8 @@ class GameTest : public ::testing::Test {
     ASSERT_EQ(run("scene"), "ok " + std::string(game->game_scene)) << "after tap " << button << " on " << chooser;
   }
 
+  /// Whether an active object of this name is in the scene (as the driver's `find` sees it).
+  bool shown(const std::string& name) { return rt().find(name) != nullptr; }
   /// Game time in seconds.
   double now() { return rt().time(); }
   /// Runs frames until `done` holds, for at most `seconds` of play (counted in frames as the

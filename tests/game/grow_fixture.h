@@ -29,7 +29,6 @@ class GrowTest : public GameTest {
     return collider && collider->taking_part();
   }
   int state() { return game()._animationTriggeredState; }
-  bool shown(const std::string& name) { return rt().find(name) != nullptr; }
   void frames(int n) { ok("frames " + std::to_string(n)); }
 
   /// The plants in the bed, in scene order, as "Plant_<kind>@<spot>".

@@ -59,9 +59,9 @@ TEST_F(PairPlayTest, EachDifficultyPlayedToTheEndPaysItsStarsAndReturnsToTheMain
     ASSERT_TRUE(until([&] { return bar() == 1.0; }, 7)) << "the bar reaches exactly 1";
     const double full = now();
     EXPECT_EQ(run("list Tile"), "ok") << "the board is empty";
-    const double shown =
-        time_when("the congratulations screen", [&] { return run("find CongratsScreen").rfind("ok", 0) == 0; }, 3.5);
-    EXPECT_NEAR(shown - full, 1.3, kFrame + 1e-6);
+    const double congrats =
+        time_when("the congratulations screen", [&] { return shown("CongratsScreen"); }, 3.5);
+    EXPECT_NEAR(congrats - full, 1.3, kFrame + 1e-6);
     // The stars fly, are saved, and the main menu follows with the main tune.
     until([&] { return rt().scene_name() == "MainScene"; }, 15);
     EXPECT_EQ(run("scene"), "ok MainScene");
@@ -136,7 +136,7 @@ TEST_F(PairPlayTest, BackKeyDuringTheCongratulationsGoesHomeWithEveryStarOwed) {
     ok("tap " + tiles[1]);
     ok("wait 4.6");
   }
-  EXPECT_TRUE(until([&] { return run("find CongratsScreen").rfind("ok", 0) == 0; }, 7)) << "the congratulations screen";
+  EXPECT_TRUE(until([&] { return shown("CongratsScreen"); }, 7)) << "the congratulations screen";
   ok("wait 1.2");  // the first star is on its way, the second not yet made
   ASSERT_EQ(rt().scene_name(), "MemoryScene");
   ok("back");

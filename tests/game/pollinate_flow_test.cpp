@@ -352,7 +352,7 @@ TEST_F(PollinateFlowTest, TheHarvestCountsEveryFruitWhicheverOfTheBudsScriptsHea
     ripen_all();
     host().frame();
     for (Object* f : buds()) script(f).on_collision_enter(*game().harvester.get());
-    EXPECT_TRUE(until([&] { return run("find CongratsScreen").rfind("ok", 0) == 0; }, 10)) << "the congratulations screen";
+    EXPECT_TRUE(until([&] { return shown("CongratsScreen"); }, 10)) << "the congratulations screen";
     EXPECT_EQ(game().harvestCount, 4);
     for (Object* f : buds()) EXPECT_FALSE(f->active_self()) << f->name() << " reached the basket";
   }
@@ -418,9 +418,9 @@ TEST_F(PollinateFlowTest, TheCongratulationsFollowOnceOnePointThreeSecondsAfterT
   for (int i = 0; i < 30; ++i) host().frame();
   EXPECT_LE(rt().routine_count(), routines + 1) << "one WinGame, not one per frame";
   EXPECT_TRUE(game().won());
-  const double shown =
-      time_when("the congratulations screen", [&] { return run("find CongratsScreen").rfind("ok", 0) == 0; }, 200 * kFrame);
-  EXPECT_NEAR(shown - full, 1.3, kFrame + 1e-6);
+  const double congrats =
+      time_when("the congratulations screen", [&] { return shown("CongratsScreen"); }, 200 * kFrame);
+  EXPECT_NEAR(congrats - full, 1.3, kFrame + 1e-6);
 }
 
 TEST_F(PollinateFlowTest, WithoutBudsTheBarStaysEmptyAndNothingCompletes) {

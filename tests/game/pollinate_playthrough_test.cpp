@@ -71,7 +71,7 @@ TEST_F(PollinatePlayTest, EachDifficultyPlayedToTheEndPaysItsStarsAndReturnsToTh
     EXPECT_EQ(number("get ProgressFill Image fillAmount"), 1.0);
     EXPECT_EQ(field(run("find BasketFull"), "sprite"), "basket2");
 
-    until([&] { return run("find CongratsScreen").rfind("ok", 0) == 0; }, 3.5);
+    until([&] { return shown("CongratsScreen"); }, 3.5);
     EXPECT_EQ(run("find CongratsScreen").rfind("ok", 0), 0u);
     until([&] { return rt().scene_name() == "MainScene"; }, 15);
     EXPECT_EQ(run("scene"), "ok MainScene");
@@ -113,7 +113,7 @@ TEST_F(PollinatePlayTest, AChildWhoTapsTheOpenFlowerNeverWaitsMoreThanThreeSecon
       while (!next && rt().time() - tapped < 6) {
         ok("frames 1");
         const std::string now = open_flower();
-        next = (!now.empty() && now != flower) || run("find Harvester").rfind("ok", 0) == 0;
+        next = (!now.empty() && now != flower) || shown("Harvester");
       }
       ASSERT_TRUE(next);
       longest = std::max(longest, rt().time() - tapped);

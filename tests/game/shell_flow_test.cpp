@@ -52,7 +52,6 @@ class ProbingSource : public SceneSource {
 class FlowTest : public GameTest {
  protected:
   size_t clicks() { return plays("sounds/click"); }
-  bool shown(const std::string& name) { return rt().find(name) != nullptr; }
   Player& player() { return *Player::Instance(); }
 };
 
