@@ -283,7 +283,7 @@ TEST_F(GroceryPlayTest, DeliveriesRemoveTheFirstWantedItemSoundRightOrWrongAndSe
     EXPECT_EQ(order(), c.left);
     EXPECT_EQ(game().score, c.score);
     EXPECT_EQ(leaving(), c.leaving);
-    EXPECT_EQ(run("find SpeechContent").rfind("ok", 0) == 0, c.bubble);
+    EXPECT_EQ(shown("SpeechContent"), c.bubble);
     EXPECT_EQ(run("get " + shown_animal + " GroceryCollide shakeCount"), "ok " + std::to_string(c.shakes));
     const std::string last = c.actions.front();
     if (c.back) {
@@ -504,12 +504,8 @@ TEST_F(GroceryPlayTest, EachDifficultyPlayedToTheEndPaysItsStarsAndReturnsToTheM
     ok("frames 30");
     // (A head shake from the wrong vegetable may end meanwhile.)
     EXPECT_LE(rt().routine_count(), routines) << "the win routine starts once, not every frame the bar is full";
-    double shown = run("find CongratsScreen").rfind("ok", 0) == 0 ? rt().time() : 0;
-    for (int i = 0; i < 200 && shown == 0; ++i) {
-      ok("frames 1");
-      if (run("find CongratsScreen").rfind("ok", 0) == 0) shown = rt().time();
-    }
-    EXPECT_NEAR(shown - full, 1.3, 1.0 / 60 + 1e-6);
+    const double congrats = time_when("the congratulations screen", [&] { return shown("CongratsScreen"); }, 200.0 / 60);
+    EXPECT_NEAR(congrats - full, 1.3, 1.0 / 60 + 1e-6);
     EXPECT_TRUE(game().gameWon);
     EXPECT_EQ(run("list Animal"), "ok");
     EXPECT_EQ(run("find SpeechContent"), "error not found");
