@@ -16,11 +16,8 @@ class GrowOrderTest : public GrowTest {
   /// The Grow scene with the animals still: the test reports the relay's states itself.
   void open() {
     start("GrowScene");
-    for (const char* animal : {"Cow", "Pig", "Sheep"}) rt().find(animal)->get_component<Animator>()->set_enabled(false);
+    still_animals();
     frames(1);
-  }
-  void report(int state) {
-    rt().find("AnimationEventController")->get_component<AnimationEventController>()->getTriggeredAnimationEvent(state);
   }
   /// Brings the bubble (which draws an order) and then makes the order `kind`.
   void order(const std::string& kind) {
