@@ -1,5 +1,7 @@
 // A fresh game on the headless backend for each test: the real scenes and assets, a save folder
-// of its own, and the automation driver to play it as a child would.
+// of its own, and the automation driver to play it as a child would; with the steps many tests
+// share, so each is written once: a game opened through its chooser, frames run until something
+// holds, numbers and screen points read from the driver's answers, the clips and tunes started.
 #pragma once
 
 #include <gtest/gtest.h>
