@@ -315,10 +315,15 @@ TEST_F(TouchAnswersTest, InTheOrchardBudsTreesAndTheBeeAnswerAndTheNudgeShowsThe
     run("heard");
     ok("tap " + target);
     EXPECT_EQ(run("heard"), c.sound);
-    if (target != "Bee") EXPECT_NE(tilt_of(target), 0) << "it wiggles";
+    if (target != "Bee") {
+      EXPECT_NE(tilt_of(target), 0) << "it wiggles";
+    }
     ok("wait 1");
-    if (target != "Bee") EXPECT_EQ(tilt_of(target), 0) << "and stands straight again";
-    if (target == "Bee") EXPECT_EQ(number("get Bee BeeFly loopCount"), 1);
+    if (target != "Bee") {
+      EXPECT_EQ(tilt_of(target), 0) << "and stands straight again";
+    } else {
+      EXPECT_EQ(number("get Bee BeeFly loopCount"), 1);
+    }
   }
 
   // Once the bee has flown both ways it has passed every bud; then, whenever a flower is open, the
@@ -346,7 +351,9 @@ TEST_F(TouchAnswersTest, InTheOrchardBudsTreesAndTheBeeAnswerAndTheNudgeShowsThe
     EXPECT_EQ(nudge->nudgeCount, before + 1);
     EXPECT_NE(tilt_of(open), 0) << open << " is nudged";
     for (const std::string& b : words(run("list Bloom")))
-      if (b != open) EXPECT_EQ(tilt_of(b), 0) << b << " is not nudged";
+      if (b != open) {
+        EXPECT_EQ(tilt_of(b), 0) << b << " is not nudged";
+      }
     return;
   }
   ADD_FAILURE() << "no flower opened";
