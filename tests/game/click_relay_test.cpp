@@ -41,8 +41,7 @@ class ClickRelayTest : public AttractionTest {
     // One under the home button.
     Object* home = rt().find("HomeBtn");
     ASSERT_TRUE(home);
-    const std::string at = field(run("find HomeBtn"), "screen");
-    const Vec2 px{std::stof(at.substr(0, at.find(','))), std::stof(at.substr(at.find(',') + 1))};
+    const Vec2 px = screen_point("HomeBtn");
     box("UnderHome", cam->screen_to_world({px.x, px.y, 0}));
 
     Object* r1 = rt().spawn("Receiver1");

@@ -29,19 +29,13 @@ class AttractionTest : public GameTest {
   void frames(int n) {
     for (int i = 0; i < n; ++i) frame();
   }
-  double now() { return rt().time(); }
-  /// Runs frames until `done` holds, at most `seconds` of game time; false if it never did.
-  bool until(const std::function<bool()>& done, double seconds = 20) {
-    const double end = now() + seconds;
-    while (!done() && now() < end) frame();
-    return done();
-  }
   /// The object called `name` in the scene, shown or hidden (first in scene order), or nullptr.
   Object* any(const std::string& name) {
     for (Object* o : rt().scene_order(false))
       if (o->name() == name) return o;
     return nullptr;
   }
+  /// Unlike GameTest::shown, looks at the first object of the name, shown or hidden.
   bool shown(const std::string& name) {
     Object* o = any(name);
     return o && o->active_in_hierarchy();

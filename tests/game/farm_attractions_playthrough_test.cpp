@@ -10,14 +10,6 @@ namespace {
 
 class FarmVisitTest : public GameTest {
  protected:
-  /// Repeats `wait 0.1` until `get` replies `want` (at most `seconds`); true if it did.
-  bool wait_for(const std::string& get, const std::string& want, double seconds) {
-    for (double t = 0; t < seconds; t += 0.1) {
-      if (run(get) == want) return true;
-      ok("wait 0.1");
-    }
-    return run(get) == want;
-  }
   std::string heard() { return run("heard"); }
 };
 
@@ -38,7 +30,7 @@ TEST_F(FarmVisitTest, AChildPlantsHarvestsHearsTheChickensDancesAndOpensTheBarn)
   EXPECT_EQ(run("find tomato_bag_lit").rfind("ok", 0), 0u);
   EXPECT_EQ(run("find tomato_sprout").rfind("ok", 0), 0u);
   ok("tap Watercan");
-  ASSERT_TRUE(wait_for("list tomato_fruit", "ok tomato_fruit1 tomato_fruit2 tomato_fruit3", 8));
+  ASSERT_TRUE(until([&] { return run("list tomato_fruit") == "ok tomato_fruit1 tomato_fruit2 tomato_fruit3"; }, 8));
   EXPECT_EQ(run("find tomato_final").rfind("ok", 0), 0u);
   for (const char* fruit : {"tomato_fruit2", "tomato_fruit1", "tomato_fruit3"}) {
     ok(std::string("tap ") + fruit);

@@ -39,10 +39,6 @@ class CoopTest : public AttractionTest {
   Object* first_egg() { return rt().find("Egg"); }
   float music_volume() { return SoundManager::Instance()->snd_playBGSounds.get()->volume(); }
   bool coop_sounding() { return any("ChickenCoop")->get_component<AudioSource>()->is_playing(); }
-  std::string screen_of(const std::string& name) {
-    std::string at = field(run("find " + name), "screen");
-    return at.replace(at.find(','), 1, " ");
-  }
   float facing(const std::string& stand) { return any(stand)->local_euler().y; }
 };
 

@@ -29,10 +29,6 @@ class GardenTest : public AttractionTest {
   GrowRegularScript& garden() { return script<GrowRegularScript>("Garden"); }
   Animator& can_animator() { return *any("Watercan")->get_component<Animator>(); }
   bool collider_on(const std::string& name) { return any(name)->get_component<BoxCollider2D>()->taking_part(); }
-  std::string screen_of(const std::string& name) {
-    std::string at = field(run("find " + name), "screen");
-    return at.replace(at.find(','), 1, " ");
-  }
   /// A finger down on the object (one frame) and, with `release`, up again (another frame).
   void press(const std::string& name) { ok("down " + screen_of(name)); }
   void release() { ok("up"); }

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "engine/ui/button.h"
 #include "engine/ui/event_system.h"
@@ -47,8 +46,6 @@ class OwnedTest : public FarmTest {
     ShopEntityPScript* e = entry(name);
     return e ? name_of(e->State()) : "";
   }
-  bool shown(const std::string& name) { return run("find " + name).rfind("ok", 0) == 0; }
-  size_t plays(const std::string& clip) { return rt().service<AudioSystem>()->plays_of(clip); }
   /// The names in the saved owned set, in order; empty when none is saved.
   std::vector<std::string> saved_owned() {
     std::vector<std::string> out;

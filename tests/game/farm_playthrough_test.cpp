@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/audio_system.h"
 #include "farm_fixture.h"
 
 namespace tf::test {
@@ -16,11 +15,8 @@ class FarmPlayTest : public FarmTest {
  protected:
   /// Wins the Pair game at `difficulty` from the main menu and waits for the main menu again.
   void win_pair(int difficulty) {
-    ok("tap PairGameBtn");
-    ok("frames 2");
-    ok("tap Diff" + std::to_string(difficulty) + "Btn");
-    ok("frames 2");
-    ASSERT_EQ(run("scene"), "ok MemoryScene");
+    ASSERT_NO_FATAL_FAILURE(enter_chooser("PairGameBtn"));
+    ASSERT_NO_FATAL_FAILURE(choose_difficulty(difficulty));
     std::map<char, std::vector<std::string>> pairs;
     for (const std::string& tile : words(run("list Tile"))) pairs[field(run("find " + tile), "sprite")[0]].push_back(tile);
     for (const auto& [key, tiles] : pairs) {
@@ -28,10 +24,10 @@ class FarmPlayTest : public FarmTest {
       ok("tap " + tiles[1]);
       ok("wait 4.6");
     }
-    for (int i = 0; i < 900 && rt().scene_name() != "MainScene"; ++i) ok("frames 1");
+    until([&] { return rt().scene_name() == "MainScene"; }, 15);
     ASSERT_EQ(run("scene"), "ok MainScene");
   }
-  size_t tills() { return rt().service<AudioSystem>()->plays_of("sounds/cash_register"); }
+  size_t tills() { return plays("sounds/cash_register"); }
 };
 
 TEST_F(FarmPlayTest, StarsWonInPairBuyASkyAGroundAndAHouseThatAreStillThereAfterARestart) {

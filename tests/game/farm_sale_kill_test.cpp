@@ -105,13 +105,8 @@ int sales_for(const Farm& found) {
 // sale it waits to be killed.
 [[noreturn]] void buy_until_killed(const std::string& save_dir, int report_fd) {
   ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-  HostOptions o;
-  o.headless = true;
-  o.first_scene = "MyFarm";
-  o.asset_dir = TINYFARM_TEST_ASSET_DIR;
-  o.save_dir = save_dir;
   std::string error;
-  auto host = GameHost::create(o, error);
+  auto host = headless_game("MyFarm", save_dir, error);
   if (!host) ::_exit(2);
   host->runtime().log().set_echo_level(LogLevel::Error);
   AutomationDriver driver(*host);

@@ -4,7 +4,6 @@
 // shop button telling the truth however the shop opened, and the shop covering the farm.
 #include <string>
 
-#include "engine/audio/audio_system.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -17,8 +16,7 @@ namespace {
 
 class ShopTest : public FarmTest {
  protected:
-  size_t tills() { return rt().service<AudioSystem>()->plays_of("sounds/cash_register"); }
-  bool shown(const std::string& name) { return run("find " + name).rfind("ok", 0) == 0; }
+  size_t tills() { return plays("sounds/cash_register"); }
   bool interactable(const std::string& entry) { return object(entry).get_component<Button>()->interactable(); }
   std::string balance_label() { return object("StarCount").get_component<Text>()->text(); }
   ToggleButton& shop_button() { return *object("ShopBtn").get_component<ToggleButton>(); }
@@ -164,11 +162,11 @@ TEST_F(ShopTest, TheOpenShopAndTheInstructionsCoverTheFarm) {
   seed(R"("Stars": {"int": 9})", true);
   open_farm();
   ASSERT_TRUE(shown("InstructionsMenu"));
-  size_t clicks = rt().service<AudioSystem>()->plays_of("sounds/click");
+  size_t clicks = plays("sounds/click");
   touch_where("addBUbtn1");
   ok("frames 2");
   EXPECT_FALSE(shown("ShopWrapper")) << "a touch on the instructions reaches no building button";
-  EXPECT_EQ(rt().service<AudioSystem>()->plays_of("sounds/click"), clicks) << "nor clicks";
+  EXPECT_EQ(plays("sounds/click"), clicks) << "nor clicks";
   ok("tap InstructionsCloseBtn");
 
   ok("tap ShopBtn");
@@ -182,10 +180,10 @@ TEST_F(ShopTest, TheOpenShopAndTheInstructionsCoverTheFarm) {
   EXPECT_FALSE(farm().hit) << "the farm's hit is cleared, so nothing reopens later";
 
   ok("tap ShopBtn");  // closed: the same touch now reaches the button
-  clicks = rt().service<AudioSystem>()->plays_of("sounds/click");
+  clicks = plays("sounds/click");
   touch_where("addBUbtn2");
   EXPECT_TRUE(shown("ShopBUPanel"));
-  EXPECT_EQ(rt().service<AudioSystem>()->plays_of("sounds/click"), clicks + 1) << "one click for the press";
+  EXPECT_EQ(plays("sounds/click"), clicks + 1) << "one click for the press";
   EXPECT_EQ(farm().selectedBuSpawnPos, 1);
 }
 

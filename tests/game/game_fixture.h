@@ -1,5 +1,7 @@
 // A fresh game on the headless backend for each test: the real scenes and assets, a save folder
-// of its own, and the automation driver to play it as a child would.
+// of its own, and the automation driver to play it as a child would; with the steps many tests
+// share, so each is written once: a game opened through its chooser, frames run until something
+// holds, numbers and screen points read from the driver's answers, the clips and tunes started.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -7,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -18,10 +21,25 @@
 
 #include "app/automation_driver.h"
 #include "app/game_host.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/math.h"
+#include "engine/platform/headless/headless_platform.h"
 #include "game/games/game_table.h"
 
 namespace tf::test {
+
+/// Another game on the real assets and the headless backend, at `first_scene` on the save folder
+/// `save_dir`: a second copy of the app, or one in a child process. Null, with `error`, when it
+/// cannot start.
+inline std::unique_ptr<GameHost> headless_game(const std::string& first_scene, const std::string& save_dir,
+                                               std::string& error) {
+  HostOptions o;
+  o.headless = true;
+  o.first_scene = first_scene;
+  o.asset_dir = TINYFARM_TEST_ASSET_DIR;
+  o.save_dir = save_dir;
+  return GameHost::create(o, error);
+}
 
 class GameTest : public ::testing::Test {
  protected:
@@ -169,6 +187,96 @@ class GameTest : public ::testing::Test {
     ok("steps" + batch + " up");
     ok("frames 3");
   }
+
+  /// Starts the app at the main menu and opens the game of `menu_button` ("PairGameBtn") at
+  /// `difficulty` through its chooser, as a child does, two frames after each step.
+  void open_from_menu(const std::string& menu_button, int difficulty, int width = 1280, int height = 720,
+                      uint64_t seed = 1) {
+    ASSERT_NO_FATAL_FAILURE(start("MainScene", width, height, seed));
+    ok("frames 2");
+    ASSERT_NO_FATAL_FAILURE(enter_chooser(menu_button));
+    choose_difficulty(difficulty);
+  }
+  /// On the main menu: taps the game's button, runs `settle` (a driver command) and checks that
+  /// the game's difficulty chooser is shown.
+  void enter_chooser(const std::string& menu_button, const std::string& settle = "frames 2") {
+    const GameRow* game = game_with_menu_button(menu_button);
+    ASSERT_TRUE(game && game->chooser_scene) << menu_button << " opens no difficulty chooser";
+    ok("tap " + menu_button);
+    ok(settle);
+    ASSERT_EQ(run("scene"), "ok " + std::string(game->chooser_scene)) << "after tap " << menu_button;
+  }
+  /// On a difficulty chooser: taps the button of `difficulty`, runs `settle` ("frames 0" runs
+  /// none) and checks that the chooser's game is shown.
+  void choose_difficulty(int difficulty, const std::string& settle = "frames 2") {
+    const std::string chooser = rt().scene_name();
+    const GameRow* game = game_with_chooser(chooser);
+    ASSERT_TRUE(game) << chooser << " is not a difficulty chooser";
+    const std::string button = "Diff" + std::to_string(difficulty) + "Btn";
+    ok("tap " + button);
+    ok(settle);
+    ASSERT_EQ(run("scene"), "ok " + std::string(game->game_scene)) << "after tap " << button << " on " << chooser;
+  }
+
+  /// Whether an active object of this name is in the scene (as the driver's `find` sees it).
+  bool shown(const std::string& name) { return rt().find(name) != nullptr; }
+  /// Game time in seconds.
+  double now() { return rt().time(); }
+  /// Runs frames until `done` holds, for at most `seconds` of play (counted in frames as the
+  /// driver's `wait` counts them); the failure says how long it waited, the caller's line what for.
+  ::testing::AssertionResult until(const std::function<bool()>& done, double seconds = 20) {
+    float frame = host_->headless() ? host_->headless()->frame_time() : host_->options().frame_time;
+    frame = std::min(frame, rt().max_frame_time());
+    const long long budget = static_cast<long long>(std::ceil(seconds / frame - 1e-9));
+    for (long long i = 0; i < budget && !done(); ++i) host_->frame();
+    if (done()) return ::testing::AssertionSuccess();
+    std::ostringstream limit;
+    limit << seconds;
+    return ::testing::AssertionFailure() << "not so within " << limit.str() << " s of play";
+  }
+  /// The game time of the frame in which `done` first held, for a timetable; fails the test
+  /// naming `what` it waited for when it never held within `seconds`.
+  double time_when(const std::string& what, const std::function<bool()>& done, double seconds = 20) {
+    EXPECT_TRUE(until(done, seconds)) << "waited for " << what;
+    return now();
+  }
+
+  /// The number a driver command answers: a value ("ok 0.5") or a label's text ("ok \"6\""). When
+  /// the answer holds no number, the test fails naming the command, and the result is NaN.
+  double number(const std::string& command) {
+    const std::string reply = run(command);
+    std::string text = reply.rfind("ok ", 0) == 0 ? reply.substr(3) : "";
+    if (text.size() >= 2 && text.front() == '"' && text.back() == '"') text = text.substr(1, text.size() - 2);
+    char* end = nullptr;
+    const double value = text.empty() ? 0 : std::strtod(text.c_str(), &end);
+    if (text.empty() || end != text.c_str() + text.size()) {
+      ADD_FAILURE() << command << " -> " << reply << ": not a number";
+      return std::nan("");
+    }
+    return value;
+  }
+  /// The screen pixel (bottom-left origin) at the centre of an active object, as `find` gives it;
+  /// the test fails, and the point is (0, 0), when there is none.
+  Vec2 screen_point(const std::string& name) {
+    const std::string at = field(run("find " + name), "screen");
+    const auto comma = at.find(',');
+    if (comma == std::string::npos) {
+      ADD_FAILURE() << "no screen point for " << name;
+      return {0, 0};
+    }
+    return {std::stof(at.substr(0, comma)), std::stof(at.substr(comma + 1))};
+  }
+
+  /// How many times `clip` ("sounds/click") was started.
+  size_t plays(const std::string& clip) { return rt().service<AudioSystem>()->plays_of(clip); }
+  /// The last tune the sound manager started ("sounds/music_main"), or "" before any.
+  std::string last_tune() {
+    std::string last;
+    for (const auto& p : rt().service<AudioSystem>()->recent_plays())
+      if (p.clip.find("music") != std::string::npos) last = p.clip;
+    return last;
+  }
+
   Runtime& rt() { return host_->runtime(); }
   GameHost& host() { return *host_; }
 

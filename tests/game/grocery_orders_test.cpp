@@ -26,11 +26,9 @@ class GroceryOrdersTest : public GameTest {
       start("GroceryScene", 1280, 720, seed);
       return;
     }
-    start("GrocerySceneD", 1280, 720, seed);
+    ASSERT_NO_FATAL_FAILURE(start("GrocerySceneD", 1280, 720, seed));
     ok("frames 2");
-    ok("tap Diff" + std::to_string(difficulty) + "Btn");
-    ok("frames 2");
-    ASSERT_EQ(run("scene"), "ok GroceryScene");
+    choose_difficulty(difficulty);
   }
   GroceryGameScript& game() { return *rt().find("GroceryGame")->get_component<GroceryGameScript>(); }
   std::vector<std::string> items() {

@@ -27,16 +27,6 @@ const std::vector<std::string> kVegetables{"Carrot", "Tomato", "Potato", "Brocco
 
 class GroceryPlayTest : public GameTest {
  protected:
-  void open_from_menu(int difficulty, int width = 1280, int height = 720) {
-    start("MainScene", width, height);
-    ok("frames 2");
-    ok("tap GroceryGameBtn");
-    ok("frames 2");
-    ASSERT_EQ(run("scene"), "ok GrocerySceneD");
-    ok("tap Diff" + std::to_string(difficulty) + "Btn");
-    ok("frames 2");
-    ASSERT_EQ(run("scene"), "ok GroceryScene");
-  }
   GroceryGameScript& game() { return *rt().find("GroceryGame")->get_component<GroceryGameScript>(); }
   /// The order items shown in the bubble, in order.
   std::vector<std::string> order() { return words(run("list Order")); }
@@ -45,16 +35,9 @@ class GroceryPlayTest : public GameTest {
     auto shown = words(run("list Animal"));
     return shown.empty() ? "" : shown[0];
   }
-  /// The driver's screen point of an object ("x y").
-  std::string at(const std::string& name) {
-    std::string s = field(run("find " + name), "screen");
-    std::replace(s.begin(), s.end(), ',', ' ');
-    return s;
-  }
   /// Frames until the shown animal stands with an open order.
   void until_order_open() {
-    for (int i = 0; i < 300 && !game().grocery; ++i) ok("frames 1");
-    ASSERT_TRUE(game().grocery) << "an animal stands and asks";
+    ASSERT_TRUE(until([&] { return game().grocery; }, 5)) << "an animal stands and asks";
   }
   /// Replaces the open order by these kinds, in this order.
   void set_order(const std::vector<std::string>& kinds) {
@@ -70,8 +53,8 @@ class GroceryPlayTest : public GameTest {
   }
   /// Drags a vegetable from its crate onto the animal shown and lets go there.
   void deliver(const std::string& vegetable) {
-    ok("down " + at(vegetable + "Crate"));
-    ok("move " + at(animal()));
+    ok("down " + screen_of(vegetable + "Crate"));
+    ok("move " + screen_of(animal()));
     ok("up");
   }
   std::string heard() { return run("heard"); }
@@ -105,7 +88,7 @@ TEST_F(GroceryPlayTest, APressPicksTheVegetableOfItsCrateAndOnlyThat) {
       {"the animal", {{"down animal", ""}, {"move sky", ""}, {"up", ""}}},
       {"the home button covers the world behind it (left held, so no click)", {{"down HomeBtn", ""}}},
   };
-  open_from_menu(2);
+  open_from_menu("GroceryGameBtn", 2);
   until_order_open();
   set_order({"Carrot", "Carrot", "Carrot"});  // nothing that is picked here is wanted
   for (const Case& c : cases) {
@@ -115,7 +98,7 @@ TEST_F(GroceryPlayTest, APressPicksTheVegetableOfItsCrateAndOnlyThat) {
       if (command != "up") {
         std::string target = command.substr(command.find(' ') + 1);
         // "sky": reached from the crates used here without passing the animal.
-        std::string point = target == "sky" ? "1200 330" : target == "animal" ? at(animal()) : at(target);
+        std::string point = target == "sky" ? "1200 330" : target == "animal" ? screen_of(animal()) : screen_of(target);
         command = command.substr(0, command.find(' ')) + " " + point;
       }
       ok(command);
@@ -127,11 +110,9 @@ TEST_F(GroceryPlayTest, APressPicksTheVegetableOfItsCrateAndOnlyThat) {
         std::istringstream finger(command.substr(command.find(' ') + 1));
         double fx, fy;
         finger >> fx >> fy;
-        std::istringstream veg(at(want));
-        double vx, vy;
-        veg >> vx >> vy;
-        EXPECT_NEAR(vx, fx, 0.5) << want << " under the finger after " << s.pointer;
-        EXPECT_NEAR(vy, fy, 0.5) << want << " under the finger after " << s.pointer;
+        const Vec2 veg = screen_point(want);
+        EXPECT_NEAR(veg.x, fx, 0.5) << want << " under the finger after " << s.pointer;
+        EXPECT_NEAR(veg.y, fy, 0.5) << want << " under the finger after " << s.pointer;
       }
     }
   }
@@ -158,12 +139,12 @@ TEST_F(GroceryPlayTest, APressPicksEveryVegetableHoldingTheFirstThreeLettersOfTh
       {"Eggs", {"Eggplant"}},
       {"xCarrot", {}},
   };
-  open_from_menu(2);
+  open_from_menu("GroceryGameBtn", 2);
   until_order_open();
   set_order({"Broccoli", "Broccoli", "Broccoli"});
   Object* crate = rt().find("CarrotCrate");
   ASSERT_NE(crate, nullptr);
-  const std::string point = at("CarrotCrate");
+  const std::string point = screen_of("CarrotCrate");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.crate);
     crate->set_name(c.crate);
@@ -196,7 +177,7 @@ TEST_F(GroceryPlayTest, AnAnimalMatchesByTheFirstLettersOfTheVegetableAsLongAsIt
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.animal) + " takes " + c.vegetable);
-    open_from_menu(2);
+    open_from_menu("GroceryGameBtn", 2);
     until_order_open();
     set_order({"Tomato", "Carrot"});
     Object* shown_animal = rt().find(animal());
@@ -208,8 +189,8 @@ TEST_F(GroceryPlayTest, AnAnimalMatchesByTheFirstLettersOfTheVegetableAsLongAsIt
     ASSERT_NE(tomato, nullptr);
     tomato->set_name(c.vegetable);
     heard();
-    ok("down " + at("TomatoCrate"));
-    ok("move " + at(c.animal));
+    ok("down " + screen_of("TomatoCrate"));
+    ok("move " + screen_of(c.animal));
     ok("frames 1");
     ok("up");
     EXPECT_EQ(heard(), c.heard);
@@ -227,9 +208,7 @@ TEST_F(GroceryPlayTest, TheDriversPointOfEachCrateAndAnimalLiesWellInsideItsColl
     std::vector<std::string> names{animal()};
     for (const std::string& v : kVegetables) names.push_back(v + "Crate");
     for (const std::string& name : names) {
-      std::istringstream in(at(name));
-      float x, y;
-      in >> x >> y;
+      const auto [x, y] = screen_point(name);
       const Vec2 world = main_camera(rt())->screen_to_world({x, y, 0}).xy();
       auto* box = rt().find(name)->get_component<BoxCollider2D>();
       for (Vec2 d : {Vec2{0, 0}, Vec2{0.5f, 0}, Vec2{-0.5f, 0}, Vec2{0, 0.5f}, Vec2{0, -0.5f}})
@@ -239,9 +218,9 @@ TEST_F(GroceryPlayTest, TheDriversPointOfEachCrateAndAnimalLiesWellInsideItsColl
 }
 
 TEST_F(GroceryPlayTest, APressTakenOverByAnotherFingerEndsTheDragLikeARelease) {
-  open_from_menu(1);
+  open_from_menu("GroceryGameBtn", 1);
   until_order_open();
-  ok("down " + at("CarrotCrate"));
+  ok("down " + screen_of("CarrotCrate"));
   ASSERT_EQ(shown_vegetables(), std::vector<std::string>{"Carrot"});
   // A second finger lands on the sky: the first press is cancelled and never released.
   host().headless()->push_event(PointerPressed{7, {640, 100}});
@@ -251,7 +230,7 @@ TEST_F(GroceryPlayTest, APressTakenOverByAnotherFingerEndsTheDragLikeARelease) {
   host().headless()->push_event(PointerReleased{7, {640, 100}});
   ok("frames 1");
   EXPECT_EQ(shown_vegetables(), std::vector<std::string>{}) << "nothing left lying on the field";
-  ok("down " + at("TomatoCrate"));
+  ok("down " + screen_of("TomatoCrate"));
   EXPECT_EQ(shown_vegetables(), std::vector<std::string>{"Tomato"}) << "the next press picks again";
   ok("up");
 }
@@ -281,7 +260,7 @@ TEST_F(GroceryPlayTest, DeliveriesRemoveTheFirstWantedItemSoundRightOrWrongAndSe
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    open_from_menu(3);
+    open_from_menu("GroceryGameBtn", 3);
     until_order_open();
     set_order(c.order);
     if (c.order.empty()) game().grocery = false;
@@ -289,13 +268,13 @@ TEST_F(GroceryPlayTest, DeliveriesRemoveTheFirstWantedItemSoundRightOrWrongAndSe
     const std::string shown_animal = animal();
     for (size_t i = 0; i < c.actions.size(); ++i) {
       if (std::string(c.actions[i]) == "again") continue;
-      ok("down " + at(std::string(c.actions[i]) + "Crate"));
-      ok("move " + at(animal()));
+      ok("down " + screen_of(std::string(c.actions[i]) + "Crate"));
+      ok("move " + screen_of(animal()));
       ok("frames 1");
       if (i + 1 < c.actions.size() && std::string(c.actions[i + 1]) == "again") {
         ok("move 640 600");  // off the animal, still held: the vegetable is spent
         ok("frames 1");
-        ok("move " + at(animal()));
+        ok("move " + screen_of(animal()));
         ok("frames 2");
       }
       ok("up");
@@ -304,7 +283,7 @@ TEST_F(GroceryPlayTest, DeliveriesRemoveTheFirstWantedItemSoundRightOrWrongAndSe
     EXPECT_EQ(order(), c.left);
     EXPECT_EQ(game().score, c.score);
     EXPECT_EQ(leaving(), c.leaving);
-    EXPECT_EQ(run("find SpeechContent").rfind("ok", 0) == 0, c.bubble);
+    EXPECT_EQ(shown("SpeechContent"), c.bubble);
     EXPECT_EQ(run("get " + shown_animal + " GroceryCollide shakeCount"), "ok " + std::to_string(c.shakes));
     const std::string last = c.actions.front();
     if (c.back) {
@@ -334,7 +313,7 @@ TEST_F(GroceryPlayTest, DeliveriesRemoveTheFirstWantedItemSoundRightOrWrongAndSe
 // A served animal eats happily where it stands (munching, then its happy call) for a second
 // before it turns and trots out; the next animal follows as before, only that second later.
 TEST_F(GroceryPlayTest, AServedAnimalEatsHappilyBeforeItLeaves) {
-  open_from_menu(2);
+  open_from_menu("GroceryGameBtn", 2);
   until_order_open();
   set_order({"Carrot"});
   const std::string served = animal();
@@ -356,7 +335,7 @@ TEST_F(GroceryPlayTest, AServedAnimalEatsHappilyBeforeItLeaves) {
 }
 
 TEST_F(GroceryPlayTest, APressOnACrateDeliversNothingUntilTheVegetableIsMovedOff) {
-  open_from_menu(3);
+  open_from_menu("GroceryGameBtn", 3);
   until_order_open();
   set_order(kVegetables);  // whatever were delivered would be heard
   const std::string shown_animal = animal();
@@ -385,7 +364,7 @@ TEST_F(GroceryPlayTest, NoCrateWithItsVegetableOnItReachesAnAnimalsAreaAtAnyShap
   for (const auto& [w, h] : {std::pair{1280, 720}, std::pair{1024, 768}, std::pair{768, 1024},
                              std::pair{1688, 780}, std::pair{2340, 1080}}) {
     SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
-    open_from_menu(1, w, h);
+    open_from_menu("GroceryGameBtn", 1, w, h);
     // Through the arrival, the waiting and a sway.
     for (int frame = 0; frame < 60 * 8; frame += 5) {
       ok("frames 5");
@@ -411,13 +390,11 @@ TEST_F(GroceryPlayTest, TheSameDragOverTheAnimalDeliversTheSameAtEveryFrameRate)
   // From the potato crate across the animal to the top left of the screen, quickly; a frame rate
   // of 0 is the whole drag in one poll.
   auto delivered_at = [&](int fps) {
-    open_from_menu(3);
+    open_from_menu("GroceryGameBtn", 3);
     until_order_open();
     set_order({"Carrot", "Potato"});
     heard();
-    Vec2 crate, over;
-    std::istringstream(at("PotatoCrate")) >> crate.x >> crate.y;
-    std::istringstream(at(animal())) >> over.x >> over.y;
+    const Vec2 crate = screen_point("PotatoCrate"), over = screen_point(animal());
     slide({crate, over, {60, 690}}, fps, 3000);
     ok("fps 60");
     return heard() + " | left " + ::testing::PrintToString(order());
@@ -440,7 +417,7 @@ TEST_F(GroceryPlayTest, AVegetableReleasedOverTheBubbleIsOfferedToItsAnimal) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.vegetable);
-    open_from_menu(3);
+    open_from_menu("GroceryGameBtn", 3);
     until_order_open();
     set_order({"Carrot", "Potato"});
     heard();
@@ -448,8 +425,7 @@ TEST_F(GroceryPlayTest, AVegetableReleasedOverTheBubbleIsOfferedToItsAnimal) {
     // Up from the crate and over to the bubble's right end, clear of the animal.
     const auto bubble = rt().find("SpeechContent")->get_component<RectTransform>()->screen_rect();
     const Vec2 drop{bubble.max.x - 40, (bubble.min.y + bubble.max.y) / 2};
-    Vec2 crate;
-    std::istringstream(at(std::string(c.vegetable) + "Crate")) >> crate.x >> crate.y;
+    const Vec2 crate = screen_point(std::string(c.vegetable) + "Crate");
     slide({crate, {crate.x, drop.y}, drop}, 60);
     EXPECT_EQ(heard(), c.heard);
     EXPECT_EQ(order(), c.left);
@@ -463,9 +439,9 @@ TEST_F(GroceryPlayTest, TheDraggedVegetableStaysOnTheScreenAtEveryShape) {
   };
   for (const Shape s : {Shape{1280, 720}, Shape{1024, 768}, Shape{768, 1024}}) {
     SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height));
-    open_from_menu(1, s.width, s.height);
+    open_from_menu("GroceryGameBtn", 1, s.width, s.height);
     const Rect visible = main_camera(rt())->visible_world_rect();
-    ok("down " + at("EggplantCrate"));
+    ok("down " + screen_of("EggplantCrate"));
     struct Corner {
       const char* pixel;  // far beyond the screen's corner (driver pixels, bottom-left origin)
       bool right, top;
@@ -489,7 +465,7 @@ TEST_F(GroceryPlayTest, EachDifficultyPlayedToTheEndPaysItsStarsAndReturnsToTheM
   int saved = 0;
   for (int difficulty : {1, 2, 3}) {
     SCOPED_TRACE("difficulty " + std::to_string(difficulty));
-    open_from_menu(difficulty);
+    open_from_menu("GroceryGameBtn", difficulty);
     EXPECT_EQ(run("save Stars"), saved ? "ok " + std::to_string(saved) : "error absent");
     EXPECT_EQ(words(run("list Animal")).size(), 1u) << "one animal at a time";
     for (int served = 0; served <= difficulty; ++served) {
@@ -510,11 +486,11 @@ TEST_F(GroceryPlayTest, EachDifficultyPlayedToTheEndPaysItsStarsAndReturnsToTheM
       const std::string serving = animal();
       while (!order().empty()) deliver(order().front().substr(5));
       EXPECT_EQ(game().score, served + 1);
-      EXPECT_NEAR(std::stod(run("get ProgressFill Image fillAmount").substr(3)),
+      EXPECT_NEAR(number("get ProgressFill Image fillAmount"),
                   static_cast<double>(served + 1) / (difficulty + 1), 1e-6);
       if (served == difficulty) break;
       // The animal trots off (at most 2 s) and a randomly drawn one trots in.
-      for (int i = 0; i < 130 && rt().find(serving) && !rt().find(serving)->active_in_hierarchy(); ++i) ok("frames 1");
+      until([&] { return !rt().find(serving) || rt().find(serving)->active_in_hierarchy(); }, 130.0 / 60);
       int frames = 0;
       while (game().grocery == false && frames < 300) {
         ok("frames 1");
@@ -528,16 +504,12 @@ TEST_F(GroceryPlayTest, EachDifficultyPlayedToTheEndPaysItsStarsAndReturnsToTheM
     ok("frames 30");
     // (A head shake from the wrong vegetable may end meanwhile.)
     EXPECT_LE(rt().routine_count(), routines) << "the win routine starts once, not every frame the bar is full";
-    double shown = run("find CongratsScreen").rfind("ok", 0) == 0 ? rt().time() : 0;
-    for (int i = 0; i < 200 && shown == 0; ++i) {
-      ok("frames 1");
-      if (run("find CongratsScreen").rfind("ok", 0) == 0) shown = rt().time();
-    }
-    EXPECT_NEAR(shown - full, 1.3, 1.0 / 60 + 1e-6);
+    const double congrats = time_when("the congratulations screen", [&] { return shown("CongratsScreen"); }, 200.0 / 60);
+    EXPECT_NEAR(congrats - full, 1.3, 1.0 / 60 + 1e-6);
     EXPECT_TRUE(game().gameWon);
     EXPECT_EQ(run("list Animal"), "ok");
     EXPECT_EQ(run("find SpeechContent"), "error not found");
-    for (int i = 0; i < 900 && rt().scene_name() != "MainScene"; ++i) ok("frames 1");
+    until([&] { return rt().scene_name() == "MainScene"; }, 15);
     EXPECT_EQ(run("scene"), "ok MainScene");
     saved += difficulty;
     EXPECT_EQ(run("save Stars"), "ok " + std::to_string(saved)) << difficulty << " stars added";
@@ -545,7 +517,7 @@ TEST_F(GroceryPlayTest, EachDifficultyPlayedToTheEndPaysItsStarsAndReturnsToTheM
 }
 
 TEST_F(GroceryPlayTest, TheHomeButtonClicksAndGoesHomeAtAnyTime) {
-  open_from_menu(2);
+  open_from_menu("GroceryGameBtn", 2);
   ok("frames 10");  // the first animal still on its way
   heard();
   ok("tap HomeBtn");

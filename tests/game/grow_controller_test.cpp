@@ -13,12 +13,6 @@ namespace {
 
 class GrowControllerTest : public GrowTest {
  protected:
-  void still_animals() {
-    for (const char* animal : {"Cow", "Pig", "Sheep"}) rt().find(animal)->get_component<Animator>()->set_enabled(false);
-  }
-  void report(int state) {
-    rt().find("AnimationEventController")->get_component<AnimationEventController>()->getTriggeredAnimationEvent(state);
-  }
   int proceed() {
     Object* animal = game().Animals[game()._rndAnimal].get();
     return animal->get_component<Animator>()->get_int("Proceed");

@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/animator.h"
 #include "engine/core/object.h"
 #include "engine/core/runtime.h"
 #include "engine/physics/box_collider_2d.h"
 #include "engine/render/camera.h"
+#include "game/behaviours/animation_event_controller.h"
 #include "game/games/grow/click_seed_bag.h"
 #include "game/games/grow/grow_game_script.h"
 #include "game/games/grow/instantiate_plant.h"
@@ -29,17 +31,14 @@ class GrowTest : public GameTest {
     return collider && collider->taking_part();
   }
   int state() { return game()._animationTriggeredState; }
-  bool shown(const std::string& name) { return rt().find(name) != nullptr; }
-  double now() { return rt().time(); }
   void frames(int n) { ok("frames " + std::to_string(n)); }
-
-  /// Runs frames until `done` holds, for at most `seconds`; false if it never did.
-  bool until(const std::function<bool()>& done, double seconds) {
-    for (int i = 0; i < static_cast<int>(seconds / kFrame) + 1; ++i) {
-      if (done()) return true;
-      frames(1);
-    }
-    return done();
+  /// Stops the animals' own animations, so that the test alone reports the relay's states.
+  void still_animals() {
+    for (const char* animal : {"Cow", "Pig", "Sheep"}) rt().find(animal)->get_component<Animator>()->set_enabled(false);
+  }
+  /// Reports a relay state as an animal's animation event does.
+  void report(int state) {
+    rt().find("AnimationEventController")->get_component<AnimationEventController>()->getTriggeredAnimationEvent(state);
   }
 
   /// The plants in the bed, in scene order, as "Plant_<kind>@<spot>".

@@ -16,11 +16,8 @@ class GrowOrderTest : public GrowTest {
   /// The Grow scene with the animals still: the test reports the relay's states itself.
   void open() {
     start("GrowScene");
-    for (const char* animal : {"Cow", "Pig", "Sheep"}) rt().find(animal)->get_component<Animator>()->set_enabled(false);
+    still_animals();
     frames(1);
-  }
-  void report(int state) {
-    rt().find("AnimationEventController")->get_component<AnimationEventController>()->getTriggeredAnimationEvent(state);
   }
   /// Brings the bubble (which draws an order) and then makes the order `kind`.
   void order(const std::string& kind) {
@@ -86,10 +83,10 @@ TEST_F(GrowOrderTest, WithoutAnOrderOrAMatchingTemplateATapDoesNothingAtAll) {
     order("carrot");
     PlantDecider::SeedName = kind;
     frames(1);
-    size_t clicks = rt().service<AudioSystem>()->plays_of("sounds/click");
+    size_t clicks = plays("sounds/click");
     EXPECT_EQ(tap_bag(), "");
     EXPECT_EQ(bag().CountInstantiate, 0);
-    EXPECT_EQ(rt().service<AudioSystem>()->plays_of("sounds/click"), clicks);
+    EXPECT_EQ(plays("sounds/click"), clicks);
     EXPECT_NE(rt().find("seedbag")->get_component<Animator>()->current_state(), "SeedbagAnimation");
   }
 }

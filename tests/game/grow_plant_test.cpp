@@ -15,7 +15,7 @@ class GrowPlantTest : public GrowTest {
  protected:
   void SetUp() override {
     start("GrowScene");
-    for (const char* animal : {"Cow", "Pig", "Sheep"}) rt().find(animal)->get_component<Animator>()->set_enabled(false);
+    still_animals();
     Object* spot = rt().find("SpawnPoint0");
     plant_ = InstantiatHelper::InstantiateExtender({{"Prefabs/Growgame/Plant_carrot"}}, spot, "CARROT")->ref();
     water_ = toucher("Water", "Watersprinkle");

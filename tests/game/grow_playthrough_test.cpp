@@ -6,7 +6,6 @@
 #include <string>
 
 #include "engine/anim/animator.h"
-#include "engine/audio/audio_system.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -198,10 +197,10 @@ TEST_F(GrowPlayTest, TheHomeButtonClicksAndGoesHomeAtAnyTime) {
     SCOPED_TRACE(at);
     ok("load GrowScene");
     ok("wait " + std::to_string(at));
-    size_t clicks = rt().service<AudioSystem>()->plays_of("sounds/click");
+    size_t clicks = plays("sounds/click");
     ok("tap HomeBtn");
     EXPECT_EQ(run("scene"), "ok MainScene");
-    EXPECT_EQ(rt().service<AudioSystem>()->plays_of("sounds/click"), clicks + 1);
+    EXPECT_EQ(plays("sounds/click"), clicks + 1);
   }
 }
 

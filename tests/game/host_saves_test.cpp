@@ -20,13 +20,8 @@ class HostSavesTest : public GameTest {
  protected:
   std::unique_ptr<GameHost> second_copy() { return another_game(save_dir()); }
   std::unique_ptr<GameHost> another_game(const std::string& folder) {
-    HostOptions o;
-    o.headless = true;
-    o.first_scene = "MainScene";
-    o.asset_dir = TINYFARM_TEST_ASSET_DIR;
-    o.save_dir = folder;
     std::string error;
-    auto copy = GameHost::create(o, error);
+    auto copy = headless_game("MainScene", folder, error);
     EXPECT_TRUE(copy) << error;
     return copy;
   }

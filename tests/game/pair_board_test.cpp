@@ -28,10 +28,8 @@ class PairBoardTest : public GameTest {
  protected:
   /// Opens the Pair game at difficulty `d` through its chooser, as the child does.
   void open_game(int d, uint64_t seed = 1) {
-    start("MemorySceneD", 1280, 720, seed);
-    ok("tap Diff" + std::to_string(d) + "Btn");
-    ok("frames 2");
-    ASSERT_EQ(run("scene"), "ok MemoryScene");
+    ASSERT_NO_FATAL_FAILURE(start("MemorySceneD", 1280, 720, seed));
+    choose_difficulty(d);
   }
   MemoryGameScript& game() { return *rt().find("MemoryGame")->get_component<MemoryGameScript>(); }
   /// The tile objects of the board for `n` tiles, in the order of the controller's list.
@@ -45,7 +43,6 @@ class PairBoardTest : public GameTest {
     const Image* img = tile.get_component<Image>();
     return img && img->sprite() ? img->sprite()->name : "";
   }
-  size_t plays(const std::string& clip) { return rt().service<AudioSystem>()->plays_of(clip); }
 };
 
 TEST_F(PairBoardTest, EachDifficultyShowsItsBoardDealtAsAPermutationThatASecondDealKeeps) {
@@ -274,8 +271,7 @@ TEST_F(PairBoardTest, TheOpenComparePanelCoversEveryTileAtEveryShape) {
   for (auto [w, h] : shapes) {
     SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
     start("MemorySceneD", w, h);
-    ok("tap Diff3Btn");
-    ok("frames 2");
+    ASSERT_NO_FATAL_FAILURE(choose_difficulty(3));
     ok("tap Tile1");
     ok("tap Tile2");
     ok("wait 2");  // the panel is open

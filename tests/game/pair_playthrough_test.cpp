@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/audio_system.h"
 #include "game_fixture.h"
 
 namespace tf::test {
@@ -16,32 +15,13 @@ constexpr double kFrame = 1.0 / 60;
 
 class PairPlayTest : public GameTest {
  protected:
-  double number(const std::string& reply) { return std::stod(reply.substr(3)); }
-  double bar() { return number(run("get ProgressFill Image fillAmount")); }
-  double score() { return number(run("get MemoryGame MemoryGameScript score")); }
-  double now() { return rt().time(); }
-  /// The last tune the sound manager started.
-  std::string tune() {
-    std::string last;
-    for (const auto& p : rt().service<AudioSystem>()->recent_plays())
-      if (p.clip.find("music") != std::string::npos) last = p.clip;
-    return last;
-  }
+  double bar() { return number("get ProgressFill Image fillAmount"); }
+  double score() { return number("get MemoryGame MemoryGameScript score"); }
   /// Tile names by pair key, from what `list` and `find` show.
   std::map<char, std::vector<std::string>> pairs_on_board() {
     std::map<char, std::vector<std::string>> out;
     for (const std::string& tile : words(run("list Tile"))) out[field(run("find " + tile), "sprite")[0]].push_back(tile);
     return out;
-  }
-  void open_pair_game(int difficulty) {
-    start("MainScene");
-    ok("frames 2");
-    ok("tap PairGameBtn");
-    ok("frames 2");
-    ASSERT_EQ(run("scene"), "ok MemorySceneD");
-    ok("tap Diff" + std::to_string(difficulty) + "Btn");
-    ok("frames 2");
-    ASSERT_EQ(run("scene"), "ok MemoryScene");
   }
 };
 
@@ -49,13 +29,13 @@ TEST_F(PairPlayTest, EachDifficultyPlayedToTheEndPaysItsStarsAndReturnsToTheMain
   int saved = 0;  // each start is an app restart on the same save folder: the stars add up
   for (int difficulty : {1, 2, 3}) {
     SCOPED_TRACE("difficulty " + std::to_string(difficulty));
-    open_pair_game(difficulty);
+    open_from_menu("PairGameBtn", difficulty);
     EXPECT_EQ(run("save Stars"), saved ? "ok " + std::to_string(saved) : "error absent");
     auto pairs = pairs_on_board();
     ASSERT_EQ(pairs.size(), static_cast<size_t>(2 * difficulty));
     for (const auto& [key, tiles] : pairs) ASSERT_EQ(tiles.size(), 2u) << "pair " << key;
     ok("frames 2");
-    EXPECT_EQ(tune(), "sounds/music_pair");
+    EXPECT_EQ(last_tune(), "sounds/music_pair");
 
     // A wrong pair on the way changes no score.
     ok("tap " + pairs.begin()->second[0]);
@@ -76,26 +56,19 @@ TEST_F(PairPlayTest, EachDifficultyPlayedToTheEndPaysItsStarsAndReturnsToTheMain
       EXPECT_NEAR(bar(), static_cast<double>(found) / pairs.size(), 1e-6);
     }
     // The last pair fills the bar exactly; the congratulations screen follows 1.3 s later.
-    double full = 0;
-    for (int i = 0; i < 400 && full == 0; ++i) {
-      ok("frames 1");
-      if (bar() == 1.0) full = now();
-    }
-    ASSERT_GT(full, 0) << "the bar reaches exactly 1";
+    ASSERT_TRUE(until([&] { return bar() == 1.0; }, 7)) << "the bar reaches exactly 1";
+    const double full = now();
     EXPECT_EQ(run("list Tile"), "ok") << "the board is empty";
-    double shown = 0;
-    for (int i = 0; i < 200 && shown == 0; ++i) {
-      ok("frames 1");
-      if (run("find CongratsScreen").rfind("ok", 0) == 0) shown = now();
-    }
-    EXPECT_NEAR(shown - full, 1.3, kFrame + 1e-6);
+    const double congrats =
+        time_when("the congratulations screen", [&] { return shown("CongratsScreen"); }, 3.5);
+    EXPECT_NEAR(congrats - full, 1.3, kFrame + 1e-6);
     // The stars fly, are saved, and the main menu follows with the main tune.
-    for (int i = 0; i < 900 && rt().scene_name() != "MainScene"; ++i) ok("frames 1");
+    until([&] { return rt().scene_name() == "MainScene"; }, 15);
     EXPECT_EQ(run("scene"), "ok MainScene");
     saved += difficulty;
     EXPECT_EQ(run("save Stars"), "ok " + std::to_string(saved)) << difficulty << " stars added";
     ok("frames 2");
-    EXPECT_EQ(tune(), "sounds/music_main") << "the Pair tune ends with the Pair game";
+    EXPECT_EQ(last_tune(), "sounds/music_main") << "the Pair tune ends with the Pair game";
   }
 }
 
@@ -106,16 +79,16 @@ TEST_F(PairPlayTest, LeavingByTheHomeButtonOrTheBackKeyClicksAndBringsBackTheMai
   } const cases[] = {{"tap HomeBtn", "error absent"}, {"back", "ok 0"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.how);
-    open_pair_game(2);
+    open_from_menu("PairGameBtn", 2);
     ok("frames 2");
-    ASSERT_EQ(tune(), "sounds/music_pair");
-    size_t clicks = rt().service<AudioSystem>()->plays_of("sounds/click");
+    ASSERT_EQ(last_tune(), "sounds/music_pair");
+    size_t clicks = plays("sounds/click");
     ok(c.how);
     EXPECT_EQ(run("scene"), "ok MainScene");
     EXPECT_FALSE(rt().quit_requested());
-    EXPECT_EQ(rt().service<AudioSystem>()->plays_of("sounds/click"), clicks + 1);
+    EXPECT_EQ(plays("sounds/click"), clicks + 1);
     ok("frames 2");
-    EXPECT_EQ(tune(), "sounds/music_main");
+    EXPECT_EQ(last_tune(), "sounds/music_main");
     EXPECT_EQ(run("save Stars"), c.saved) << "nothing was won";
   }
 }
@@ -156,14 +129,14 @@ TEST_F(PairPlayTest, ASeededGamePlayedTwiceGivesTheSameTranscriptAndLog) {
 }
 
 TEST_F(PairPlayTest, BackKeyDuringTheCongratulationsGoesHomeWithEveryStarOwed) {
-  open_pair_game(2);
+  open_from_menu("PairGameBtn", 2);
   ok("frames 2");
   for (const auto& [key, tiles] : pairs_on_board()) {
     ok("tap " + tiles[0]);
     ok("tap " + tiles[1]);
     ok("wait 4.6");
   }
-  for (int i = 0; i < 400 && run("find CongratsScreen").rfind("ok", 0) != 0; ++i) ok("frames 1");
+  EXPECT_TRUE(until([&] { return shown("CongratsScreen"); }, 7)) << "the congratulations screen";
   ok("wait 1.2");  // the first star is on its way, the second not yet made
   ASSERT_EQ(rt().scene_name(), "MemoryScene");
   ok("back");

@@ -34,10 +34,8 @@ const Color kWhite{1, 1, 1, 1};
 class PairTurnTest : public GameTest {
  protected:
   void SetUp() override {
-    start("MemorySceneD");
-    ok("tap Diff3Btn");
-    ok("frames 2");
-    ASSERT_EQ(run("scene"), "ok MemoryScene");
+    ASSERT_NO_FATAL_FAILURE(start("MemorySceneD"));
+    ASSERT_NO_FATAL_FAILURE(choose_difficulty(3));
     for (int k = 1; k <= 12; ++k) names_.push_back(field(run("find Tile" + std::to_string(k)), "sprite"));
   }
 
@@ -62,13 +60,6 @@ class PairTurnTest : public GameTest {
   bool stars_shown(int i) { return slot(i)->child(1)->active_self(); }
   bool panel_open() { return game().comparePanel.active(); }
   float bar() { return game().progressBar.get()->get_component<Image>()->fill_amount(); }
-  double now() { return rt().time(); }
-  /// Runs frames until `done` holds (at most 10 s); returns the time of the frame in which it did.
-  double until(const std::function<bool()>& done) {
-    for (int i = 0; i < 600 && !done(); ++i) host().frame();
-    EXPECT_TRUE(done());
-    return now();
-  }
   /// A tap on tile k that the board must refuse: it changes nothing the child could see.
   void refused_tap(int k, const std::string& when) {
     SCOPED_TRACE("a tap " + when);
@@ -112,8 +103,7 @@ TEST_F(PairTurnTest, ATurningCardShowsItsBackThenThePictureTheRightWayRound) {
     SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + ", " + std::to_string(4 * c.difficulty) +
                  " tiles, tile " + std::to_string(c.tile));
     start("MemorySceneD", c.width, c.height);
-    ok("tap Diff" + std::to_string(c.difficulty) + "Btn");
-    ok("frames 2");
+    ASSERT_NO_FATAL_FAILURE(choose_difficulty(c.difficulty));
     const MemoryGameScript& g = game();
     Object* card = (c.difficulty == 1 ? g.pair4BtnList : c.difficulty == 2 ? g.pair8BtnList : g.pair12BtnList)
                        .at(c.tile - 1)
@@ -190,7 +180,7 @@ TEST_F(PairTurnTest, APairScoresLeavesTheBoardAndFillsOneSixthOnTheTimetable) {
   ok("wait 0.5");
   refused_tap(bystanders[0], "during the countdown");
 
-  const double opened = until([&] { return panel_open(); });
+  const double opened = time_when("the compare panel opens", [&] { return panel_open(); }, 10);
   EXPECT_NEAR(opened - t0, 1.5, kFrame + 1e-6);
   EXPECT_EQ(slot_picture(0), "2t");
   EXPECT_EQ(slot_picture(1), "2b");
@@ -202,12 +192,12 @@ TEST_F(PairTurnTest, APairScoresLeavesTheBoardAndFillsOneSixthOnTheTimetable) {
   EXPECT_FLOAT_EQ(bar(), 0) << "the bar waits a second";
   EXPECT_TRUE(same(slot_colour(0), kWhite));
 
-  const double green = until([&] { return same(slot_colour(0), kGreen); });
+  const double green = time_when("green slots", [&] { return same(slot_colour(0), kGreen); }, 10);
   EXPECT_NEAR(green - t0, 2.5, kFrame + 1e-6);
   EXPECT_TRUE(same(slot_colour(1), kGreen));
   EXPECT_EQ(bar(), 1.0f / 6.0f);
   // The comparison's sounds come with the colour.
-  until([&] { return !plays_since(t0 + 2).empty(); });
+  EXPECT_TRUE(until([&] { return !plays_since(t0 + 2).empty(); }, 10)) << "the comparison's sound";
   std::vector<std::string> clips;
   for (const auto& p : plays_since(t0 + 2)) {
     clips.push_back(p.clip);
@@ -218,7 +208,7 @@ TEST_F(PairTurnTest, APairScoresLeavesTheBoardAndFillsOneSixthOnTheTimetable) {
   ok("wait 0.5");
   refused_tap(bystanders[1], "while the panel is open");
 
-  const double closed = until([&] { return !panel_open(); });
+  const double closed = time_when("the compare panel closes", [&] { return !panel_open(); }, 10);
   EXPECT_NEAR(closed - t0, 4.5, kFrame + 1e-6);
   EXPECT_TRUE(same(slot_colour(0), kWhite) && same(slot_colour(1), kWhite));
   EXPECT_TRUE(same(frame_colour(b), kBrown) && same(frame_colour(t), kBrown));
@@ -247,7 +237,7 @@ TEST_F(PairTurnTest, AWrongPairTurnsTheSlotsRedScoresNothingAndIsCoveredAgain) {
   for (int k = 1; k <= 12; ++k) EXPECT_FALSE(takes_taps(k)) << "Tile" << k;
   refused_tap(bystanders[0], "during the countdown");
 
-  const double opened = until([&] { return panel_open(); });
+  const double opened = time_when("the compare panel opens", [&] { return panel_open(); }, 10);
   EXPECT_NEAR(opened - t0, 1.5, kFrame + 1e-6);
   EXPECT_EQ(slot_picture(0), "0t");
   EXPECT_EQ(slot_picture(1), "3b");
@@ -255,11 +245,11 @@ TEST_F(PairTurnTest, AWrongPairTurnsTheSlotsRedScoresNothingAndIsCoveredAgain) {
   EXPECT_EQ(game().score, 0);
   EXPECT_TRUE(tile(first)->active_self() && tile(second)->active_self()) << "both stay on the board";
 
-  const double red = until([&] { return same(slot_colour(0), kRed); });
+  const double red = time_when("red slots", [&] { return same(slot_colour(0), kRed); }, 10);
   EXPECT_NEAR(red - t0, 2.5, kFrame + 1e-6);
   EXPECT_TRUE(same(slot_colour(1), kRed));
   EXPECT_EQ(bar(), 0.0f);
-  until([&] { return !plays_since(t0 + 2).empty(); });
+  EXPECT_TRUE(until([&] { return !plays_since(t0 + 2).empty(); }, 10)) << "the comparison's sound";
   std::vector<std::string> clips;
   for (const auto& p : plays_since(t0 + 2)) clips.push_back(p.clip);
   EXPECT_EQ(clips, (std::vector<std::string>{"sounds/wrong"}));
@@ -267,7 +257,7 @@ TEST_F(PairTurnTest, AWrongPairTurnsTheSlotsRedScoresNothingAndIsCoveredAgain) {
   ok("wait 0.5");
   refused_tap(bystanders[1], "while the panel is open");
 
-  const double closed = until([&] { return !panel_open(); });
+  const double closed = time_when("the compare panel closes", [&] { return !panel_open(); }, 10);
   EXPECT_NEAR(closed - t0, 4.5, kFrame + 1e-6);
   EXPECT_TRUE(same(slot_colour(0), kWhite) && same(slot_colour(1), kWhite));
   EXPECT_TRUE(same(frame_colour(first), kBrown) && same(frame_colour(second), kBrown));

@@ -16,10 +16,7 @@ namespace {
 class ParentCornerTest : public ParentsTest {
  protected:
   /// A slider's level as the driver reads it.
-  float level(const std::string& slider) {
-    std::string reply = run("get " + slider + " LevelSlider level");
-    return reply.rfind("ok ", 0) == 0 ? std::stof(reply.substr(3)) : -1.f;
-  }
+  float level(const std::string& slider) { return number("get " + slider + " LevelSlider level"); }
 };
 
 // Every way out of the gate: only the right number opens the corner; a wrong one, or 8 s without

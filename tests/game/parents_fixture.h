@@ -63,7 +63,6 @@ class ParentsTest : public GameTest {
     ok("frames 1");
     ASSERT_EQ(run("find ParentCorner").rfind("ok", 0), 0u) << "the corner did not open";
   }
-  bool shown(const std::string& name) { return run("find " + name).rfind("ok", 0) == 0; }
   std::string scene() { return run("scene").substr(3); }
 
   TestCalendar calendar;

@@ -13,6 +13,7 @@
 #include "app/game_host.h"
 #include "engine/platform/files.h"
 #include "engine/save/save_store.h"
+#include "game_fixture.h"
 #include "kill_after_reports.h"
 
 namespace tf::test {
@@ -32,13 +33,8 @@ constexpr int kReadyBefore = 4;
 // Holds the reset; reports 'r' a few frames before the hold is complete, then 'w' per frame.
 [[noreturn]] void reset_until_killed(const std::string& save_dir, int report_fd) {
   ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-  HostOptions o;
-  o.headless = true;
-  o.first_scene = "MainScene";
-  o.asset_dir = TINYFARM_TEST_ASSET_DIR;
-  o.save_dir = save_dir;
   std::string error;
-  auto host = GameHost::create(o, error);
+  auto host = headless_game("MainScene", save_dir, error);
   if (!host) ::_exit(2);
   host->runtime().log().set_echo_level(LogLevel::Error);
   AutomationDriver driver(*host);

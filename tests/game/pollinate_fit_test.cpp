@@ -43,8 +43,7 @@ TEST_F(PollinateFitTest, EveryShapeKeepsTheTargetsLargeOnScreenAndClearOfTheButt
   const Shape shapes[] = {{1280, 720, false}, {1024, 768, true}, {1560, 720, false}, {768, 1024, true}, {1280, 720, false}};
   start("PollinateSceneD");
   ok("frames 1");
-  ok("tap Diff3Btn");
-  ok("frames 1");
+  ASSERT_NO_FATAL_FAILURE(choose_difficulty(3, "frames 1"));
   PollinateGameScript& game = *rt().find("PollinateGame")->get_component<PollinateGameScript>();
   std::vector<Object*> buds;
   for (const ObjectRef& r : game.pollinateObj) buds.push_back(r.get());
@@ -77,8 +76,7 @@ TEST_F(PollinateFitTest, TheWholeBeeStaysOnTheScreenThroughItsTurnsAtEveryShape)
     SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
     start("PollinateSceneD", width, height);
     ok("frames 1");
-    ok("tap Diff1Btn");
-    ok("frames 1");
+    ASSERT_NO_FATAL_FAILURE(choose_difficulty(1, "frames 1"));
     Object* bee = rt().find("Bee");
     ASSERT_NE(bee, nullptr);
     const Rect screen{{-0.5f, -0.5f}, {width + 0.5f, height + 0.5f}};  // rounding of the camera's sums

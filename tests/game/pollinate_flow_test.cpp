@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/audio_system.h"
 #include "engine/core/object.h"
 #include "engine/core/runtime.h"
 #include "engine/physics/box_collider_2d.h"
@@ -32,10 +31,9 @@ class PollinateFlowTest : public GameTest {
  protected:
   /// Opens the game at `difficulty` from its chooser; the bee stays parked off the trees.
   void open(int difficulty) {
-    start("PollinateSceneD");
+    ASSERT_NO_FATAL_FAILURE(start("PollinateSceneD"));
     ok("frames 1");
-    ok("tap Diff" + std::to_string(difficulty) + "Btn");
-    ASSERT_EQ(run("scene"), "ok PollinateScene");
+    ASSERT_NO_FATAL_FAILURE(choose_difficulty(difficulty, "frames 0"));
     opened_at_ = now();  // the countdown runs from the scene's first frame, the next one
     park_bee();
     host().frame();
@@ -73,19 +71,12 @@ class PollinateFlowTest : public GameTest {
       if (script(o).isFlower && !script(o).isFruit) return o;
     return nullptr;
   }
-  double until(const std::function<bool()>& done, int max_frames = 1200) {
-    for (int i = 0; i < max_frames && !done(); ++i) host().frame();
-    EXPECT_TRUE(done());
-    return now();
-  }
-  size_t plays(const std::string& clip) { return rt().service<AudioSystem>()->plays_of(clip); }
   float bar() { return rt().find("ProgressFill")->get_component<Image>()->fill_amount(); }
-  double now() { return rt().time(); }
   /// Opens, and has the bee pollinate, every bud.
   void ripen_all() {
     const size_t n = buds().size();
     for (size_t k = 0; k < n; ++k) {
-      until([&] { return open_flower() != nullptr; });
+      EXPECT_TRUE(until([&] { return open_flower() != nullptr; })) << "a flower opens";
       bee_touches(open_flower());
     }
   }
@@ -140,8 +131,7 @@ TEST_F(PollinateFlowTest, OnlyObjectsWithTheBudScriptBecomeBudsAndOtherTagsStill
   rt().keep_across_loads(*sign);
   Object* other = rt().spawn("Fence_d3");
   rt().keep_across_loads(*other);
-  ok("tap Diff2Btn");
-  ASSERT_EQ(run("scene"), "ok PollinateScene");
+  ASSERT_NO_FATAL_FAILURE(choose_difficulty(2, "frames 0"));
   ok("frames 1");
   EXPECT_EQ(game().maxHarvest, 6) << "a tagged object without PollinateObjScript is not a bud";
   EXPECT_TRUE(sign->active_self());
@@ -154,7 +144,7 @@ TEST_F(PollinateFlowTest, OnlyObjectsWithTheBudScriptBecomeBudsAndOtherTagsStill
 TEST_F(PollinateFlowTest, OneBudOpensTwoSecondsInAndTheNextOnlyTwoSecondsAfterTheBeeMadeItFruit) {
   open(3);
   const size_t buds_sounded = plays("sounds/bud");
-  const double first = until([&] { return open_flower() != nullptr; });
+  const double first = time_when("the first flower", [&] { return open_flower() != nullptr; });
   EXPECT_NEAR(first - opened_at_, 2.0, kFrame + 1e-6);
   Object* flower = open_flower();
   EXPECT_EQ(look(flower), flower->tag() == "Apple" ? "flower" : "pear_flower");
@@ -172,7 +162,7 @@ TEST_F(PollinateFlowTest, OneBudOpensTwoSecondsInAndTheNextOnlyTwoSecondsAfterTh
   EXPECT_EQ(look(flower), flower->tag() == "Apple" ? "apple" : "pear");
   EXPECT_EQ(plays("sounds/fruit"), fruit_sounded + 1);
   EXPECT_FALSE(collider_on(flower)) << "a fruit waits for the harvest";
-  const double second = until([&] { return open_flower() != nullptr; });
+  const double second = time_when("the second flower", [&] { return open_flower() != nullptr; });
   EXPECT_NEAR(second - pollinated, 2.0, 2 * kFrame + 1e-6);
   EXPECT_EQ(game().pollinateObjTmp.size(), 2u);
 }
@@ -185,7 +175,7 @@ TEST_F(PollinateFlowTest, TheBeePassingABudSwitchesItsColliderOffUntilTheBudOpen
     EXPECT_FALSE(script(o).isFruit) << "a bud does not ripen";
   }
   Object* flower = nullptr;
-  until([&] { return (flower = open_flower()) != nullptr; });
+  EXPECT_TRUE(until([&] { return (flower = open_flower()) != nullptr; })) << "a flower opens";
   host().frame();
   EXPECT_TRUE(collider_on(flower)) << "an open flower waits for the bee";
   for (Object* o : buds())
@@ -238,7 +228,7 @@ TEST_F(PollinateFlowTest, TheBasketTakesFruitOnlyWhileThePickingHandIsShown) {
       ASSERT_TRUE(game().harvester.active());
       target = buds()[0];
     } else {
-      until([&] { return (target = open_flower()) != nullptr; });
+      EXPECT_TRUE(until([&] { return (target = open_flower()) != nullptr; })) << "a flower opens";
       host().frame();
       ASSERT_FALSE(game().harvester.active());
       ASSERT_TRUE(collider_on(target)) << "the flower waits for the bee";
@@ -307,7 +297,7 @@ TEST_F(PollinateFlowTest, AFruitIsPickedGlidesToTheBasketAndCountsOnceWithEachSo
   // The basket is read when the fruit flies, not before: move it, and the fruit still gets there.
   Object* basket = game().basket.get();
   basket->set_position(basket->position() + Vec3{-1, 0.5f, 0});
-  until([&] { return !fruit->active_self(); }, 600);
+  EXPECT_TRUE(until([&] { return !fruit->active_self(); }, 10)) << "the fruit reaches the basket";
   EXPECT_NEAR(script(fruit).endPos.x, basket->position().x, 1e-4);
   EXPECT_EQ(game().harvestCount, 1);
   EXPECT_EQ(game().getScore, 1);
@@ -362,7 +352,7 @@ TEST_F(PollinateFlowTest, TheHarvestCountsEveryFruitWhicheverOfTheBudsScriptsHea
     ripen_all();
     host().frame();
     for (Object* f : buds()) script(f).on_collision_enter(*game().harvester.get());
-    until([&] { return run("find CongratsScreen").rfind("ok", 0) == 0; }, 600);
+    EXPECT_TRUE(until([&] { return shown("CongratsScreen"); }, 10)) << "the congratulations screen";
     EXPECT_EQ(game().harvestCount, 4);
     for (Object* f : buds()) EXPECT_FALSE(f->active_self()) << f->name() << " reached the basket";
   }
@@ -376,10 +366,7 @@ TEST_F(PollinateFlowTest, ASlidePicksTheSameFruitsAtEveryFrameRate) {
   // between; a frame rate of 0 is the whole slide in one poll.
   std::vector<Object*> fruits = buds();
   std::vector<std::pair<Vec2, std::string>> at;
-  for (Object* f : fruits) {
-    const std::string xy = field(run("find " + f->name()), "screen");
-    at.push_back({{std::stof(xy), std::stof(xy.substr(xy.find(',') + 1))}, f->name()});
-  }
+  for (Object* f : fruits) at.push_back({screen_point(f->name()), f->name()});
   std::sort(at.begin(), at.end(), [](const auto& a, const auto& b) { return a.first.x < b.first.x; });
   std::vector<Vec2> way;
   std::vector<std::string> aimed;
@@ -427,12 +414,13 @@ TEST_F(PollinateFlowTest, TheCongratulationsFollowOnceOnePointThreeSecondsAfterT
   const std::vector<Object*> fruits = buds();
   for (Object* f : fruits) script(f).on_collision_enter(*basket);
   const size_t routines = rt().routine_count();
-  const double full = until([&] { return bar() == 1.0f; });
+  const double full = time_when("a full bar", [&] { return bar() == 1.0f; });
   for (int i = 0; i < 30; ++i) host().frame();
   EXPECT_LE(rt().routine_count(), routines + 1) << "one WinGame, not one per frame";
   EXPECT_TRUE(game().won());
-  const double shown = until([&] { return run("find CongratsScreen").rfind("ok", 0) == 0; }, 200);
-  EXPECT_NEAR(shown - full, 1.3, kFrame + 1e-6);
+  const double congrats =
+      time_when("the congratulations screen", [&] { return shown("CongratsScreen"); }, 200 * kFrame);
+  EXPECT_NEAR(congrats - full, 1.3, kFrame + 1e-6);
 }
 
 TEST_F(PollinateFlowTest, WithoutBudsTheBarStaysEmptyAndNothingCompletes) {

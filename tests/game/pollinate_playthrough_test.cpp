@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/audio_system.h"
 #include "game_fixture.h"
 
 namespace tf::test {
@@ -19,30 +18,13 @@ class PollinatePlayTest : public GameTest {
   bool flag(const std::string& bud, const std::string& name) {
     return run("get " + bud + " PollinateObjScript " + name) == "ok true";
   }
-  double number(const std::string& reply) { return std::stod(reply.substr(3)); }
-  /// The screen position of an object, as `find` reports it.
-  std::pair<std::string, std::string> screen_of(const std::string& name) {
-    const std::string at = field(run("find " + name), "screen");
-    const auto comma = at.find(',');
-    return {at.substr(0, comma), at.substr(comma + 1)};
-  }
-  void open_game(int difficulty) {
-    start("MainScene");
-    ok("frames 2");
-    ok("tap PollinateGameBtn");
-    ok("frames 2");
-    ASSERT_EQ(run("scene"), "ok PollinateSceneD");
-    ok("tap Diff" + std::to_string(difficulty) + "Btn");
-    ok("frames 2");
-    ASSERT_EQ(run("scene"), "ok PollinateScene");
-  }
 };
 
 TEST_F(PollinatePlayTest, EachDifficultyPlayedToTheEndPaysItsStarsAndReturnsToTheMainMenu) {
   int saved = 0;  // each start is an app restart on the same save folder: the stars add up
   for (int difficulty : {1, 2, 3}) {
     SCOPED_TRACE("difficulty " + std::to_string(difficulty));
-    open_game(difficulty);
+    open_from_menu("PollinateGameBtn", difficulty);
     const std::vector<std::string> buds = words(run("list Bloom"));
     ASSERT_EQ(buds.size(), static_cast<size_t>(2 + 2 * difficulty));
 
@@ -70,12 +52,12 @@ TEST_F(PollinatePlayTest, EachDifficultyPlayedToTheEndPaysItsStarsAndReturnsToTh
     ASSERT_EQ(run("find Harvester").rfind("ok", 0), 0u);
 
     // One slide across the top row of the apple tree picks both of its fruits.
-    const auto [x1, y] = screen_of("Bloom1_d1d2d3");
-    const auto [x2, y2] = screen_of("Bloom2_d1d2d3");
-    ASSERT_EQ(y, y2);
-    ok("down " + x1 + " " + y);
-    const double from = std::stod(x1), to = std::stod(x2);
-    for (int step = 1; step <= 12; ++step) ok("move " + std::to_string(from + (to - from) * step / 12) + " " + y);
+    const Vec2 from = screen_point("Bloom1_d1d2d3"), to = screen_point("Bloom2_d1d2d3");
+    ASSERT_EQ(from.y, to.y);
+    const std::string y = std::to_string(from.y);
+    ok("down " + std::to_string(from.x) + " " + y);
+    for (int step = 1; step <= 12; ++step)
+      ok("move " + std::to_string(from.x + (static_cast<double>(to.x) - from.x) * step / 12) + " " + y);
     ok("up");
     EXPECT_TRUE(flag("Bloom1_d1d2d3", "toBasket"));
     EXPECT_TRUE(flag("Bloom2_d1d2d3", "toBasket"));
@@ -83,15 +65,15 @@ TEST_F(PollinatePlayTest, EachDifficultyPlayedToTheEndPaysItsStarsAndReturnsToTh
       if (bud != "Bloom1_d1d2d3" && bud != "Bloom2_d1d2d3") ok("tap " + bud);
 
     // Every fruit reaches the basket, which ends full; the bar reads exactly 1.
-    for (int i = 0; i < 600 && run("list Bloom") != "ok"; ++i) ok("frames 1");
+    until([&] { return run("list Bloom") == "ok"; }, 10);
     EXPECT_EQ(run("list Bloom"), "ok") << "every fruit has gone into the basket";
-    EXPECT_EQ(number(run("get PollinateGame PollinateGameScript harvestCount")), buds.size());
-    EXPECT_EQ(number(run("get ProgressFill Image fillAmount")), 1.0);
+    EXPECT_EQ(number("get PollinateGame PollinateGameScript harvestCount"), buds.size());
+    EXPECT_EQ(number("get ProgressFill Image fillAmount"), 1.0);
     EXPECT_EQ(field(run("find BasketFull"), "sprite"), "basket2");
 
-    for (int i = 0; i < 200 && run("find CongratsScreen").rfind("ok", 0) != 0; ++i) ok("frames 1");
+    until([&] { return shown("CongratsScreen"); }, 3.5);
     EXPECT_EQ(run("find CongratsScreen").rfind("ok", 0), 0u);
-    for (int i = 0; i < 900 && rt().scene_name() != "MainScene"; ++i) ok("frames 1");
+    until([&] { return rt().scene_name() == "MainScene"; }, 15);
     EXPECT_EQ(run("scene"), "ok MainScene");
     saved += difficulty;
     EXPECT_EQ(run("save Stars"), "ok " + std::to_string(saved)) << difficulty << " stars added";
@@ -104,7 +86,7 @@ TEST_F(PollinatePlayTest, EachDifficultyPlayedToTheEndPaysItsStarsAndReturnsToTh
 TEST_F(PollinatePlayTest, AChildWhoTapsTheOpenFlowerNeverWaitsMoreThanThreeSecondsForTheNext) {
   for (int difficulty : {1, 2, 3}) {
     SCOPED_TRACE("difficulty " + std::to_string(difficulty));
-    open_game(difficulty);
+    open_from_menu("PollinateGameBtn", difficulty);
     const std::vector<std::string> buds = words(run("list Bloom"));
     auto open_flower = [&]() -> std::string {
       for (const std::string& bud : buds)
@@ -116,7 +98,7 @@ TEST_F(PollinatePlayTest, AChildWhoTapsTheOpenFlowerNeverWaitsMoreThanThreeSecon
     for (int round = 0; round < static_cast<int>(buds.size()); ++round) {
       SCOPED_TRACE("flower " + std::to_string(round + 1));
       std::string flower;
-      for (int i = 0; i < 600 && (flower = open_flower()).empty(); ++i) ok("frames 1");
+      until([&] { return !(flower = open_flower()).empty(); }, 10);
       ASSERT_FALSE(flower.empty()) << "a flower opens";
       // Let the bee fly on a while, so that the taps find it at many places of its flight.
       const int delay_frames = ((round * 7 + difficulty * 11) % 13) * 5;
@@ -126,12 +108,12 @@ TEST_F(PollinatePlayTest, AChildWhoTapsTheOpenFlowerNeverWaitsMoreThanThreeSecon
       ok("tap " + flower);
       ++taps;
       // The tap was heard: it called the bee (or, the bee being over the flower, looped it).
-      EXPECT_EQ(number(run("get Bee BeeFly callCount")) + number(run("get Bee BeeFly loopCount")), taps);
+      EXPECT_EQ(number("get Bee BeeFly callCount") + number("get Bee BeeFly loopCount"), taps);
       bool next = false;
       while (!next && rt().time() - tapped < 6) {
         ok("frames 1");
         const std::string now = open_flower();
-        next = (!now.empty() && now != flower) || run("find Harvester").rfind("ok", 0) == 0;
+        next = (!now.empty() && now != flower) || shown("Harvester");
       }
       ASSERT_TRUE(next);
       longest = std::max(longest, rt().time() - tapped);
@@ -143,12 +125,9 @@ TEST_F(PollinatePlayTest, AChildWhoTapsTheOpenFlowerNeverWaitsMoreThanThreeSecon
 }
 
 TEST_F(PollinatePlayTest, TheHomeButtonLeavesAtAnyTimeAndPaysNothing) {
-  open_game(2);
+  open_from_menu("PollinateGameBtn", 2);
   ok("wait 3");
-  std::string tune;
-  for (const auto& p : rt().service<AudioSystem>()->recent_plays())
-    if (p.clip.find("music") != std::string::npos) tune = p.clip;
-  EXPECT_EQ(tune, "sounds/music_main") << "the main tune plays on";
+  EXPECT_EQ(last_tune(), "sounds/music_main") << "the main tune plays on";
   ok("heard");
   ok("tap HomeBtn");
   EXPECT_EQ(run("scene"), "ok MainScene");

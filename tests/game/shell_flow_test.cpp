@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/audio_system.h"
 #include "engine/core/object.h"
 #include "engine/core/runtime.h"
 #include "engine/data/class_builder.h"
@@ -52,8 +51,7 @@ class ProbingSource : public SceneSource {
 
 class FlowTest : public GameTest {
  protected:
-  size_t clicks() { return rt().service<AudioSystem>()->plays_of("sounds/click"); }
-  bool shown(const std::string& name) { return rt().find(name) != nullptr; }
+  size_t clicks() { return plays("sounds/click"); }
   Player& player() { return *Player::Instance(); }
 };
 

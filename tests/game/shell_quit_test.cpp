@@ -79,25 +79,21 @@ TEST_F(QuitTest, TheControlIsFarFromEveryHomeAndSoundButtonAtEveryShape) {
     int width, height;
   } const shapes[] = {{1280, 720}, {1024, 768}, {1560, 720}, {768, 1024}};
   const std::vector<std::string> scenes = menu_and_game_scenes();
-  auto centre = [](const std::string& xy) {
-    auto space = xy.find(' ');
-    return Vec2{std::stof(xy.substr(0, space)), std::stof(xy.substr(space + 1))};
-  };
   for (const Shape& s : shapes) {
     SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height));
     start("MainScene", s.width, s.height);
     ok("frames 2");
     std::vector<std::pair<std::string, Vec2>> grown_up;
-    for (const char* control : {"QuitBtn", "ParentBtn"}) grown_up.emplace_back(control, centre(screen_of(control)));
+    for (const char* control : {"QuitBtn", "ParentBtn"}) grown_up.emplace_back(control, screen_point(control));
     for (const std::string& scene : scenes) {
       SCOPED_TRACE(scene);
       ok("load " + scene);
       for (const char* button : {"HomeBtn", "SoundBtn"}) {
-        std::string at = screen_of(button);
         if (scene == "MainScene" && std::string(button) == "HomeBtn") continue;
-        ASSERT_FALSE(at.empty()) << button;
+        ASSERT_FALSE(screen_of(button).empty()) << button;
+        const Vec2 at = screen_point(button);
         for (const auto& [control, where] : grown_up) {
-          float apart = (centre(at) - where).length();
+          float apart = (at - where).length();
           EXPECT_GT(apart, 0.5f * static_cast<float>(std::min(s.width, s.height))) << button << " and " << control;
         }
       }

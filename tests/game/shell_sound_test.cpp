@@ -17,7 +17,6 @@ class SoundTest : public GameTest {
  protected:
   AudioSystem& audio() { return *rt().service<AudioSystem>(); }
   SoundManager& sound() { return *SoundManager::Instance(); }
-  size_t plays(const char* clip) { return audio().plays_of(clip); }
   size_t active_named(const std::string& name) {
     size_t n = 0;
     for (Object* o : rt().scene_order(true)) n += o->name() == name;

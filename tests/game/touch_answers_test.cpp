@@ -29,18 +29,12 @@ class TouchAnswersTest : public GameTest {
     Object* o = object(name);
     return o ? o->local_euler().z : 0;
   }
-  int number(const std::string& command) {
-    const std::string reply = run(command);
-    EXPECT_EQ(reply.rfind("ok ", 0), 0u) << command << " -> " << reply;
-    return reply.rfind("ok ", 0) == 0 ? std::stoi(reply.substr(3)) : -1;
-  }
+  /// The Pair board from the main menu, a second or two after each tap.
   void open_pair_board(int difficulty) {
     start("MainScene");
-    for (const std::string& step : std::vector<std::string>{"wait 1", "tap PairGameBtn", "wait 1",
-                                                            "tap Diff" + std::to_string(difficulty) + "Btn"})
-      ok(step);
-    ok("wait 2");
-    ASSERT_EQ(run("scene"), "ok MemoryScene");
+    ok("wait 1");
+    ASSERT_NO_FATAL_FAILURE(enter_chooser("PairGameBtn", "wait 1"));
+    choose_difficulty(difficulty, "wait 2");
   }
 };
 
@@ -321,10 +315,15 @@ TEST_F(TouchAnswersTest, InTheOrchardBudsTreesAndTheBeeAnswerAndTheNudgeShowsThe
     run("heard");
     ok("tap " + target);
     EXPECT_EQ(run("heard"), c.sound);
-    if (target != "Bee") EXPECT_NE(tilt_of(target), 0) << "it wiggles";
+    if (target != "Bee") {
+      EXPECT_NE(tilt_of(target), 0) << "it wiggles";
+    }
     ok("wait 1");
-    if (target != "Bee") EXPECT_EQ(tilt_of(target), 0) << "and stands straight again";
-    if (target == "Bee") EXPECT_EQ(number("get Bee BeeFly loopCount"), 1);
+    if (target != "Bee") {
+      EXPECT_EQ(tilt_of(target), 0) << "and stands straight again";
+    } else {
+      EXPECT_EQ(number("get Bee BeeFly loopCount"), 1);
+    }
   }
 
   // Once the bee has flown both ways it has passed every bud; then, whenever a flower is open, the
@@ -352,7 +351,9 @@ TEST_F(TouchAnswersTest, InTheOrchardBudsTreesAndTheBeeAnswerAndTheNudgeShowsThe
     EXPECT_EQ(nudge->nudgeCount, before + 1);
     EXPECT_NE(tilt_of(open), 0) << open << " is nudged";
     for (const std::string& b : words(run("list Bloom")))
-      if (b != open) EXPECT_EQ(tilt_of(b), 0) << b << " is not nudged";
+      if (b != open) {
+        EXPECT_EQ(tilt_of(b), 0) << b << " is not nudged";
+      }
     return;
   }
   ADD_FAILURE() << "no flower opened";
