@@ -49,11 +49,6 @@ Runtime::~Runtime() {
 }
 
 Runtime* Runtime::current() { return g_current; }
-
-size_t SceneIndex::new_slot() {
-  static size_t slots = 0;
-  return slots++;
-}
 void Runtime::make_current() { g_current = this; }
 
 // ---- objects ----
