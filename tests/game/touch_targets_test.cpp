@@ -7,6 +7,7 @@
 // TINYFARM_TOUCH_TABLE=FILE writes every area measured, in millimetres, one line per scene, shape
 // and object, for a person to read.
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -57,9 +58,10 @@ using Play = void (*)(TouchTargetsTest&);
 // A scene as the child finds it, after `then` (driver commands with "; " between, or nothing)
 // and `play`. `within`: only the targets under that object count (a panel that holds the screen
 // on purpose, as the farm's first-visit instructions do, covers everything else).
-// `picked`: parts of the names of what the game itself picks, drags or drops things on at that
+// `picked`: the names (see `named`) of what the game itself picks, drags or drops things on at that
 // moment, through its own hit test or its colliders' contacts (Grocery's crates, the vegetable
-// held and the animal it is offered to).
+// held and the animal it is offered to). `only_picked`: nothing else counts (while a finger holds
+// a vegetable over the crates, nothing under it can be pressed).
 struct Moment {
   const char* scene;
   const char* then = nullptr;
@@ -67,6 +69,7 @@ struct Moment {
   std::vector<std::string> picked = {};
   Play play = nullptr;
   const char* name = nullptr;  // what `play` did, for the messages and the table
+  bool only_picked = false;
 };
 void grow_order_shown(TouchTargetsTest& t);
 void grow_hose_out(TouchTargetsTest& t);
@@ -81,9 +84,9 @@ const Moment kMoments[] = {
     {"GrocerySceneD"},
     {"MemoryScene"},
     {"PollinateScene"},
-    {"GroceryScene", "wait 2", nullptr, {"Crate", "Animal"}},
-    // A carrot held just above its crate, the cow standing at the bubble.
-    {"GroceryScene", "wait 2", nullptr, {"Crate", "Animal", "Carrot"}, grocery_vegetable_held, "a carrot held"},
+    {"GroceryScene", "wait 2", nullptr, {"CarrotCrate", "TomatoCrate", "PotatoCrate", "BroccoliCrate", "EggplantCrate", "Animal"}},
+    // A carrot held just off its crate, the cow standing at the bubble.
+    {"GroceryScene", "wait 2", nullptr, {"Animal", "Carrot"}, grocery_vegetable_held, "a carrot held", true},
     {"GrowScene"},
     {"GrowScene", nullptr, nullptr, {}, grow_order_shown, "the order shown"},
     {"GrowScene", nullptr, nullptr, {}, grow_hose_out, "the hose out"},
@@ -98,6 +101,14 @@ const Moment kMoments[] = {
     {"MyFarm", "tap InstructionsCloseBtn; tap pumpkin_bag; tap Watercan; wait 7"},
     // Pollinate's fruits, once the bee has been at every bud.
     {"PollinateSceneD", "tap Diff1Btn; wait 40", nullptr, {"Bloom"}}};
+
+// True when the object is `name`, or one of a numbered row of them ("Animal" names Animal1,
+// "Bloom" Bloom2_d1d2d3) but not another object whose name begins alike (CarrotCrate is not Carrot).
+bool named(const Object& o, const std::string& name) {
+  const std::string& n = o.name();
+  if (n.rfind(name, 0) != 0) return false;
+  return n.size() == name.size() || std::isdigit(static_cast<unsigned char>(n[name.size()]));
+}
 
 bool under(const Object& o, const char* name) {
   for (const Object* p = &o; p; p = p->parent())
@@ -228,7 +239,8 @@ void grow_plants_ripe(TouchTargetsTest& t) {
   t.ok("wait 0.5");
 }
 
-// The carrot picked from its crate and held just above it, off the crate, below the animal.
+// The carrot picked from its crate and held just off it, above its top edge: it may be delivered
+// from there (its collider is on) but reaches no animal yet.
 void grocery_vegetable_held(TouchTargetsTest& t) {
   Object* crate = t.rt().find("CarrotCrate");
   ASSERT_TRUE(crate);
@@ -236,10 +248,10 @@ void grocery_vegetable_held(TouchTargetsTest& t) {
   ASSERT_TRUE(area);
   const Vec2 c = area->center();
   t.ok("down " + std::to_string(c.x) + " " + std::to_string(c.y));
-  const float above = area->max.y + area->size().y * 0.3f;
+  const float above = area->max.y + 2;
   for (float y = c.y; y < above; y += 10) t.ok("move " + std::to_string(c.x) + " " + std::to_string(y));
   t.ok("move " + std::to_string(c.x) + " " + std::to_string(above));
-  EXPECT_TRUE(t.shown("Carrot")) << "the carrot follows the finger";
+  EXPECT_TRUE(t.takes_touches("Carrot")) << "the carrot follows the finger, off its crate";
 }
 
 TEST_F(TouchTargetsTest, EveryTargetIsLargeOnScreenAndUncoveredOnEveryDevice) {
@@ -256,10 +268,9 @@ TEST_F(TouchTargetsTest, EveryTargetIsLargeOnScreenAndUncoveredOnEveryDevice) {
       for (Object* o : rt().scene_order(true)) {
         auto* collider = o->get_component<BoxCollider2D>();
         const bool picked = collider && collider->taking_part() &&
-                            std::any_of(m.picked.begin(), m.picked.end(), [&](const std::string& part) {
-                              return o->name().find(part) != std::string::npos;
-                            });
-        if ((!touchable(*o) && !picked) || (m.within && !under(*o, m.within))) continue;
+                            std::any_of(m.picked.begin(), m.picked.end(),
+                                        [&](const std::string& name) { return named(*o, name); });
+        if ((!picked && (m.only_picked || !touchable(*o))) || (m.within && !under(*o, m.within))) continue;
         auto area = object_touch_area(*o);
         ASSERT_TRUE(area) << o->name();
         ++targets;
