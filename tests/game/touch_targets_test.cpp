@@ -84,7 +84,10 @@ const Moment kMoments[] = {
     {"GrocerySceneD"},
     {"MemoryScene"},
     {"PollinateScene"},
-    {"GroceryScene", "wait 2", nullptr, {"CarrotCrate", "TomatoCrate", "PotatoCrate", "BroccoliCrate", "EggplantCrate", "Animal"}},
+    {"GroceryScene",
+     "wait 2",
+     nullptr,
+     {"CarrotCrate", "TomatoCrate", "PotatoCrate", "BroccoliCrate", "EggplantCrate", "Animal"}},
     // A carrot held just off its crate, the cow standing at the bubble.
     {"GroceryScene", "wait 2", nullptr, {"Animal", "Carrot"}, grocery_vegetable_held, "a carrot held", true},
     {"GrowScene"},
@@ -118,8 +121,8 @@ bool under(const Object& o, const char* name) {
 
 // Touched through a relay (the farm's screen click script hit-tests the press and tells the garden
 // or the shop what it found), so nothing on the object itself says it is a control.
-const char* const kRelayed[] = {"addBUbtn1",  "addBUbtn2",  "addBUbtn3",  "carrot_bag", "tomato_bag", "pumpkin_bag",
-                                "Watercan",   "carrot_fruit", "tomato_fruit", "pumpkin_fruit"};
+const char* const kRelayed[] = {"addBUbtn", "carrot_bag",   "tomato_bag",   "pumpkin_bag",
+                                "Watercan", "carrot_fruit", "tomato_fruit", "pumpkin_fruit"};
 
 // What a child touches: a clickable button, an object with a collider whose pointer handlers do
 // something, or one the relays above answer. A kind answer (SoftAnswer) or a pressed look
@@ -131,7 +134,7 @@ bool touchable(Object& o) {
   auto* collider = o.get_component<BoxCollider2D>();
   if (!collider || !collider->taking_part()) return false;
   for (const char* name : kRelayed)
-    if (o.name().rfind(name, 0) == 0) return true;
+    if (named(o, name)) return true;
 
   for (const auto& c : o.components())
     if (dynamic_cast<PointerHandler*>(c.get()) && !dynamic_cast<SoftAnswer*>(c.get()) &&
