@@ -70,7 +70,12 @@ struct Moment {
   Play play = nullptr;
   const char* name = nullptr;  // what `play` did, for the messages and the table
   bool only_picked = false;
+  const char* save = nullptr;  // the save's values to start from (a returning child's), or a new device
 };
+// A farm with a building on every spot: each "+" stands beside its building.
+constexpr const char* kBuiltFarm =
+    R"("FirstTime": {"bool": false}, "savedBuSpawnPos": {"map": [["SP0", "BU_windmill"], ["SP1", "BU_silo"], )"
+    R"(["SP2", "BU_house"]]})";
 void grow_order_shown(TouchTargetsTest& t);
 void grow_hose_out(TouchTargetsTest& t);
 void grow_plants_ripe(TouchTargetsTest& t);
@@ -102,6 +107,8 @@ const Moment kMoments[] = {
     {"MyFarm", "tap InstructionsCloseBtn; tap carrot_bag; tap Watercan; wait 7"},
     {"MyFarm", "tap InstructionsCloseBtn; tap tomato_bag; tap Watercan; wait 7"},
     {"MyFarm", "tap InstructionsCloseBtn; tap pumpkin_bag; tap Watercan; wait 7"},
+    {"MyFarm", nullptr, nullptr, {}, nullptr, "built on every spot", false, kBuiltFarm},
+    {"MyFarm", "tap tomato_bag; tap Watercan; wait 7", nullptr, {}, nullptr, "built on every spot", false, kBuiltFarm},
     // Pollinate's fruits, once the bee has been at every bud.
     {"PollinateSceneD", "tap Diff1Btn; wait 40", nullptr, {"Bloom"}}};
 
@@ -170,7 +177,11 @@ bool reaches(Runtime& rt, Object& o, Vec2 pixel) {
 class TouchTargetsTest : public GameTest {
  protected:
   void open(const Moment& m, const Device& d) {
-    stop_and_forget_saves();  // every moment as on a new device: the farm's first visit included
+    stop_and_forget_saves();  // every moment as on a new device, the farm's first visit included,
+    if (m.save) {             // unless it says what the child has already
+      std::filesystem::create_directories(save_dir());
+      std::ofstream(save_dir() + "/save.json") << R"({"format": 1, "values": {)" << m.save << "}}";
+    }
     start(m.scene, d.width, d.height);
     host().headless()->set_pixels_per_mm(1 / d.mm_per_px);
     ok(std::string(m.scene) == "Title" ? "wait 4" : "frames 2");  // the title has unfolded
