@@ -59,8 +59,9 @@ using Play = void (*)(TouchTargetsTest&);
 // and `play`. `within`: only the targets under that object count (a panel that holds the screen
 // on purpose, as the farm's first-visit instructions do, covers everything else).
 // `picked`: the names (see `named`) of what the game itself picks, drags or drops things on at that
-// moment, through its own hit test or its colliders' contacts (Grocery's crates and the animal a
-// vegetable is offered to).
+// moment, through its own hit test or its colliders' contacts (Grocery's crates, the vegetable
+// held and the animal it is offered to). `only_picked`: nothing else counts (while a finger holds
+// a vegetable over the crates, nothing under it can be pressed).
 struct Moment {
   const char* scene;
   const char* then = nullptr;
@@ -68,6 +69,7 @@ struct Moment {
   std::vector<std::string> picked = {};
   Play play = nullptr;
   const char* name = nullptr;  // what `play` did, for the messages and the table
+  bool only_picked = false;
   const char* save = nullptr;  // the save's values to start from (a returning child's), or a new device
 };
 // A farm with a building on every spot: each "+" stands beside its building.
@@ -77,6 +79,7 @@ constexpr const char* kBuiltFarm =
 void grow_order_shown(TouchTargetsTest& t);
 void grow_hose_out(TouchTargetsTest& t);
 void grow_plants_ripe(TouchTargetsTest& t);
+void grocery_vegetable_held(TouchTargetsTest& t);
 
 const Moment kMoments[] = {
     {"Title"},
@@ -90,6 +93,8 @@ const Moment kMoments[] = {
      "wait 2",
      nullptr,
      {"CarrotCrate", "TomatoCrate", "PotatoCrate", "BroccoliCrate", "EggplantCrate", "Animal"}},
+    // A carrot held just off its crate, the cow standing at the bubble.
+    {"GroceryScene", "wait 2", nullptr, {"Animal", "Carrot"}, grocery_vegetable_held, "a carrot held", true},
     {"GrowScene"},
     {"GrowScene", nullptr, nullptr, {}, grow_order_shown, "the order shown"},
     {"GrowScene", nullptr, nullptr, {}, grow_hose_out, "the hose out"},
@@ -102,14 +107,13 @@ const Moment kMoments[] = {
     {"MyFarm", "tap InstructionsCloseBtn; tap carrot_bag; tap Watercan; wait 7"},
     {"MyFarm", "tap InstructionsCloseBtn; tap tomato_bag; tap Watercan; wait 7"},
     {"MyFarm", "tap InstructionsCloseBtn; tap pumpkin_bag; tap Watercan; wait 7"},
-    {"MyFarm", nullptr, nullptr, {}, nullptr, "built on every spot", kBuiltFarm},
-    {"MyFarm", "tap tomato_bag; tap Watercan; wait 7", nullptr, {}, nullptr, "built on every spot", kBuiltFarm},
+    {"MyFarm", nullptr, nullptr, {}, nullptr, "built on every spot", false, kBuiltFarm},
+    {"MyFarm", "tap tomato_bag; tap Watercan; wait 7", nullptr, {}, nullptr, "built on every spot", false, kBuiltFarm},
     // Pollinate's fruits, once the bee has been at every bud.
     {"PollinateSceneD", "tap Diff1Btn; wait 40", nullptr, {"Bloom"}}};
 
 // True when the object is `name`, or one of a numbered row of them ("Animal" names Animal1,
-// "Bloom" Bloom2_d1d2d3) but not another object whose name begins alike (carrot_bag is not
-// carrot_bag_lit).
+// "Bloom" Bloom2_d1d2d3) but not another object whose name begins alike (CarrotCrate is not Carrot).
 bool named(const Object& o, const std::string& name) {
   const std::string& n = o.name();
   if (n.rfind(name, 0) != 0) return false;
@@ -197,6 +201,7 @@ class TouchTargetsTest : public GameTest {
   // For the moments' `play`.
   using GameTest::ok;
   using GameTest::rt;
+  using GameTest::screen_of;
   /// Runs frames until `done` holds, for at most `seconds`; false if it never did.
   bool until(const std::function<bool()>& done, double seconds) {
     for (int i = 0; i < static_cast<int>(seconds * 60) + 1; ++i) {
@@ -248,6 +253,21 @@ void grow_plants_ripe(TouchTargetsTest& t) {
   t.ok("wait 0.5");
 }
 
+// The carrot picked from its crate and held just off it, above its top edge: it may be delivered
+// from there (its collider is on) but reaches no animal yet.
+void grocery_vegetable_held(TouchTargetsTest& t) {
+  Object* crate = t.rt().find("CarrotCrate");
+  ASSERT_TRUE(crate);
+  auto area = object_touch_area(*crate);
+  ASSERT_TRUE(area);
+  const Vec2 c = area->center();
+  t.ok("down " + std::to_string(c.x) + " " + std::to_string(c.y));
+  const float above = area->max.y + 2;
+  for (float y = c.y; y < above; y += 10) t.ok("move " + std::to_string(c.x) + " " + std::to_string(y));
+  t.ok("move " + std::to_string(c.x) + " " + std::to_string(above));
+  EXPECT_TRUE(t.takes_touches("Carrot")) << "the carrot follows the finger, off its crate";
+}
+
 TEST_F(TouchTargetsTest, EveryTargetIsLargeOnScreenAndUncoveredOnEveryDevice) {
   std::ofstream table;
   if (const char* file = std::getenv("TINYFARM_TOUCH_TABLE")) table.open(file);
@@ -264,7 +284,7 @@ TEST_F(TouchTargetsTest, EveryTargetIsLargeOnScreenAndUncoveredOnEveryDevice) {
         const bool picked = collider && collider->taking_part() &&
                             std::any_of(m.picked.begin(), m.picked.end(),
                                         [&](const std::string& name) { return named(*o, name); });
-        if ((!touchable(*o) && !picked) || (m.within && !under(*o, m.within))) continue;
+        if ((!picked && (m.only_picked || !touchable(*o))) || (m.within && !under(*o, m.within))) continue;
         auto area = object_touch_area(*o);
         ASSERT_TRUE(area) << o->name();
         ++targets;
