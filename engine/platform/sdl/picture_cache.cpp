@@ -37,8 +37,8 @@ int raster_step(float needed, int cap) {
   return std::min(step, cap);
 }
 
-PictureCache::PictureCache(SDL_Renderer* renderer, const AssetFiles& assets, Warn warn)
-    : renderer_(renderer), assets_(assets), warn_(std::move(warn)) {
+PictureCache::PictureCache(SDL_Renderer* renderer, const AssetFiles& assets, Warn warn, RasterStore* store)
+    : renderer_(renderer), assets_(assets), warn_(std::move(warn)), store_(store) {
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(renderer_, &info) == 0) {
     readable_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
@@ -177,14 +177,7 @@ bool PictureCache::load_vector(const std::string& path, Picture& picture, float 
       height = max_side_;
     }
   }
-  SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
-#if SDL_IMAGE_VERSION_ATLEAST(2, 6, 0)
-  SurfacePtr surface(IMG_LoadSizedSVG_RW(rw, width, height));
-#else
-  // Older SDL_image (some web builds) rasterises at the file's own size only.
-  SurfacePtr surface(IMG_LoadSVG_RW(rw));
-#endif
-  SDL_RWclose(rw);
+  SurfacePtr surface = rasterise(path, *bytes, width, height);
   if (!surface || surface->w <= 0 || surface->h <= 0) {
     warn_("picture " + path + ": cannot be rasterised: " + (surface ? "empty picture" : last_error()));
     return false;
@@ -193,6 +186,25 @@ bool PictureCache::load_vector(const std::string& path, Picture& picture, float 
   // taking their shape would move the size asked for, and so the raster chosen, back and forth.
   if (picture.aspect <= 0) picture.aspect = static_cast<float>(surface->w) / static_cast<float>(surface->h);
   return add_raster(path, picture, surface.get());
+}
+
+SurfacePtr PictureCache::rasterise(const std::string& path, const std::string& bytes, int width, int height) {
+  RasterKey key;
+  if (store_) {
+    key = {path, content_hash(bytes), width, height};
+    if (SurfacePtr kept = store_->load(key)) return kept;
+  }
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+#if SDL_IMAGE_VERSION_ATLEAST(2, 6, 0)
+  SurfacePtr surface(IMG_LoadSizedSVG_RW(rw, width, height));
+#else
+  // Older SDL_image (some web builds) rasterises at the file's own size only.
+  SurfacePtr surface(IMG_LoadSVG_RW(rw));
+#endif
+  SDL_RWclose(rw);
+  ++rasterised_;
+  if (store_ && surface && surface->w > 0 && surface->h > 0) store_->save(key, surface.get());
+  return surface;
 }
 
 bool PictureCache::add_raster(const std::string& path, Picture& picture, SDL_Surface* surface) {

@@ -18,6 +18,7 @@
 
 #include "engine/platform/platform.h"
 #include "engine/platform/sdl/internal/pausable_clock.h"
+#include "engine/platform/sdl/internal/raster_store.h"
 #include "engine/platform/sdl/internal/sdl_audio_device.h"
 #include "engine/platform/sdl/internal/sdl_canvas.h"
 #include "engine/platform/sdl/internal/sdl_events.h"
@@ -65,6 +66,9 @@ class SdlWindowPlatform : public Platform {
   SDL_Window* window() const { return window_.get(); }
   SDL_Renderer* renderer() const { return renderer_.get(); }
   SdlAudioDevice& sdl_audio() { return *audio_; }
+  /// The rasters kept on disk, or nullptr when SdlOptions::raster_cache was empty.
+  RasterStore* raster_store() const { return store_.get(); }
+  SdlCanvas& canvas() { return *canvas_; }
   /// Frames actually drawn and presented so far.
   uint64_t frames_drawn() const { return frames_drawn_; }
   /// True when frames are drawn in software on the window surface, only where they changed.
@@ -95,6 +99,7 @@ class SdlWindowPlatform : public Platform {
   bool video_ = false;  // SDL's video part was started by this platform
   WindowPtr window_;
   RendererPtr renderer_;
+  std::unique_ptr<RasterStore> store_;  // before the canvas, which uses it
   std::unique_ptr<SdlCanvas> canvas_;
   std::unique_ptr<SdlAudioDevice> audio_;
   EventTranslator events_;
