@@ -68,7 +68,7 @@ SDL_Texture* PictureCache::get(const std::string& path, float need_w, float need
   bool loaded = picture.vector ? load_vector(path, picture, need, exact) : load_bitmap(path, picture);
   if (!loaded) {
     picture.broken = true;
-    picture.rasters.clear();
+    drop_rasters(picture, [](const Raster&) { return true; });
     return nullptr;
   }
   picture.rasters.back().last_used = frame_;
@@ -233,25 +233,30 @@ TexturePtr PictureCache::readable_texture(SDL_Surface* surface) {
   return texture;
 }
 
+template <class Drop>
+size_t PictureCache::drop_rasters(Picture& picture, Drop drop) {
+  return std::erase_if(picture.rasters, [&](const Raster& r) {
+    if (!drop(r)) return false;
+    if (on_drop_) on_drop_(r.texture.get());
+    return true;
+  });
+}
+
 void PictureCache::end_frame() {
-  for (auto& [path, picture] : pictures_) {
-    auto& rasters = picture.rasters;
-    rasters.erase(std::remove_if(rasters.begin(), rasters.end(),
-                                 [&](const Raster& r) { return frame_ - r.last_used > kKeepFrames; }),
-                  rasters.end());
-  }
+  for (auto& [path, picture] : pictures_)
+    drop_rasters(picture, [&](const Raster& r) { return frame_ - r.last_used > kKeepFrames; });
   ++frame_;
 }
 
 size_t PictureCache::trim() {
   size_t dropped = 0;
   for (auto& [path, picture] : pictures_)
-    dropped += std::erase_if(picture.rasters, [&](const Raster& r) { return r.last_used + 1 < frame_; });
+    dropped += drop_rasters(picture, [&](const Raster& r) { return r.last_used + 1 < frame_; });
   return dropped;
 }
 
 void PictureCache::clear() {
-  for (auto& [path, picture] : pictures_) picture.rasters.clear();
+  for (auto& [path, picture] : pictures_) drop_rasters(picture, [](const Raster&) { return true; });
 }
 
 size_t PictureCache::texture_count() const {

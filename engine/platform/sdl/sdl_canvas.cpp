@@ -19,7 +19,9 @@ float distance(Vec2 a, Vec2 b) { return (b - a).length(); }
 
 SdlCanvas::SdlCanvas(SDL_Renderer* renderer, const AssetFiles& assets, Warn warn, SDL_Surface* target,
                      RasterStore* store)
-    : renderer_(renderer), target_(target), pictures_(renderer, assets, warn, store), texts_(renderer, assets, warn) {}
+    : renderer_(renderer), target_(target), pictures_(renderer, assets, warn, store), texts_(renderer, assets, warn) {
+  pictures_.set_on_drop([this](SDL_Texture* texture) { turned_.forget(texture); });
+}
 
 void SdlCanvas::draw(const DrawList& list) {
   SDL_Color clear = to_sdl(list.clear);
@@ -33,6 +35,7 @@ void SdlCanvas::draw(const DrawList& list) {
   draw_items(list, nullptr, SDL_FRect{0, 0, static_cast<float>(w), static_cast<float>(h)});
   pictures_.end_frame();
   texts_.end_frame();
+  turned_.end_frame();
 }
 
 void SdlCanvas::draw(const DrawList& list, const std::vector<SDL_Rect>& areas) {
@@ -49,6 +52,7 @@ void SdlCanvas::draw(const DrawList& list, const std::vector<SDL_Rect>& areas) {
   SDL_RenderSetClipRect(renderer_, nullptr);
   pictures_.end_frame();
   texts_.end_frame();
+  turned_.end_frame();
 }
 
 void SdlCanvas::draw_items(const DrawList& list, const SDL_Rect* area, const SDL_FRect& clip) {
@@ -173,7 +177,11 @@ bool SdlCanvas::draw_turned(const DrawQuad& quad, SDL_Texture* texture, SDL_Colo
   if (SDL_LockTexture(texture, nullptr, &pixels, &picture.pitch) != 0) return false;
   picture.pixels = pixels;
   const SDL_Rect whole{0, 0, target_->w, target_->h};
-  bool drawn = draw_turned_picture(picture, quad.corners, quad.uv, color, target_, area ? *area : whole);
+  // Drawn at its shape's step, kept for the next frame that shows the same shape.
+  Vec2 corners[4];
+  TurnedCache::snap(quad.corners, corners);
+  bool drawn = turned_.draw(texture, picture, corners, quad.uv, color, target_, area ? *area : whole) ||
+               draw_turned_picture(picture, corners, quad.uv, color, target_, area ? *area : whole);
   SDL_UnlockTexture(texture);
   return drawn;
 }
@@ -207,6 +215,7 @@ std::optional<std::pair<LabelTexture, SDL_FRect>> SdlCanvas::place_text(const Dr
 void SdlCanvas::clear_textures() {
   pictures_.clear();
   texts_.clear();
+  turned_.clear();
 }
 
 }  // namespace tf::sdl

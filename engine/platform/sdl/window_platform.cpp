@@ -374,7 +374,8 @@ bool SdlWindowPlatform::input_waiting() {
 
 void SdlWindowPlatform::wait_for_input(double seconds) {
   // A rest: the textures of sizes an animation passed through are not needed for what stays.
-  if (seconds >= kTrimAfterRest && canvas_ && canvas_->trim() > 0) {
+  const size_t turned = seconds >= kTrimTurnedAfterRest && canvas_ ? canvas_->trim_turned() : 0;
+  if (seconds >= kTrimAfterRest && canvas_ && canvas_->trim() + turned > 0) {
 #ifdef __GLIBC__
     malloc_trim(0);  // and the memory they took goes back to the system, not just to the heap
 #endif

@@ -68,6 +68,8 @@ class PictureCache {
   size_t trim();
   /// Destroys every texture (the render device was lost); pictures are read again when drawn.
   void clear();
+  /// `dropped` is told of every texture just before the cache destroys it.
+  void set_on_drop(std::function<void(SDL_Texture*)> dropped) { on_drop_ = std::move(dropped); }
 
   // ---- what tests read ----
   /// How many textures the cache holds.
@@ -111,10 +113,15 @@ class PictureCache {
   /// store when there is one.
   SurfacePtr rasterise(const std::string& path, const std::string& bytes, int width, int height);
 
+  /// Destroys the rasters of `picture` for which `drop` holds; returns how many went.
+  template <class Drop>
+  size_t drop_rasters(Picture& picture, Drop drop);
+
   SDL_Renderer* renderer_;
   const AssetFiles& assets_;
   Warn warn_;
   RasterStore* store_;
+  std::function<void(SDL_Texture*)> on_drop_;
   uint64_t rasterised_ = 0;
   int max_side_ = kMaxSide;
   bool readable_ = false;  // textures are made streaming, so that their pixels can be read

@@ -18,6 +18,7 @@
 #include "engine/platform/draw_list.h"
 #include "engine/platform/sdl/internal/picture_cache.h"
 #include "engine/platform/sdl/internal/text_cache.h"
+#include "engine/platform/sdl/internal/turned_cache.h"
 
 namespace tf::sdl {
 
@@ -43,13 +44,16 @@ class SdlCanvas {
   /// The target pixels an item may touch (its corners' box; a label where its letters land).
   SDL_FRect bounds(const DrawItem& item);
   /// Forgets the textures the last drawn frame did not use (the screen is about to rest); returns
-  /// how many went.
+  /// how many went. The turned rasters stay (a nudge comes back to the same shapes a few seconds
+  /// later): trim_turned() lets them go.
   size_t trim() { return pictures_.trim() + texts_.trim(); }
+  size_t trim_turned() { return turned_.trim(); }
   /// Forgets every texture (the render device was lost); they are made again when drawn.
   void clear_textures();
 
   PictureCache& pictures() { return pictures_; }
   TextCache& texts() { return texts_; }
+  TurnedCache& turned() { return turned_; }
 
  private:
   void draw_quad(const DrawQuad& quad, const SDL_Rect* area);
@@ -71,6 +75,7 @@ class SdlCanvas {
   SDL_Surface* target_;
   PictureCache pictures_;
   TextCache texts_;
+  TurnedCache turned_;
 };
 
 }  // namespace tf::sdl

@@ -33,6 +33,9 @@ class SdlWindowPlatform : public Platform {
   static constexpr double kFrameSeconds = 1.0 / 60.0;
   /// A wait at least this long (seconds) lets the canvas drop the textures the last frame did not use.
   static constexpr double kTrimAfterRest = 0.5;
+  /// A wait at least this long (seconds) also lets the turned rasters go: longer than the pause
+  /// between two nudges, which come back to the same shapes.
+  static constexpr double kTrimTurnedAfterRest = 5.0;
 
   /// See create_sdl_platform().
   static std::unique_ptr<SdlWindowPlatform> create(const SdlOptions& options, const AssetFiles& assets, Log& log,
