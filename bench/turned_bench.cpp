@@ -97,7 +97,7 @@ int main(int argc, char** argv) {
     }
   });
   std::printf("turned_bench: %d wiggles, %zu frames drawn: straight %.1f us a frame; through kept rasters %.1f us "
-              "a frame (%.2fx), %llu shapes drawn, %zu kept (%.1f MiB), %zu of the frames from a kept raster\n",
+              "a frame (%.2fx), %llu shapes kept (%zu now, %.1f MiB), %zu of the frames from a kept raster\n",
               wiggles, shapes.size(), straight, kept, kept / straight, static_cast<unsigned long long>(cache.made()),
               cache.raster_count(), cache.bytes() / 1048576.0, kept_draws - size_t(cache.made()));
   SDL_FreeSurface(target);

@@ -156,9 +156,9 @@ class SoftwareCanvasTest : public ::testing::Test {
   }();
 };
 
-// A turned picture is drawn once per step of its shape and blended again after: what the window
-// shows from the kept raster is what drawing the picture straight shows, tinted or not, wherever
-// on the screen and however clipped; a frame at another step draws it anew.
+// A turned picture is drawn once per step of its shape and blended again after (kept from the
+// second time a shape is drawn): what the window shows from the kept raster is what drawing the
+// picture straight shows, tinted or not, wherever on the screen and however clipped.
 TEST_F(SoftwareCanvasTest, ATurnedPictureIsDrawnOncePerStepAndLooksAsIfDrawnStraight) {
   // Corners of the quadrants picture, 60 × 60, turned by `degrees` about (cx, cy), y down.
   auto turned = [](float cx, float cy, float degrees, Color tint) {
@@ -169,24 +169,22 @@ TEST_F(SoftwareCanvasTest, ATurnedPictureIsDrawnOncePerStepAndLooksAsIfDrawnStra
   struct Frame {
     float cx, cy, degrees;
     Color tint;
-    bool new_step;  // a shape not drawn before
+    uint64_t kept;  // shapes kept so far: each from the second time it is drawn
   };
   const Frame frames[] = {
-      {100, 100, 12, Color::white(), true},
-      {100, 100, 12.2f, Color::white(), false},  // the same step
-      {180.4f, 60.7f, 12, {1, 0.5f, 0, 0.6f}, false},  // moved and tinted: the same shape
-      {100, 100, -7, Color::white(), true},
-      {20, 20, -7, {1, 1, 1, 0.3f}, false},  // half off the screen
-      {100, 100, 12, Color::white(), false},
+      {100, 100, 12, Color::white(), 0},
+      {100, 100, 12.2f, Color::white(), 1},         // the same step
+      {180.4f, 60.7f, 12, {1, 0.5f, 0, 0.6f}, 1},  // moved and tinted: the same shape
+      {100, 100, -7, Color::white(), 1},
+      {20, 20, -7, {1, 1, 1, 0.3f}, 2},  // half off the screen
+      {100, 100, 12, Color::white(), 2},
   };
-  uint64_t made = 0;
   for (const Frame& f : frames) {
     SCOPED_TRACE(std::to_string(f.degrees) + " degrees at " + std::to_string(f.cx));
     list.items = {turned(f.cx, f.cy, f.degrees, f.tint)};
     list.clear = {0.2f, 0.4f, 0.6f, 1};
     canvas.draw(list);
-    made += f.new_step ? 1 : 0;
-    EXPECT_EQ(canvas.turned().made(), made);
+    EXPECT_EQ(canvas.turned().made(), f.kept);
     // The same shape drawn straight, sampling the picture, on a surface of its own.
     sdl::SurfacePtr straight(SDL_CreateRGBSurfaceWithFormat(0, 320, 200, 32, SDL_PIXELFORMAT_RGB888));
     SDL_FillRect(straight.get(), nullptr, SDL_MapRGB(straight->format, 51, 102, 153));

@@ -57,6 +57,13 @@ bool TurnedCache::draw(const SDL_Texture* texture, const PicturePixels& picture,
   const int x = static_cast<int>(std::lround(middle.x)), y = static_cast<int>(std::lround(middle.y));
   auto it = rasters_.find(key);
   if (it == rasters_.end()) {
+    // The first time, the shape is only remembered: the caller draws it straight.
+    auto [seen, first] = seen_.try_emplace(key, frame_);
+    if (first) {
+      if (seen_.size() > kMaxSeen) seen_.clear();
+      return false;
+    }
+    seen->second = frame_;
     if (bytes_ >= kMaxBytes) return false;
     const Vec2 centre{float(x), float(y)};
     const Vec2 relative[4] = {corners[0] - centre, corners[1] - centre, corners[2] - centre, corners[3] - centre};
@@ -88,10 +95,12 @@ size_t TurnedCache::drop_if(Drop drop) {
 
 void TurnedCache::forget(const SDL_Texture* texture) {
   drop_if([&](const Key& k, const Kept&) { return k.texture == texture; });
+  std::erase_if(seen_, [&](const auto& entry) { return entry.first.texture == texture; });
 }
 
 void TurnedCache::end_frame() {
   drop_if([&](const Key&, const Kept& kept) { return frame_ - kept.last_used > kKeepFrames; });
+  std::erase_if(seen_, [&](const auto& entry) { return frame_ - entry.second > kKeepFrames; });
   ++frame_;
 }
 
@@ -101,6 +110,7 @@ size_t TurnedCache::trim() {
 
 void TurnedCache::clear() {
   rasters_.clear();
+  seen_.clear();
   bytes_ = 0;
 }
 

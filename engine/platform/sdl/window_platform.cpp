@@ -197,7 +197,9 @@ bool SdlWindowPlatform::use_window_surface(std::string& error) {
 SdlWindowPlatform::~SdlWindowPlatform() {
   if (canvas_) {
     log_.info("pictures: " + std::to_string(canvas_->pictures().rasterised()) + " rasterised, " +
-              std::to_string(store_ ? store_->loads() : 0) + " read from the raster cache");
+              std::to_string(store_ ? store_->loads() : 0) + " read from the raster cache; turned shapes: " +
+              std::to_string(canvas_->turned().made()) + " drawn, " + std::to_string(canvas_->turned().raster_count()) +
+              " kept (" + std::to_string(canvas_->turned().bytes() >> 10) + " KiB)");
   }
   // Textures before their renderer, the renderer before its window, all before SDL's video part.
   audio_.reset();

@@ -5,9 +5,10 @@
 // A shape is the quad's turn in steps of kDegrees, its sides' lengths in steps of kLengthStep (a
 // share of the length) and its slant in whole pixels, about its centre at a whole pixel: the
 // picture is drawn at that step (the same whether or not its raster is kept, so the window and a
-// screenshot agree), its corners within a pixel or so of where the quad says. Rasters not used for
-// kKeepFrames drawn frames go; past kMaxBytes no new one is kept (the picture is drawn straight
-// instead), so shapes that never repeat cost no memory.
+// screenshot agree), its corners within a pixel or so of where the quad says. A shape's raster is
+// kept from the second time it is drawn, so shapes that never come back (a hop, an unfolding) cost
+// no memory; rasters not used for kKeepFrames drawn frames go, and past kMaxBytes no new one is
+// kept (the picture is drawn straight instead).
 #pragma once
 
 #include <SDL.h>
@@ -26,7 +27,9 @@ class TurnedCache {
   /// The step of a side's length, a share of it.
   static constexpr double kLengthStep = 0.015;
   static constexpr uint64_t kKeepFrames = 300;
-  static constexpr size_t kMaxBytes = 16u << 20;
+  static constexpr size_t kMaxBytes = 8u << 20;
+  /// Shapes drawn once remembered at most (a few bytes each).
+  static constexpr size_t kMaxSeen = 4096;
   /// The largest raster kept, in pixels (a turned full-screen picture is drawn straight).
   static constexpr size_t kMaxPixels = 1024 * 1024;
 
@@ -76,6 +79,7 @@ class TurnedCache {
   size_t drop_if(Drop drop);
 
   std::unordered_map<Key, Kept, KeyHash> rasters_;
+  std::unordered_map<Key, uint64_t, KeyHash> seen_;  // shapes drawn once, by the frame they were
   size_t bytes_ = 0;
   uint64_t frame_ = 1;
   uint64_t made_ = 0;
