@@ -117,6 +117,7 @@ bool GameHost::build(const HostOptions& options, std::string& error) {
     sdl.width = options.width;
     sdl.height = options.height;
     sdl.fullscreen = options.fullscreen;
+    sdl.raster_cache = options.cache_dir.empty() ? std::string() : options.cache_dir + "/rasters";
     sdl.draw = options.draw == "software" ? SdlOptions::Draw::Software
                : options.draw == "gpu"    ? SdlOptions::Draw::Gpu
                                           : SdlOptions::Draw::Auto;

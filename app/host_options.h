@@ -17,6 +17,7 @@ struct HostOptions {
   std::string first_scene = "Title";
   std::string asset_dir;  // "" = found beside the executable
   std::string save_dir;   // "" = the user's data folder
+  std::string cache_dir;  // where a window keeps its pictures' rasters between starts; "" = nowhere
   bool verbose = false;
   std::string draw = "auto";  // a window's drawing: "auto", "gpu" or "software" (SdlOptions::Draw)
 };

@@ -120,6 +120,7 @@ int main() {
 #else  // the desktop's command line
 
 #include <CLI/CLI.hpp>
+#include "engine/platform/files.h"
 
 namespace {
 
@@ -177,6 +178,10 @@ int main(int argc, char** argv) {
   cli.add_option("--frames", frames, "Stop after this many frames")->check(kWholeNumber);
   cli.add_option("--screenshot", screenshot, "Write a PNG of the last frame to this file");
   cli.add_option("--save-dir", options.save_dir, "Keep saves in this folder");
+  std::string cache_dir;
+  bool no_cache = false;
+  cli.add_option("--cache-dir", cache_dir, "Keep the pictures' rasters in this folder (default: the user's cache folder)");
+  cli.add_flag("--no-cache", no_cache, "Rasterise every picture afresh and keep nothing on disk");
   cli.add_option("--assets", options.asset_dir, "Read the game's assets from this folder");
   cli.add_option("--seed", options.seed, "Seed of the random source")->check(kWholeNumber);
   cli.add_option("--size", size, "Screen size in pixels, WxH (headless screen or first window size)")
@@ -196,6 +201,7 @@ int main(int argc, char** argv) {
     std::cerr << "tinyfarm: --size wants WxH in pixels, like 1280x720 (got \"" << size << "\")\n";
     return 2;
   }
+  if (!no_cache && !options.headless) options.cache_dir = cache_dir.empty() ? tf::user_cache_dir("tinyfarm") : cache_dir;
   std::string error;
   auto host = tf::GameHost::create(options, error);
   if (!host) {

@@ -73,17 +73,25 @@ run() {  # label, seconds of each stretch "from-to" ..., command...
   kill -9 "$pid" 2>/dev/null; wait "$pid" 2>/dev/null || true
 }
 
+# The rasters a start keeps for the next one go to a folder of this run, never the user's cache
+# (a build without the option keeps none).
+cache=()
+"$game" --help 2>/dev/null | grep -q -- --cache-dir && cache=(--cache-dir "$save/cache")
+
 echo "window on $DISPLAY, drawing: $draw"
 run "empty SDL window" "6-11" "$empty" 100000
-run "game, title" "0-4 10-30" "$game" --save-dir "$save" --verbose --draw "$draw"
+run "game, title (first start)" "0-4 10-30" "$game" --save-dir "$save" --verbose --draw "$draw" "${cache[@]}"
+run "game, title (second start)" "0-4" "$game" --save-dir "$save" --verbose --draw "$draw" "${cache[@]}"
 # The menu rests until its first nudge at 8 s, then nudges a picture every 4 s.
-run "game, main menu" "1-7 8-30" "$game" --scene MainScene --save-dir "$save" --verbose --draw "$draw"
+run "game, main menu" "1-7 8-30" "$game" --scene MainScene --save-dir "$save" --verbose --draw "$draw" "${cache[@]}"
+# Grocery waits for the child with the hint's wiggle.
+run "game, Grocery" "10-30" "$game" --scene GroceryScene --save-dir "$save" --verbose --draw "$draw" "${cache[@]}"
 
 # The Pair board of 12 tiles, reached as a child reaches it: the menu's Pair picture, then the
 # third difficulty.
 read -r px py <<<"$(button_at MainScene PairGameBtn)"
 read -r dx dy <<<"$(button_at MemorySceneD Diff3Btn)"
-"$game" --scene MainScene --save-dir "$save" --draw "$draw" >/dev/null 2>&1 &
+"$game" --scene MainScene --save-dir "$save" --draw "$draw" "${cache[@]}" >/dev/null 2>&1 &
 pid=$!
 sleep 2
 win=$(xdotool search --sync --onlyvisible --pid "$pid" | head -1)

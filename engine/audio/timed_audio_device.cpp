@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/audio/wav_header.h"
+#include "engine/platform/wav_header.h"
 
 namespace tf {
 namespace {

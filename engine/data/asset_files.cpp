@@ -45,6 +45,19 @@ std::optional<std::string> AssetFiles::read(std::string_view relative_path) cons
   return ss.str();
 }
 
+std::optional<std::string> AssetFiles::read_head(std::string_view relative_path, size_t max_bytes) const {
+  std::string path = full_path(relative_path);
+  std::error_code ec;
+  if (path.empty() || !fs::is_regular_file(path, ec)) return std::nullopt;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string head(max_bytes, '\0');
+  in.read(head.data(), static_cast<std::streamsize>(max_bytes));
+  if (in.bad()) return std::nullopt;
+  head.resize(static_cast<size_t>(in.gcount()));
+  return head;
+}
+
 bool AssetFiles::exists(std::string_view relative_path) const {
   std::string path = full_path(relative_path);
   std::error_code ec;

@@ -18,6 +18,9 @@ class AssetFiles {
   const std::string& root() const { return root_; }
   /// The whole file, or nothing when it is absent, unreadable or the path is not a safe relative path.
   std::optional<std::string> read(std::string_view relative_path) const;
+  /// The first `max_bytes` of the file (all of it when shorter), under the same rules as read():
+  /// for what a header says without reading a whole file.
+  std::optional<std::string> read_head(std::string_view relative_path, size_t max_bytes) const;
   /// True when a file, not a folder, is at the path: also a FIFO or a device, which read() refuses,
   /// so that data naming one finds it and the reading is what fails (with its own log line), as it
   /// does for a file whose bytes are damaged.

@@ -99,4 +99,9 @@ class NativeFileSystem : public FileSystem {
 /// nothing else in the engine calls this.
 std::string user_data_dir(const std::string& app_name);
 
+/// The folder where a desktop build keeps what `app_name` can make again (rasters of its pictures):
+/// $XDG_CACHE_HOME/<app_name> when that variable holds an absolute path, else ~/.cache/<app_name>.
+/// The folder is not created.
+std::string user_cache_dir(const std::string& app_name);
+
 }  // namespace tf

@@ -256,10 +256,9 @@ FileSystem::FolderLock NativeFileSystem::lock_folder(const std::string& folder) 
   return FolderLock::Held;
 }
 
-std::string user_data_dir(const std::string& app_name) {
-  const char* xdg = std::getenv("XDG_DATA_HOME");
-  if (xdg && xdg[0] == '/') return std::string(xdg) + "/" + app_name;
+namespace {
 
+std::string home_dir() {
   std::string home;
   if (const char* env_home = std::getenv("HOME"); env_home && env_home[0] != '\0') {
     home = env_home;
@@ -268,7 +267,20 @@ std::string user_data_dir(const std::string& app_name) {
   } else {
     home = ".";
   }
-  return home + "/.local/share/" + app_name;
+  return home;
 }
+
+// $<variable>/<app_name> when the variable holds an absolute path, else ~/<fallback>/<app_name>.
+std::string xdg_dir(const char* variable, const char* fallback, const std::string& app_name) {
+  const char* xdg = std::getenv(variable);
+  if (xdg && xdg[0] == '/') return std::string(xdg) + "/" + app_name;
+  return home_dir() + "/" + fallback + "/" + app_name;
+}
+
+}  // namespace
+
+std::string user_data_dir(const std::string& app_name) { return xdg_dir("XDG_DATA_HOME", ".local/share", app_name); }
+
+std::string user_cache_dir(const std::string& app_name) { return xdg_dir("XDG_CACHE_HOME", ".cache", app_name); }
 
 }  // namespace tf

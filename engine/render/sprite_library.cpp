@@ -12,6 +12,8 @@ namespace tf {
 namespace {
 
 constexpr std::string_view kSidecar = ".sprite.json";
+// Enough for a PNG header and for the prolog and root element of every SVG the game draws.
+constexpr size_t kHeadBytes = 4096;
 
 bool ends_with(std::string_view s, std::string_view tail) {
   return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
@@ -75,10 +77,19 @@ SpriteLibrary::SpriteLibrary(const AssetFiles& files) {
 }
 
 void SpriteLibrary::add(const AssetFiles& files, const std::string& path, const std::string& picture, bool has_sidecar) {
-  auto bytes = files.read(picture);
+  // The size is in the first bytes of the file (a PNG's header, an SVG's root element): the rest
+  // is read only when the root element does not end within them.
+  const bool svg = ends_with(picture, ".svg");
+  auto bytes = files.read_head(picture, kHeadBytes);
   if (!bytes) return reject(path, picture, "cannot read the file");
   std::string error;
-  auto size = ends_with(picture, ".svg") ? svg_size(*bytes, error) : png_size(*bytes, error);
+  auto size = svg ? svg_size(*bytes, error) : png_size(*bytes, error);
+  if (!size && svg && bytes->size() == kHeadBytes) {
+    bytes = files.read(picture);
+    if (!bytes) return reject(path, picture, "cannot read the file");
+    error.clear();
+    size = svg_size(*bytes, error);
+  }
   if (!size) return reject(path, picture, "cannot measure it: " + error);
 
   auto sprite = std::make_unique<Sprite>();

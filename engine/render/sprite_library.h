@@ -1,6 +1,6 @@
 // engine/render/sprite_library.h — every sprite of the asset tree, found once under "sprites/":
 // each .svg or .png file is a sprite named by its path without extension ("UI/star" for
-// sprites/UI/star.svg), measured from its header, with an optional sidecar <name>.sprite.json
+// sprites/UI/star.svg), measured from its header (only the first bytes of the file are read), with an optional sidecar <name>.sprite.json
 // {"pivot": [x, y], "ppu": n} beside it (defaults: centre pivot, 100 pixels per world unit).
 // A file that cannot be measured, or whose sidecar is wrong, is not a sprite: the reason is kept
 // for the reference that names it and listed in problems() (install_render logs them).

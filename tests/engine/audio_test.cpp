@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "engine/audio/audio_module.h"
-#include "engine/audio/wav_header.h"
+#include "engine/platform/wav_header.h"
 #include "engine/data/data_json.h"
 #include "engine/data/scene_library.h"
 
@@ -102,6 +102,38 @@ TEST(WavHeader, LengthFromTheChunksOrAReasonWhyNot) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     WavParse p = parse_wav_header(c.bytes);
+    if (c.seconds) {
+      ASSERT_TRUE(p.info) << p.error;
+      EXPECT_NEAR(p.info->seconds, *c.seconds, 1e-9);
+    } else {
+      EXPECT_FALSE(p.info);
+      EXPECT_NE(p.error.find(c.error), std::string::npos) << p.error;
+    }
+  }
+}
+
+// A long clip is measured from its first bytes and the file's size, without reading its samples.
+TEST(WavHeader, LengthFromTheFirstBytesAndTheFileSize) {
+  const std::string full = wav(2, kRate, 16, kRate * 3);  // 3 s
+  const std::string listed = wav(2, kRate, 16, kRate, chunk("LIST", std::string(300, 'x')));
+  struct Case {
+    const char* name;
+    std::string head;
+    uint64_t file_bytes;
+    std::optional<double> seconds;
+    const char* error;
+  } cases[] = {
+      {"the first 64 bytes", full.substr(0, 64), full.size(), 3.0, ""},
+      {"the header alone", full.substr(0, 44), full.size(), 3.0, ""},
+      {"a chunk before the data within the head", listed.substr(0, 400), listed.size(), 1.0, ""},
+      {"a chunk before the data past the head", listed.substr(0, 100), listed.size(), std::nullopt, "past the first"},
+      {"the file shorter than its data chunk", full.substr(0, 64), full.size() - 2, std::nullopt, "truncated"},
+      {"no data chunk within the head", full.substr(0, 40), full.size(), std::nullopt, "no data chunk"},
+      {"a file shorter than its head", full.substr(0, 64), 50, std::nullopt, "shorter"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WavParse p = parse_wav_head(c.head, c.file_bytes);
     if (c.seconds) {
       ASSERT_TRUE(p.info) << p.error;
       EXPECT_NEAR(p.info->seconds, *c.seconds, 1e-9);

@@ -202,6 +202,29 @@ TEST_F(RenderTest, LibraryMeasuresSpritesAndReadsSidecars) {
   EXPECT_EQ(render->sprites().find("Pics/notes"), nullptr);
 }
 
+// The library reads only the first bytes of a picture for its size; where the root element ends
+// past them (a long comment ahead of it, or a root tag cut by the first read), the file is read
+// whole, never measured wrong.
+TEST_F(RenderTest, ASizeBeyondTheFirstBytesOfTheFileIsStillRead) {
+  const std::string root = "<svg xmlns='http://www.w3.org/2000/svg' width='64' height='32'></svg>";
+  struct Case {
+    const char* what;
+    size_t lead;  // bytes of comment before the root element
+  };
+  const Case cases[] = {{"root at the start", 0}, {"root cut by the first read", 4060}, {"root far down", 9000}};
+  for (size_t i = 0; i < std::size(cases); ++i)
+    tree.put("sprites/Long/l" + std::to_string(i) + ".svg",
+             cases[i].lead ? "<!--" + std::string(cases[i].lead - 7, '-') + "-->" + root : root);
+  SpriteLibrary lib(files);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].what);
+    const Sprite* s = lib.find("Long/l" + std::to_string(i));
+    ASSERT_NE(s, nullptr) << lib.problem("Long/l" + std::to_string(i));
+    EXPECT_EQ(s->width, 64);
+    EXPECT_EQ(s->height, 32);
+  }
+}
+
 TEST_F(RenderTest, UnderListsAFolderAndItsSubfoldersInOrder) {
   auto paths = [&](const char* folder) {
     std::vector<std::string> out;

@@ -121,5 +121,76 @@ TEST_F(SdlAudioTest, WithoutASoundDeviceTheGameRunsSilentAndStillKeepsTime) {
   EXPECT_EQ(lines_with(log_, "no sound device"), 1);
 }
 
+// ---- music streamed from its file ----
+
+/// A stereo 16-bit WAVE file of silence at 44100 Hz lasting `seconds`: over a megabyte from 6 s on.
+std::string silent_stereo_wav(double seconds) {
+  const auto data = static_cast<uint32_t>(std::lround(seconds * 44100)) * 4;
+  std::string fmt = le16(1) + le16(2) + le32(44100) + le32(44100 * 4) + le16(4) + le16(16);
+  std::string body = "WAVE" + std::string("fmt ") + le32(16) + fmt + "data" + le32(data) + std::string(data, '\0');
+  return "RIFF" + le32(static_cast<uint32_t>(body.size())) + body;
+}
+
+// The music is a long loop: streamed, it has the length its header gives, and volume, pause and
+// stop reach it as they reach a channel. Only one loop streams; another, or the same clip played
+// once, is decoded and plays as before.
+TEST_F(SdlAudioTest, ALongLoopStreamsFromItsFileAndAnswersAsAChannelWould) {
+  assets_.write("sounds/tune.wav", silent_stereo_wav(6.5));
+  assets_.write("sounds/other_tune.wav", silent_stereo_wav(7));
+  ASSERT_GE(file_bytes(assets_.root() + "/sounds/tune.wav").size(), SdlAudioDevice::kStreamBytes);
+  SdlAudioDevice device(assets_.files(), log_);
+  ASSERT_FALSE(device.silent());
+  ASSERT_TRUE(device.clip_length("sounds/tune.wav"));
+  EXPECT_NEAR(*device.clip_length("sounds/tune.wav"), 6.5f, 1e-4f);
+
+  VoiceId music = device.play("sounds/tune.wav", 0.8f, true);
+  ASSERT_NE(music, 0u);
+  EXPECT_TRUE(device.streamed(music));
+  EXPECT_TRUE(device.is_playing(music));
+  EXPECT_NEAR(*device.channel_volume(music), 0.8f, 0.01f);
+  device.set_master_volume(0.5f);
+  EXPECT_NEAR(*device.channel_volume(music), 0.4f, 0.01f);
+  device.set_backgrounded(true);
+  EXPECT_TRUE(device.channel_paused(music));
+  EXPECT_TRUE(device.is_playing(music)) << "a paused stream still plays";
+  device.set_backgrounded(false);
+  EXPECT_FALSE(device.channel_paused(music));
+
+  VoiceId second = device.play("sounds/other_tune.wav", 1, true);
+  VoiceId once = device.play("sounds/tune.wav", 1, false);
+  for (VoiceId v : {second, once}) {
+    ASSERT_NE(v, 0u);
+    EXPECT_FALSE(device.streamed(v));
+    EXPECT_TRUE(device.is_playing(v));
+  }
+  EXPECT_TRUE(device.is_playing(music)) << "the stream plays on beside them";
+  EXPECT_NEAR(*device.channel_volume(second), 0.5f, 0.01f);
+
+  device.stop(music);
+  EXPECT_FALSE(device.is_playing(music));
+  EXPECT_TRUE(device.is_playing(second));
+  VoiceId again = device.play("sounds/tune.wav", 1, true);
+  EXPECT_TRUE(device.streamed(again)) << "the stream is free again";
+  EXPECT_EQ(lines_with(log_, "sounds/"), 0);
+}
+
+TEST_F(SdlAudioTest, WithoutASoundDeviceALongClipIsMeasuredFromItsHeader) {
+  assets_.write("sounds/tune.wav", silent_stereo_wav(6.5));
+  std::string cut = silent_stereo_wav(6.5);
+  assets_.write("sounds/cut_tune.wav", cut.substr(0, cut.size() - 4000));
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  SdlAudioDevice device(assets_.files(), log_);
+  use_windowless_drivers();
+  ASSERT_TRUE(device.silent());
+  EXPECT_NEAR(*device.clip_length("sounds/tune.wav"), 6.5f, 1e-4f);
+  // A header that promises more than the file holds is not believed: the decoder measures what
+  // is there.
+  ASSERT_TRUE(device.clip_length("sounds/cut_tune.wav"));
+  EXPECT_LT(*device.clip_length("sounds/cut_tune.wav"), 6.49f);
+  VoiceId music = device.play("sounds/tune.wav", 1, true);
+  device.advance(10);
+  EXPECT_TRUE(device.is_playing(music));
+}
+
 }  // namespace
 }  // namespace tf

@@ -156,6 +156,68 @@ class SoftwareCanvasTest : public ::testing::Test {
   }();
 };
 
+// A turned picture is drawn once per step of its shape and blended again after (kept from the
+// second time a shape is drawn): what the window shows from the kept raster is what drawing the
+// picture straight shows, tinted or not, wherever on the screen and however clipped.
+TEST_F(SoftwareCanvasTest, ATurnedPictureIsDrawnOncePerStepAndLooksAsIfDrawnStraight) {
+  // Corners of the quadrants picture, 60 × 60, turned by `degrees` about (cx, cy), y down.
+  auto turned = [](float cx, float cy, float degrees, Color tint) {
+    float a = degrees * 3.14159265f / 180, c = std::cos(a), s = std::sin(a);
+    auto at = [&](float x, float y) { return Vec2{cx + c * x - s * y, cy + s * x + c * y}; };
+    return quad("sprites/quadrants.svg", at(-30, 30), at(30, 30), at(30, -30), at(-30, -30), tint);
+  };
+  struct Frame {
+    float cx, cy, degrees;
+    Color tint;
+    uint64_t kept;  // shapes kept so far: each from the second time it is drawn
+  };
+  const Frame frames[] = {
+      {100, 100, 12, Color::white(), 0},
+      {100, 100, 12.2f, Color::white(), 1},         // the same step
+      {180.4f, 60.7f, 12, {1, 0.5f, 0, 0.6f}, 1},  // moved and tinted: the same shape
+      {100, 100, -7, Color::white(), 1},
+      {20, 20, -7, {1, 1, 1, 0.3f}, 2},  // half off the screen
+      {100, 100, 12, Color::white(), 2},
+  };
+  for (const Frame& f : frames) {
+    SCOPED_TRACE(std::to_string(f.degrees) + " degrees at " + std::to_string(f.cx));
+    list.items = {turned(f.cx, f.cy, f.degrees, f.tint)};
+    list.clear = {0.2f, 0.4f, 0.6f, 1};
+    canvas.draw(list);
+    EXPECT_EQ(canvas.turned().made(), f.kept);
+    // The same shape drawn straight, sampling the picture, on a surface of its own.
+    sdl::SurfacePtr straight(SDL_CreateRGBSurfaceWithFormat(0, 320, 200, 32, SDL_PIXELFORMAT_RGB888));
+    SDL_FillRect(straight.get(), nullptr, SDL_MapRGB(straight->format, 51, 102, 153));
+    SDL_Texture* texture = canvas.pictures().get("sprites/quadrants.svg", 60, 60);
+    sdl::PicturePixels pixels;
+    void* data = nullptr;
+    ASSERT_EQ(SDL_QueryTexture(texture, nullptr, nullptr, &pixels.width, &pixels.height), 0);
+    ASSERT_EQ(SDL_LockTexture(texture, nullptr, &data, &pixels.pitch), 0);
+    pixels.pixels = data;
+    Vec2 corners[4];
+    sdl::TurnedCache::snap(list.items[0].quad.corners, corners);
+    const SDL_Color tint{uint8_t(f.tint.r * 255), uint8_t(f.tint.g * 255), uint8_t(f.tint.b * 255),
+                         uint8_t(std::lround(f.tint.a * 255))};
+    ASSERT_TRUE(sdl::draw_turned_picture(pixels, corners, list.items[0].quad.uv, tint, straight.get(), {0, 0, 320, 200}));
+    SDL_UnlockTexture(texture);
+    int far = 0;
+    for (int y = 0; y < 200; ++y)
+      for (int x = 0; x < 320; ++x) {
+        const uint32_t a = static_cast<const uint32_t*>(surface_->pixels)[y * surface_->pitch / 4 + x];
+        const uint32_t b = static_cast<const uint32_t*>(straight->pixels)[y * straight->pitch / 4 + x];
+        for (int shift : {0, 8, 16}) far += std::abs(int((a >> shift) & 0xff) - int((b >> shift) & 0xff)) > 2 ? 1 : 0;
+      }
+    EXPECT_EQ(far, 0);
+  }
+  // A rest lets them go, and so does the picture's own raster going.
+  EXPECT_EQ(canvas.turned().raster_count(), 2u);
+  EXPECT_EQ(canvas.trim_turned(), 1u) << "the shape the last frame did not use";
+  list.items.clear();
+  for (uint64_t frame = 0; frame <= sdl::PictureCache::kKeepFrames + 1; ++frame) canvas.draw(list);
+  EXPECT_EQ(canvas.pictures().texture_count(), 0u);
+  EXPECT_EQ(canvas.turned().raster_count(), 0u);
+}
+
 // A picture on the screen outside the part being redrawn keeps its raster, however long something
 // else moves: it is not rasterised again when a later change reaches it.
 TEST_F(SoftwareCanvasTest, PictureOutsideTheRedrawnPartKeepsItsRaster) {

@@ -1,5 +1,5 @@
 // WAVE headers: each input is read as the bytes of a sound file.
-#include "engine/audio/wav_header.h"
+#include "engine/platform/wav_header.h"
 #include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -37,8 +37,8 @@ int raster_step(float needed, int cap) {
   return std::min(step, cap);
 }
 
-PictureCache::PictureCache(SDL_Renderer* renderer, const AssetFiles& assets, Warn warn)
-    : renderer_(renderer), assets_(assets), warn_(std::move(warn)) {
+PictureCache::PictureCache(SDL_Renderer* renderer, const AssetFiles& assets, Warn warn, RasterStore* store)
+    : renderer_(renderer), assets_(assets), warn_(std::move(warn)), store_(store) {
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(renderer_, &info) == 0) {
     readable_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
@@ -68,7 +68,7 @@ SDL_Texture* PictureCache::get(const std::string& path, float need_w, float need
   bool loaded = picture.vector ? load_vector(path, picture, need, exact) : load_bitmap(path, picture);
   if (!loaded) {
     picture.broken = true;
-    picture.rasters.clear();
+    drop_rasters(picture, [](const Raster&) { return true; });
     return nullptr;
   }
   picture.rasters.back().last_used = frame_;
@@ -177,14 +177,7 @@ bool PictureCache::load_vector(const std::string& path, Picture& picture, float 
       height = max_side_;
     }
   }
-  SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
-#if SDL_IMAGE_VERSION_ATLEAST(2, 6, 0)
-  SurfacePtr surface(IMG_LoadSizedSVG_RW(rw, width, height));
-#else
-  // Older SDL_image (some web builds) rasterises at the file's own size only.
-  SurfacePtr surface(IMG_LoadSVG_RW(rw));
-#endif
-  SDL_RWclose(rw);
+  SurfacePtr surface = rasterise(path, *bytes, width, height);
   if (!surface || surface->w <= 0 || surface->h <= 0) {
     warn_("picture " + path + ": cannot be rasterised: " + (surface ? "empty picture" : last_error()));
     return false;
@@ -193,6 +186,25 @@ bool PictureCache::load_vector(const std::string& path, Picture& picture, float 
   // taking their shape would move the size asked for, and so the raster chosen, back and forth.
   if (picture.aspect <= 0) picture.aspect = static_cast<float>(surface->w) / static_cast<float>(surface->h);
   return add_raster(path, picture, surface.get());
+}
+
+SurfacePtr PictureCache::rasterise(const std::string& path, const std::string& bytes, int width, int height) {
+  RasterKey key;
+  if (store_) {
+    key = {path, content_hash(bytes), width, height};
+    if (SurfacePtr kept = store_->load(key)) return kept;
+  }
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+#if SDL_IMAGE_VERSION_ATLEAST(2, 6, 0)
+  SurfacePtr surface(IMG_LoadSizedSVG_RW(rw, width, height));
+#else
+  // Older SDL_image (some web builds) rasterises at the file's own size only.
+  SurfacePtr surface(IMG_LoadSVG_RW(rw));
+#endif
+  SDL_RWclose(rw);
+  ++rasterised_;
+  if (store_ && surface && surface->w > 0 && surface->h > 0) store_->save(key, surface.get());
+  return surface;
 }
 
 bool PictureCache::add_raster(const std::string& path, Picture& picture, SDL_Surface* surface) {
@@ -221,25 +233,30 @@ TexturePtr PictureCache::readable_texture(SDL_Surface* surface) {
   return texture;
 }
 
+template <class Drop>
+size_t PictureCache::drop_rasters(Picture& picture, Drop drop) {
+  return std::erase_if(picture.rasters, [&](const Raster& r) {
+    if (!drop(r)) return false;
+    if (on_drop_) on_drop_(r.texture.get());
+    return true;
+  });
+}
+
 void PictureCache::end_frame() {
-  for (auto& [path, picture] : pictures_) {
-    auto& rasters = picture.rasters;
-    rasters.erase(std::remove_if(rasters.begin(), rasters.end(),
-                                 [&](const Raster& r) { return frame_ - r.last_used > kKeepFrames; }),
-                  rasters.end());
-  }
+  for (auto& [path, picture] : pictures_)
+    drop_rasters(picture, [&](const Raster& r) { return frame_ - r.last_used > kKeepFrames; });
   ++frame_;
 }
 
 size_t PictureCache::trim() {
   size_t dropped = 0;
   for (auto& [path, picture] : pictures_)
-    dropped += std::erase_if(picture.rasters, [&](const Raster& r) { return r.last_used + 1 < frame_; });
+    dropped += drop_rasters(picture, [&](const Raster& r) { return r.last_used + 1 < frame_; });
   return dropped;
 }
 
 void PictureCache::clear() {
-  for (auto& [path, picture] : pictures_) picture.rasters.clear();
+  for (auto& [path, picture] : pictures_) drop_rasters(picture, [](const Raster&) { return true; });
 }
 
 size_t PictureCache::texture_count() const {

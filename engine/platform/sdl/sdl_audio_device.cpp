@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
+#include "engine/platform/wav_header.h"
 #include "engine/core/log.h"
 
 namespace tf::sdl {
@@ -15,6 +17,10 @@ void pause_channel(int channel) {
   while (SDL_GetTicks() == 0) SDL_Delay(1);
   Mix_Pause(channel);
 }
+
+// The first bytes of a long clip read for its header: the fmt chunk and whatever precedes the data.
+constexpr size_t kHeadBytes = 64 * 1024;
+constexpr int kStreamChannel = -2;  // the channel a streamed voice has: none of the mixer's
 
 }  // namespace
 
@@ -40,19 +46,47 @@ SdlAudioDevice::SdlAudioDevice(const AssetFiles& assets, Log& log) : assets_(ass
 SdlAudioDevice::~SdlAudioDevice() {
   if (open_) {
     Mix_HaltChannel(-1);
+    Mix_HaltMusic();
     clips_.clear();  // chunks go before the device they were decoded for
     Mix_CloseAudio();
   }
   if (audio_subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-const SdlAudioDevice::Clip* SdlAudioDevice::load(const std::string& path) {
+std::optional<SdlAudioDevice::Clip> SdlAudioDevice::measure_long(const std::string& path) {
+  std::error_code ec;
+  const std::string file = assets_.full_path(path);
+  const uintmax_t size = file.empty() ? 0 : std::filesystem::file_size(file, ec);
+  if (ec || size < kStreamBytes) return std::nullopt;
+  std::optional<std::string> head = assets_.read_head(path, kHeadBytes);
+  if (!head) return std::nullopt;
+  // Anything but a plain WAVE header is left to the decoder, which says what is wrong with it.
+  WavParse parsed = parse_wav_head(*head, size);
+  if (!parsed.info) return std::nullopt;
+  Clip clip;
+  clip.seconds = static_cast<float>(parsed.info->seconds);
+  clip.long_clip = true;
+  return clip;
+}
+
+bool SdlAudioDevice::decode(const std::string& path, Clip& clip) {
+  if (clip.chunk || !open_) return true;
+  std::optional<std::string> bytes = assets_.read(path);
+  SDL_RWops* rw = bytes ? SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())) : nullptr;
+  clip.chunk.reset(rw ? Mix_LoadWAV_RW(rw, 1) : nullptr);
+  if (!clip.chunk) log_.warning("sound " + path + ": cannot be decoded: " + (bytes ? Mix_GetError() : "unreadable"));
+  return clip.chunk != nullptr;
+}
+
+SdlAudioDevice::Clip* SdlAudioDevice::load(const std::string& path) {
   auto found = clips_.find(path);
   if (found != clips_.end()) return found->second ? &*found->second : nullptr;
 
-  std::optional<Clip> clip;
-  std::optional<std::string> bytes = assets_.read(path);
-  if (!bytes) {
+  std::optional<Clip> clip = measure_long(path);
+  std::optional<std::string> bytes = clip ? std::nullopt : assets_.read(path);
+  if (clip) {
+    // Measured: decoded only if it is ever played otherwise than streamed.
+  } else if (!bytes) {
     log_.warning("sound " + path + ": file not found or unreadable");
   } else if (open_) {
     // Decoded once into the device's own format, so that its length in bytes is its length in time.
@@ -62,7 +96,9 @@ const SdlAudioDevice::Clip* SdlAudioDevice::load(const std::string& path) {
       log_.warning("sound " + path + ": cannot be decoded: " + Mix_GetError());
     } else {
       float seconds = static_cast<float>(chunk->alen) / static_cast<float>(frame_bytes_ * rate_);
-      clip = Clip{std::move(chunk), seconds};
+      clip.emplace();
+      clip->chunk = std::move(chunk);
+      clip->seconds = seconds;
     }
   } else {
     SDL_AudioSpec wave_format;
@@ -77,7 +113,8 @@ const SdlAudioDevice::Clip* SdlAudioDevice::load(const std::string& path) {
                           ? static_cast<float>(length) / static_cast<float>(bytes_per_frame * wave_format.freq)
                           : 0.0f;
       SDL_FreeWAV(samples);
-      clip = Clip{nullptr, seconds};
+      clip.emplace();
+      clip->seconds = seconds;
     }
   }
   auto& slot = clips_[path];
@@ -121,15 +158,41 @@ int SdlAudioDevice::free_channel() {
   return oldest;
 }
 
+bool SdlAudioDevice::start_stream(const std::string& path, Clip& clip, Voice& voice) {
+  if (!clip.music) clip.music.reset(Mix_LoadMUS(assets_.full_path(path).c_str()));
+  if (!clip.music) {
+    log_.warning("sound " + path + ": cannot be streamed (" + Mix_GetError() + "); decoded whole instead");
+    clip.long_clip = false;
+    return false;
+  }
+  // Started silent when paused, as a channel is.
+  Mix_VolumeMusic(paused() ? 0 : mixer_volume(voice.volume));
+  if (Mix_PlayMusic(clip.music.get(), -1) != 0) {
+    log_.warning("sound " + path + ": cannot be streamed (" + Mix_GetError() + "); decoded whole instead");
+    clip.long_clip = false;
+    return false;
+  }
+  if (paused()) {
+    Mix_PauseMusic();
+    Mix_VolumeMusic(mixer_volume(voice.volume));
+  }
+  voice.channel = kStreamChannel;
+  return true;
+}
+
 VoiceId SdlAudioDevice::play(const std::string& clip, float volume, bool loop) {
-  const Clip* c = load(clip);
+  Clip* c = load(clip);
   if (!c) return 0;
   Voice voice;
   voice.volume = std::clamp(volume, 0.0f, 1.0f);
   voice.loop = loop;
   voice.length = c->seconds;
   VoiceId id = next_voice_;
-  if (open_) {
+  if (open_ && c->long_clip && loop && (stream_voice_ == 0 || !is_playing(stream_voice_)) &&
+      start_stream(clip, *c, voice)) {
+    stream_voice_ = id;
+  } else if (open_) {
+    if (!decode(clip, *c)) return 0;
     int ch = free_channel();
     if (ch < 0) {
       log_.warning("sound " + clip + ": not played, every channel holds a looping voice");
@@ -156,7 +219,10 @@ VoiceId SdlAudioDevice::play(const std::string& clip, float volume, bool loop) {
 void SdlAudioDevice::stop(VoiceId id) {
   auto it = voices_.find(id);
   if (it == voices_.end()) return;
-  if (owns_channel(id, it->second)) {
+  if (streamed(id)) {
+    Mix_HaltMusic();
+    stream_voice_ = 0;
+  } else if (owns_channel(id, it->second)) {
     Mix_HaltChannel(it->second.channel);
     channel_owner_[it->second.channel] = 0;
   }
@@ -167,7 +233,15 @@ void SdlAudioDevice::set_volume(VoiceId id, float volume) {
   auto it = voices_.find(id);
   if (it == voices_.end()) return;
   it->second.volume = std::clamp(volume, 0.0f, 1.0f);
-  if (owns_channel(id, it->second)) Mix_Volume(it->second.channel, mixer_volume(it->second.volume));
+  apply_volume(id, it->second);
+}
+
+void SdlAudioDevice::apply_volume(VoiceId id, const Voice& voice) {
+  if (streamed(id)) {
+    Mix_VolumeMusic(mixer_volume(voice.volume));
+  } else if (owns_channel(id, voice)) {
+    Mix_Volume(voice.channel, mixer_volume(voice.volume));
+  }
 }
 
 bool SdlAudioDevice::is_playing(VoiceId id) {
@@ -175,6 +249,10 @@ bool SdlAudioDevice::is_playing(VoiceId id) {
   if (it == voices_.end()) return false;
   Voice& voice = it->second;
   if (!open_) return voice.loop || voice.elapsed < voice.length;
+  if (streamed(id)) {
+    if (Mix_PlayingMusic()) return true;  // a paused stream counts as playing
+    stream_voice_ = 0;
+  }
   if (owns_channel(id, voice) && Mix_Playing(voice.channel)) return true;
   if (owns_channel(id, voice)) channel_owner_[voice.channel] = 0;
   voices_.erase(it);
@@ -184,17 +262,17 @@ bool SdlAudioDevice::is_playing(VoiceId id) {
 void SdlAudioDevice::set_master_volume(float volume) {
   master_volume_ = std::clamp(volume, 0.0f, 1.0f);
   // Folded into every channel's volume: one way that works on every version of the mixer.
-  for (const auto& [id, voice] : voices_) {
-    if (owns_channel(id, voice)) Mix_Volume(voice.channel, mixer_volume(voice.volume));
-  }
+  for (const auto& [id, voice] : voices_) apply_volume(id, voice);
 }
 
 void SdlAudioDevice::apply_pause() {
   if (!open_) return;
   if (paused()) {
     pause_channel(-1);
+    Mix_PauseMusic();
   } else {
     Mix_Resume(-1);
+    Mix_ResumeMusic();
   }
 }
 
@@ -223,6 +301,10 @@ void SdlAudioDevice::advance(float seconds) {
 }
 
 std::optional<float> SdlAudioDevice::channel_volume(VoiceId id) const {
+  if (open_ && streamed(id)) {
+    if (!Mix_PlayingMusic()) return std::nullopt;
+    return static_cast<float>(Mix_VolumeMusic(-1)) / MIX_MAX_VOLUME;
+  }
   auto it = voices_.find(id);
   if (!open_ || it == voices_.end() || !owns_channel(id, it->second) || !Mix_Playing(it->second.channel)) {
     return std::nullopt;
@@ -231,6 +313,7 @@ std::optional<float> SdlAudioDevice::channel_volume(VoiceId id) const {
 }
 
 bool SdlAudioDevice::channel_paused(VoiceId id) const {
+  if (open_ && streamed(id)) return Mix_PausedMusic() != 0;
   auto it = voices_.find(id);
   return open_ && it != voices_.end() && owns_channel(id, it->second) && Mix_Paused(it->second.channel);
 }

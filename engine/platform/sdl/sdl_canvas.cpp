@@ -17,17 +17,25 @@ float distance(Vec2 a, Vec2 b) { return (b - a).length(); }
 
 }  // namespace
 
-SdlCanvas::SdlCanvas(SDL_Renderer* renderer, const AssetFiles& assets, Warn warn, SDL_Surface* target)
-    : renderer_(renderer), target_(target), pictures_(renderer, assets, warn), texts_(renderer, assets, warn) {}
+SdlCanvas::SdlCanvas(SDL_Renderer* renderer, const AssetFiles& assets, Warn warn, SDL_Surface* target,
+                     RasterStore* store)
+    : renderer_(renderer), target_(target), pictures_(renderer, assets, warn, store), texts_(renderer, assets, warn) {
+  pictures_.set_on_drop([this](SDL_Texture* texture) { turned_.forget(texture); });
+}
 
 void SdlCanvas::draw(const DrawList& list) {
   SDL_Color clear = to_sdl(list.clear);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
   SDL_RenderClear(renderer_);
-  draw_items(list, nullptr);
+  // What lies off the target is not drawn: a picture waiting off screen is not rasterised for the
+  // first frame.
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) w = h = 0;
+  draw_items(list, nullptr, SDL_FRect{0, 0, static_cast<float>(w), static_cast<float>(h)});
   pictures_.end_frame();
   texts_.end_frame();
+  turned_.end_frame();
 }
 
 void SdlCanvas::draw(const DrawList& list, const std::vector<SDL_Rect>& areas) {
@@ -38,21 +46,21 @@ void SdlCanvas::draw(const DrawList& list, const std::vector<SDL_Rect>& areas) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
     SDL_RenderFillRect(renderer_, &area);
-    draw_items(list, &area);
+    draw_items(list, &area, SDL_FRect{static_cast<float>(area.x), static_cast<float>(area.y),
+                                      static_cast<float>(area.w), static_cast<float>(area.h)});
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
   pictures_.end_frame();
   texts_.end_frame();
+  turned_.end_frame();
 }
 
-void SdlCanvas::draw_items(const DrawList& list, const SDL_Rect* area) {
+void SdlCanvas::draw_items(const DrawList& list, const SDL_Rect* area, const SDL_FRect& clip) {
   // Flat quads blend like pictures do.
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  const SDL_FRect clip = area ? SDL_FRect{static_cast<float>(area->x), static_cast<float>(area->y),
-                                          static_cast<float>(area->w), static_cast<float>(area->h)}
-                              : SDL_FRect{};
+  const bool cull = clip.w > 0 && clip.h > 0;
   for (const DrawItem& item : list.items) {
-    if (area) {
+    if (cull) {
       // What lies wholly outside the area costs nothing, and keeps its picture for later.
       SDL_FRect b = bounds(item);
       if (!SDL_HasIntersectionF(&b, &clip)) {
@@ -169,7 +177,11 @@ bool SdlCanvas::draw_turned(const DrawQuad& quad, SDL_Texture* texture, SDL_Colo
   if (SDL_LockTexture(texture, nullptr, &pixels, &picture.pitch) != 0) return false;
   picture.pixels = pixels;
   const SDL_Rect whole{0, 0, target_->w, target_->h};
-  bool drawn = draw_turned_picture(picture, quad.corners, quad.uv, color, target_, area ? *area : whole);
+  // Drawn at its shape's step, kept for the next frame that shows the same shape.
+  Vec2 corners[4];
+  TurnedCache::snap(quad.corners, corners);
+  bool drawn = turned_.draw(texture, picture, corners, quad.uv, color, target_, area ? *area : whole) ||
+               draw_turned_picture(picture, corners, quad.uv, color, target_, area ? *area : whole);
   SDL_UnlockTexture(texture);
   return drawn;
 }
@@ -203,6 +215,7 @@ std::optional<std::pair<LabelTexture, SDL_FRect>> SdlCanvas::place_text(const Dr
 void SdlCanvas::clear_textures() {
   pictures_.clear();
   texts_.clear();
+  turned_.clear();
 }
 
 }  // namespace tf::sdl

@@ -39,6 +39,9 @@ struct SdlOptions {
   /// The key names the machine's graphics (draw_choice.h). Either may be left empty.
   std::function<std::optional<bool>(const std::string& key)> remembered{};
   std::function<void(const std::string& key, bool software)> remember{};
+  /// A folder where rasters of vector pictures are kept between starts (the user's cache folder),
+  /// so that a later start reads them instead of rasterising; "" keeps none.
+  std::string raster_cache{};
 };
 
 /// Opens the window, the renderer, the font and the sound device. Returns nullptr with `error`

@@ -154,4 +154,75 @@ bool draw_turned_picture(const PicturePixels& picture, const Vec2 corners[4], co
   return true;
 }
 
+std::optional<TurnedRaster> make_turned_raster(const PicturePixels& picture, const Vec2 corners[4], const Vec2 uv[4],
+                                               size_t max_pixels) {
+  float xs[4] = {corners[0].x, corners[1].x, corners[2].x, corners[3].x};
+  float ys[4] = {corners[0].y, corners[1].y, corners[2].y, corners[3].y};
+  TurnedRaster raster;
+  raster.left = static_cast<int>(std::floor(*std::min_element(xs, xs + 4)));
+  raster.top = static_cast<int>(std::floor(*std::min_element(ys, ys + 4)));
+  raster.width = std::max(1, static_cast<int>(std::ceil(*std::max_element(xs, xs + 4))) - raster.left);
+  raster.height = std::max(1, static_cast<int>(std::ceil(*std::max_element(ys, ys + 4))) - raster.top);
+  if (size_t(raster.width) * size_t(raster.height) > max_pixels) return std::nullopt;
+  raster.pixels.assign(size_t(raster.width) * size_t(raster.height), 0);
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormatFrom(raster.pixels.data(), raster.width, raster.height, 32, raster.width * 4,
+                                         SDL_PIXELFORMAT_ARGB8888);
+  if (!surface) return std::nullopt;
+  Vec2 shifted[4];
+  for (int i = 0; i < 4; ++i) shifted[i] = corners[i] - Vec2{float(raster.left), float(raster.top)};
+  // Over clear pixels the blend leaves each colour multiplied by its cover: premultiplied.
+  const bool drawn = draw_turned_picture(picture, shifted, uv, SDL_Color{255, 255, 255, 255}, surface,
+                                         SDL_Rect{0, 0, raster.width, raster.height});
+  SDL_FreeSurface(surface);
+  if (!drawn) return std::nullopt;
+  return raster;
+}
+
+bool blend_turned_raster(const TurnedRaster& raster, int x, int y, SDL_Color tint, SDL_Surface* target,
+                         const SDL_Rect& clip) {
+  if (!usable_target(target)) return false;
+  const SDL_PixelFormat* f = target->format;
+  if (f->Rshift != 16 || f->Gshift != 8 || f->Bshift != 0) return false;
+  const int x0 = std::max({clip.x, 0, x + raster.left}), x1 = std::min({clip.x + clip.w, target->w, x + raster.left + raster.width});
+  const int y0 = std::max({clip.y, 0, y + raster.top}), y1 = std::min({clip.y + clip.h, target->h, y + raster.top + raster.height});
+  if (x0 >= x1 || y0 >= y1) return true;
+  const bool locked = SDL_MUSTLOCK(target) && SDL_LockSurface(target) == 0;
+  if (SDL_MUSTLOCK(target) && !locked) return false;
+  const bool tinted = tint.r != 255 || tint.g != 255 || tint.b != 255 || tint.a != 255;
+  // Colours scale by their tint and the tint's alpha (they are premultiplied), the alpha by the latter.
+  const uint32_t k_a = tint.a + (tint.a >> 7);
+  const uint32_t k_r = (tint.r + (tint.r >> 7)) * k_a >> 8, k_g = (tint.g + (tint.g >> 7)) * k_a >> 8,
+                 k_b = (tint.b + (tint.b >> 7)) * k_a >> 8;
+  const uint32_t a_mask = f->Amask, keep = ~(f->Rmask | f->Gmask | f->Bmask | f->Amask);
+  auto* const dst = static_cast<uint8_t*>(target->pixels);
+  for (int row = y0; row < y1; ++row) {
+    const uint32_t* in = raster.pixels.data() + size_t(row - y - raster.top) * raster.width + (x0 - x - raster.left);
+    auto* out = reinterpret_cast<uint32_t*>(dst + row * target->pitch) + x0;
+    for (int col = x0; col < x1; ++col, ++in, ++out) {
+      uint32_t p = *in;
+      if (p >> 24 == 0) continue;
+      if (tinted) {
+        uint32_t a = ((p >> 24) * k_a) >> 8, r = (((p >> 16) & 0xff) * k_r) >> 8, g = (((p >> 8) & 0xff) * k_g) >> 8,
+                 b = ((p & 0xff) * k_b) >> 8;
+        if (a == 0) continue;
+        p = (a << 24) | (r << 16) | (g << 8) | b;
+      }
+      const uint32_t a = p >> 24, was = *out;
+      if (a == 255) {
+        *out = (was & keep) | (p & 0xffffff) | (a_mask ? 0xff000000 : 0);
+        continue;
+      }
+      const uint32_t rest = 256 - (a + (a >> 7));
+      const uint32_t rb = ((p & kLanes) + ((((was & kLanes) * rest) >> 8) & kLanes)) & kLanes;
+      const uint32_t gg = ((p & 0xff00) + ((((was & 0xff00) * rest) >> 8) & 0xff00)) & 0xff00;
+      uint32_t pixel = (was & keep) | rb | gg;
+      if (a_mask) pixel |= (a + (((was >> 24) * rest) >> 8)) << 24;
+      *out = pixel;
+    }
+  }
+  if (locked) SDL_UnlockSurface(target);
+  return true;
+}
+
 }  // namespace tf::sdl

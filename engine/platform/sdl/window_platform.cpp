@@ -92,6 +92,8 @@ bool SdlWindowPlatform::open(const SdlOptions& options, std::string& error) {
   }
 
   if (!open_window(options, error)) return false;
+  if (!options.raster_cache.empty())
+    store_ = std::make_unique<RasterStore>(options.raster_cache, [this](const std::string& line) { log_.warning(line); });
 
   const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
   bool software = options.draw == SdlOptions::Draw::Software;
@@ -126,7 +128,8 @@ bool SdlWindowPlatform::open(const SdlOptions& options, std::string& error) {
     if (!use_window_surface(error)) return false;
   } else {
     if (!renderer_ && !create_gpu_renderer(vsync, error)) return false;
-    canvas_ = std::make_unique<SdlCanvas>(renderer_.get(), assets_, [this](const std::string& line) { log_.warning(line); });
+    canvas_ = std::make_unique<SdlCanvas>(
+        renderer_.get(), assets_, [this](const std::string& line) { log_.warning(line); }, nullptr, store_.get());
     if (!canvas_->open_fonts(error)) return false;
   }
   SDL_RendererInfo info;
@@ -187,14 +190,21 @@ bool SdlWindowPlatform::use_window_surface(std::string& error) {
   software_ = true;
   redraw_ = true;
   canvas_ = std::make_unique<SdlCanvas>(
-      renderer_.get(), assets_, [this](const std::string& line) { log_.warning(line); }, surface);
+      renderer_.get(), assets_, [this](const std::string& line) { log_.warning(line); }, surface, store_.get());
   return canvas_->open_fonts(error);
 }
 
 SdlWindowPlatform::~SdlWindowPlatform() {
+  if (canvas_) {
+    log_.info("pictures: " + std::to_string(canvas_->pictures().rasterised()) + " rasterised, " +
+              std::to_string(store_ ? store_->loads() : 0) + " read from the raster cache; turned shapes: " +
+              std::to_string(canvas_->turned().made()) + " drawn, " + std::to_string(canvas_->turned().raster_count()) +
+              " kept (" + std::to_string(canvas_->turned().bytes() >> 10) + " KiB)");
+  }
   // Textures before their renderer, the renderer before its window, all before SDL's video part.
   audio_.reset();
   canvas_.reset();
+  store_.reset();
   renderer_.reset();
   window_.reset();
   if (video_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -366,7 +376,8 @@ bool SdlWindowPlatform::input_waiting() {
 
 void SdlWindowPlatform::wait_for_input(double seconds) {
   // A rest: the textures of sizes an animation passed through are not needed for what stays.
-  if (seconds >= kTrimAfterRest && canvas_ && canvas_->trim() > 0) {
+  const size_t turned = seconds >= kTrimTurnedAfterRest && canvas_ ? canvas_->trim_turned() : 0;
+  if (seconds >= kTrimAfterRest && canvas_ && canvas_->trim() + turned > 0) {
 #ifdef __GLIBC__
     malloc_trim(0);  // and the memory they took goes back to the system, not just to the heap
 #endif

@@ -8,6 +8,8 @@
 // Rasters are made at the size seen, at most kMaxSide a side, never at the size an SVG declares; a
 // bitmap larger than kMaxDecodedSide a side is refused from its header, before decoding.
 // A picture that cannot be read is logged once and then drawn as nothing.
+// With a RasterStore, vector rasters are read from disk when an earlier start made them, and
+// kept there when made: a second start rasterises nothing.
 #pragma once
 
 #include <SDL.h>
@@ -19,6 +21,7 @@
 #include <vector>
 
 #include "engine/data/asset_files.h"
+#include "engine/platform/sdl/internal/raster_store.h"
 #include "engine/platform/sdl/internal/sdl_handles.h"
 
 namespace tf::sdl {
@@ -48,8 +51,8 @@ class PictureCache {
   /// The largest side in pixels of a bitmap that is decoded; a larger one is drawn as nothing.
   static constexpr uint32_t kMaxDecodedSide = 8192;
 
-  /// `renderer` and `assets` must outlive the cache.
-  PictureCache(SDL_Renderer* renderer, const AssetFiles& assets, Warn warn);
+  /// `renderer`, `assets` and `store` (may be null: no rasters on disk) must outlive the cache.
+  PictureCache(SDL_Renderer* renderer, const AssetFiles& assets, Warn warn, RasterStore* store = nullptr);
 
   /// The texture of `picture` (asset-relative path) for drawing it `need_w` × `need_h` pixels
   /// large (0: any size), or nullptr when the picture cannot be read. The texture belongs to the
@@ -65,10 +68,14 @@ class PictureCache {
   size_t trim();
   /// Destroys every texture (the render device was lost); pictures are read again when drawn.
   void clear();
+  /// `dropped` is told of every texture just before the cache destroys it.
+  void set_on_drop(std::function<void(SDL_Texture*)> dropped) { on_drop_ = std::move(dropped); }
 
   // ---- what tests read ----
   /// How many textures the cache holds.
   size_t texture_count() const;
+  /// How many times a vector picture was rasterised (not read from the store).
+  uint64_t rasterised() const { return rasterised_; }
 
  private:
   struct Raster {
@@ -102,9 +109,20 @@ class PictureCache {
   /// A texture whose ARGB pixels can be read by locking it (software renderers).
   TexturePtr readable_texture(SDL_Surface* surface);
 
+  /// Rasterises `bytes` to fit `width` × `height` (0: fitted to the other side), through the
+  /// store when there is one.
+  SurfacePtr rasterise(const std::string& path, const std::string& bytes, int width, int height);
+
+  /// Destroys the rasters of `picture` for which `drop` holds; returns how many went.
+  template <class Drop>
+  size_t drop_rasters(Picture& picture, Drop drop);
+
   SDL_Renderer* renderer_;
   const AssetFiles& assets_;
   Warn warn_;
+  RasterStore* store_;
+  std::function<void(SDL_Texture*)> on_drop_;
+  uint64_t rasterised_ = 0;
   int max_side_ = kMaxSide;
   bool readable_ = false;  // textures are made streaming, so that their pixels can be read
   uint64_t frame_ = 1;

@@ -3,6 +3,9 @@
 // music is a voice that loops. The master volume is folded into each channel's volume, also for
 // voices already playing. Pausing has two causes that do not undo each other: the game's own
 // set_paused() and the app going to the background.
+// A looping clip of at least kStreamBytes (the music) is streamed from its file (Mix_Music) rather
+// than decoded whole, one such voice at a time; its length comes from its WAVE header. Another
+// long loop while one streams, or a long clip played once, is decoded as any other clip.
 // Without a sound device (Mix_OpenAudio fails) the game runs silent: the log says so once, and the
 // device keeps time on the frame clock (advance()) so that is_playing stays true for exactly a
 // clip's length, as on a real device.
@@ -29,6 +32,8 @@ class SdlAudioDevice : public AudioDevice {
   static constexpr int kRate = 44100;
   /// Frames per mixing buffer: about 23 ms at kRate, short enough that a tap sounds at once.
   static constexpr int kBufferFrames = 1024;
+  /// A looping clip whose file has at least this many bytes is streamed from the file.
+  static constexpr uint64_t kStreamBytes = 1u << 20;
 
   /// Opens the sound device (starting SDL's audio part if needed). `assets` and `log` must
   /// outlive the device. Only one device may be open at a time.
@@ -66,11 +71,15 @@ class SdlAudioDevice : public AudioDevice {
   std::optional<float> channel_volume(VoiceId voice) const;
   /// True when the channel of `voice` is paused in the mixer.
   bool channel_paused(VoiceId voice) const;
+  /// True when `voice` is streamed from its file.
+  bool streamed(VoiceId voice) const { return voice != 0 && voice == stream_voice_; }
 
  private:
   struct Clip {
-    ChunkPtr chunk;  // null when silent
+    ChunkPtr chunk;  // null when silent, and until a long clip is first played otherwise than streamed
+    MusicPtr music;  // a long clip's stream, once first streamed
     float seconds = 0;
+    bool long_clip = false;  // measured from its header: streamed when looped
   };
   struct Voice {
     int channel = -1;  // -1 when silent
@@ -80,7 +89,15 @@ class SdlAudioDevice : public AudioDevice {
     double elapsed = 0;  // silent: seconds played, pauses excluded
   };
 
-  const Clip* load(const std::string& clip);
+  Clip* load(const std::string& clip);
+  /// A clip of at least kStreamBytes, measured from its WAVE header; nullopt for any other.
+  std::optional<Clip> measure_long(const std::string& clip);
+  /// Decodes a long clip whole, for playing it on a channel; false (logged) when it cannot be.
+  bool decode(const std::string& path, Clip& clip);
+  /// Plays a long clip's stream as `voice`; false when it cannot be streamed.
+  bool start_stream(const std::string& path, Clip& clip, Voice& voice);
+  /// Sets the mixer volume of the voice's channel or stream.
+  void apply_volume(VoiceId id, const Voice& voice);
   int free_channel();
   bool owns_channel(VoiceId id, const Voice& voice) const;
   int mixer_volume(float volume) const;
@@ -95,6 +112,7 @@ class SdlAudioDevice : public AudioDevice {
   std::map<std::string, std::optional<Clip>> clips_;  // nullopt: cannot be read (already logged)
   std::map<VoiceId, Voice> voices_;
   std::array<VoiceId, kChannels> channel_owner_{};
+  VoiceId stream_voice_ = 0;  // the voice the music stream plays, or 0
   VoiceId next_voice_ = 1;
   float master_volume_ = 1;
   bool game_paused_ = false, backgrounded_ = false;

@@ -18,6 +18,7 @@
 
 #include "engine/platform/platform.h"
 #include "engine/platform/sdl/internal/pausable_clock.h"
+#include "engine/platform/sdl/internal/raster_store.h"
 #include "engine/platform/sdl/internal/sdl_audio_device.h"
 #include "engine/platform/sdl/internal/sdl_canvas.h"
 #include "engine/platform/sdl/internal/sdl_events.h"
@@ -32,6 +33,9 @@ class SdlWindowPlatform : public Platform {
   static constexpr double kFrameSeconds = 1.0 / 60.0;
   /// A wait at least this long (seconds) lets the canvas drop the textures the last frame did not use.
   static constexpr double kTrimAfterRest = 0.5;
+  /// A wait at least this long (seconds) also lets the turned rasters go: longer than the pause
+  /// between two nudges, which come back to the same shapes.
+  static constexpr double kTrimTurnedAfterRest = 5.0;
 
   /// See create_sdl_platform().
   static std::unique_ptr<SdlWindowPlatform> create(const SdlOptions& options, const AssetFiles& assets, Log& log,
@@ -65,6 +69,9 @@ class SdlWindowPlatform : public Platform {
   SDL_Window* window() const { return window_.get(); }
   SDL_Renderer* renderer() const { return renderer_.get(); }
   SdlAudioDevice& sdl_audio() { return *audio_; }
+  /// The rasters kept on disk, or nullptr when SdlOptions::raster_cache was empty.
+  RasterStore* raster_store() const { return store_.get(); }
+  SdlCanvas& canvas() { return *canvas_; }
   /// Frames actually drawn and presented so far.
   uint64_t frames_drawn() const { return frames_drawn_; }
   /// True when frames are drawn in software on the window surface, only where they changed.
@@ -95,6 +102,7 @@ class SdlWindowPlatform : public Platform {
   bool video_ = false;  // SDL's video part was started by this platform
   WindowPtr window_;
   RendererPtr renderer_;
+  std::unique_ptr<RasterStore> store_;  // before the canvas, which uses it
   std::unique_ptr<SdlCanvas> canvas_;
   std::unique_ptr<SdlAudioDevice> audio_;
   EventTranslator events_;

@@ -1,4 +1,4 @@
-#include "engine/audio/wav_header.h"
+#include "engine/platform/wav_header.h"
 
 namespace tf {
 namespace {
@@ -22,7 +22,11 @@ constexpr size_t kFmtMin = 16;
 
 }  // namespace
 
-WavParse parse_wav_header(std::string_view bytes) {
+namespace {
+
+// Walks the chunks of a file `file_bytes` long whose first bytes are `bytes`; with `head_only`,
+// stops at the data chunk (the samples need not be in `bytes`).
+WavParse parse(std::string_view bytes, uint64_t file_bytes, bool head_only) {
   if (bytes.size() < kRiffHeader || bytes.substr(0, 4) != "RIFF" || bytes.substr(8, 4) != "WAVE")
     return fail("not a WAVE file");
   WavInfo info;
@@ -34,8 +38,12 @@ WavParse parse_wav_header(std::string_view bytes) {
     std::string_view id = bytes.substr(at, 4);
     uint32_t size = read_u32(bytes, at + 4);
     size_t body = at + kChunkHeader;
-    if (size > bytes.size() - body) {
+    if (size > file_bytes - body) {
       return fail(std::string(id == "data" ? "data" : "a") + " chunk runs past the end of the file (truncated)");
+    }
+    if (id != "data" && size > bytes.size() - body) {
+      return fail("the " + std::string(id) + " chunk ends past the first " + std::to_string(bytes.size()) +
+                  " bytes read");
     }
     if (id == "fmt ") {
       if (size < kFmtMin) return fail("fmt chunk too short");
@@ -47,6 +55,7 @@ WavParse parse_wav_header(std::string_view bytes) {
     } else if (id == "data") {
       info.data_bytes = size;
       have_data = true;
+      if (head_only) break;
     }
     // Chunks are word aligned: an odd-sized chunk is followed by one pad byte.
     at = body + size + (size & 1u);
@@ -62,6 +71,15 @@ WavParse parse_wav_header(std::string_view bytes) {
   double frame_bytes = static_cast<double>(info.channels) * (info.bits_per_sample / 8);
   info.seconds = info.data_bytes / (frame_bytes * info.sample_rate);
   return WavParse{info, ""};
+}
+
+}  // namespace
+
+WavParse parse_wav_header(std::string_view bytes) { return parse(bytes, bytes.size(), false); }
+
+WavParse parse_wav_head(std::string_view head, uint64_t file_bytes) {
+  if (file_bytes < head.size()) return fail("the file is shorter than the bytes read from it");
+  return parse(head, file_bytes, true);
 }
 
 }  // namespace tf

@@ -1,4 +1,4 @@
-// engine/audio/wav_header.h — reads the header of a RIFF/WAVE file: its sample format and how long
+// engine/platform/wav_header.h — reads the header of a RIFF/WAVE file: its sample format and how long
 // it sounds. Works on the file's bytes only (no file access, no decoding of samples), so it serves
 // any device that needs a clip's length without mixing it.
 #pragma once
@@ -32,5 +32,10 @@ struct WavParse {
 /// magic, a missing or short fmt chunk, an unsupported format, zero channels, rate or sample size,
 /// no data chunk, or a data chunk that runs past the end of the bytes.
 WavParse parse_wav_header(std::string_view bytes);
+
+/// The same from the first bytes of a file `file_bytes` long (the header and the start of the
+/// samples: a few kilobytes are plenty): the chunks up to the data chunk must lie within `head`,
+/// the data chunk within the file. For a long clip (music) that is streamed, not read whole.
+WavParse parse_wav_head(std::string_view head, uint64_t file_bytes);
 
 }  // namespace tf
