@@ -163,6 +163,7 @@ int Animator::parameter(std::string_view name, ParamKind kind) const {
 void Animator::set_trigger(std::string_view name) {
   sync_controller();
   if (int i = parameter(name, ParamKind::Trigger); i >= 0) {
+    note_value(static_cast<size_t>(i), 1);
     values_[static_cast<size_t>(i)] = 1;
     ++parameter_changes_;
   }
@@ -171,9 +172,15 @@ void Animator::set_trigger(std::string_view name) {
 void Animator::reset_trigger(std::string_view name) {
   sync_controller();
   if (int i = parameter(name, ParamKind::Trigger); i >= 0) {
+    note_value(static_cast<size_t>(i), 0);
     values_[static_cast<size_t>(i)] = 0;
     ++parameter_changes_;
   }
+}
+
+void Animator::note_value(size_t i, int value) {
+  // Scripts read parameters too, and a parameter is no field: a new value is a change they may act on.
+  if (values_[i] != value) runtime().note_unseen_change();
 }
 
 bool Animator::get_trigger(std::string_view name) const {
@@ -184,6 +191,7 @@ bool Animator::get_trigger(std::string_view name) const {
 void Animator::set_bool(std::string_view name, bool value) {
   sync_controller();
   if (int i = parameter(name, ParamKind::Bool); i >= 0) {
+    note_value(static_cast<size_t>(i), value ? 1 : 0);
     values_[static_cast<size_t>(i)] = value ? 1 : 0;
     ++parameter_changes_;
   }
@@ -197,6 +205,7 @@ bool Animator::get_bool(std::string_view name) const {
 void Animator::set_int(std::string_view name, int value) {
   sync_controller();
   if (int i = parameter(name, ParamKind::Int); i >= 0) {
+    note_value(static_cast<size_t>(i), value);
     values_[static_cast<size_t>(i)] = value;
     ++parameter_changes_;
   }

@@ -138,6 +138,8 @@ class Animator : public Component {
   void warn_once(const std::string& line) const;
   std::string who() const;
 
+  void note_value(size_t i, int value);
+
   // Designer-set.
   ControllerRef controller_;
   bool enabled_on_start_ = true;

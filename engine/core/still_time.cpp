@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "engine/core/component_class.h"
 #include "engine/core/runtime.h"
 
 namespace tf {
@@ -25,6 +26,48 @@ double Runtime::next_change() const {
   }
   for (const auto& s : systems_) next = std::min(next, s->next_change(*this));
   return next <= 0 ? 0 : next < kNever ? next : kNever;
+}
+
+Runtime::StillWatch Runtime::still_watch() const {
+  return {change_stamp_, hierarchy_version_, timers_.activity(), random_.draws(), unseen_changes_};
+}
+
+void Runtime::watch_frame_begin() {
+  // Changes made from now on carry a stamp no earlier change carries.
+  next_change_stamp();
+  frame_began_ = still_watch();
+}
+
+void Runtime::watch_frame_end() {
+  StillWatch now = still_watch();
+  // Caches bring themselves up to date during the frame and move the stamp on: that changes nothing.
+  bool still = now.hierarchy == frame_began_.hierarchy && now.timers == frame_began_.timers &&
+               now.draws == frame_began_.draws && now.unseen == frame_began_.unseen;
+  for (const auto* roots : {&scene_roots_, &survivor_roots_})
+    for (const ObjectRef& ref : *roots) {
+      if (!still) break;
+      const Object* o = resolve(ref);
+      still = !o || o->subtree_changed_at_ < frame_began_.stamp;
+    }
+  if (still) still_frame_ = frame_count_;
+}
+
+bool Component::quiet() const {
+  if (!own_update_ && !own_late_update_) return true;
+  if (!class_ || class_->reads_clock || !object_) return false;
+  const Runtime& rt = object_->runtime();
+  const uint64_t frame = rt.frame_count();
+  if (fields_seen_after_ != frame) {
+    std::string now;
+    now.reserve(fields_seen_.size());
+    for (const FieldInfo& f : class_->fields)
+      if (f.digest) f.digest(*this, now);
+    // Only two frames in a row tell: after a gap the fields may have gone elsewhere and back.
+    fields_held_ = fields_seen_after_ + 1 == frame && now == fields_seen_;
+    fields_seen_ = std::move(now);
+    fields_seen_after_ = frame;
+  }
+  return fields_held_ && rt.frame_was_still();
 }
 
 void Runtime::skip_time(double seconds) {
