@@ -179,8 +179,16 @@ void Animator::reset_trigger(std::string_view name) {
 }
 
 void Animator::note_value(size_t i, int value) {
-  // Scripts read parameters too, and a parameter is no field: a new value is a change they may act on.
-  if (values_[i] != value) runtime().note_unseen_change();
+  // Scripts read parameters too, and a parameter is no field: a new value is a change they may act
+  // on, unless the frame sets it back (one script sets what another clears).
+  if (values_[i] == value) return;
+  Runtime& rt = runtime();
+  if (values_seen_in_ == rt.frame_count()) return;  // the frame's check is asked for already
+  values_seen_in_ = rt.frame_count();
+  rt.check_unseen_change([self = ref<Animator>(), before = values_] {
+    const Animator* a = self.get();
+    return a && a->values_ != before;
+  });
 }
 
 bool Animator::get_trigger(std::string_view name) const {

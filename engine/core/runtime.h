@@ -155,6 +155,9 @@ class Runtime {
   /// Reports a change the engine cannot see, so that the next frame runs: a static flag that
   /// another script reads, a sound started, an animator parameter set to a new value.
   void note_unseen_change() { ++unseen_changes_; }
+  /// The same for a change that may be undone within the frame (a value set and set back): at the
+  /// end of the frame `changed` is asked, once, and a true counts as note_unseen_change().
+  void check_unseen_change(std::function<bool()> changed) { unseen_checks_.push_back(std::move(changed)); }
 
   Random& random() { return random_; }
   Log& log() { return log_; }
@@ -292,6 +295,7 @@ class Runtime {
   uint64_t hierarchy_version_ = 0;
   uint64_t unseen_changes_ = 0;
   StillWatch frame_began_;
+  std::vector<std::function<bool()>> unseen_checks_;
   uint64_t still_frame_ = 0;  // the frame_count_ of the last frame that changed nothing
 
   std::vector<std::unique_ptr<FrameSystem>> systems_;

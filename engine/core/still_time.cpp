@@ -39,6 +39,10 @@ void Runtime::watch_frame_begin() {
 }
 
 void Runtime::watch_frame_end() {
+  std::vector<std::function<bool()>> checks;
+  checks.swap(unseen_checks_);
+  for (const auto& changed : checks)
+    if (changed()) note_unseen_change();
   StillWatch now = still_watch();
   // Caches bring themselves up to date during the frame and move the stamp on: that changes nothing.
   bool still = now.hierarchy == frame_began_.hierarchy && now.timers == frame_began_.timers &&

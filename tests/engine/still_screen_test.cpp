@@ -214,11 +214,11 @@ TEST_F(StillScreenTest, APollingScriptIsStillOnlyWhenItsFramesChangeNothingTheEn
       {"a random number drawn", [](Stepper& s) { s.runtime().random().range(0, 2); }, false},
       {"a delayed call started", [](Stepper& s) { s.runtime().timers().after(s, 5, [] {}); }, false},
       {"a routine started", [](Stepper& s) { s.runtime().start_routine(s, wait_then_mark(*s.object().get_component<StillProbe>(), 5)); }, false},
-      {"an animator parameter flipped", [](Stepper& s) {
+      {"an animator parameter set and set back", [](Stepper& s) {
          Animator& a = *s.object().get_component<Animator>();
          a.set_trigger("Stop");
          a.reset_trigger("Stop");
-       }, false},
+       }, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
