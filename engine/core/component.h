@@ -91,8 +91,8 @@ class Component {
   // Until the base update (late update) has run, the class is taken to have one of its own.
   bool own_update_ = true;
   bool own_late_update_ = true;
-  // What quiet() last saw of the described fields, after which frame, and whether they were the
-  // same as after the frame before.
+  // What the runtime last saw of the described fields (watch_frame_end), after which frame, and
+  // whether they were the same as after the frame before.
   mutable std::string fields_seen_;
   mutable uint64_t fields_seen_after_ = 0;
   mutable bool fields_held_ = false;

@@ -59,6 +59,8 @@ struct ComponentClass {
   /// Its update acts on the clock (the frame's time) itself, not only through fields it counts
   /// in: the engine cannot tell from its fields when it is still (ClassBuilder::reads_clock).
   bool reads_clock = false;
+  /// The class has a quiet() of its own: it tells when it is still, not the engine.
+  bool own_quiet = false;
 
   const FieldInfo* field(std::string_view field_name) const;
   const Operation* operation(std::string_view op_name) const;

@@ -61,6 +61,7 @@ void Runtime::run_starts() {
       Component* c = o->components_[i].get();
       if (c->started_ || !c->awoken_ || !c->enabled_ || !o->active_in_hierarchy()) continue;
       c->started_ = true;
+      watch_fields(*c);
       c->start();
     }
   }

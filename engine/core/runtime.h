@@ -282,6 +282,8 @@ class Runtime {
   StillWatch still_watch() const;
   void watch_frame_begin();
   void watch_frame_end();
+  // A component the engine tells still by its fields: they are compared after every frame.
+  void watch_fields(const Component& c);
 
   static uint32_t next_runtime_id_;
   uint32_t id_;
@@ -296,6 +298,7 @@ class Runtime {
   uint64_t unseen_changes_ = 0;
   StillWatch frame_began_;
   std::vector<std::function<bool()>> unseen_checks_;
+  std::vector<Ref<Component>> fields_watched_;
   uint64_t still_frame_ = 0;  // the frame_count_ of the last frame that changed nothing
 
   std::vector<std::unique_ptr<FrameSystem>> systems_;

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "engine/core/component_class.h"
+#include "engine/core/object.h"
 #include "engine/core/runtime.h"
 
 namespace tf {
@@ -54,24 +55,30 @@ void Runtime::watch_frame_end() {
       still = !o || o->subtree_changed_at_ < frame_began_.stamp;
     }
   if (still) still_frame_ = frame_count_;
+
+  std::erase_if(fields_watched_, [](const Ref<Component>& r) { return !r.get(); });
+  std::string fields;
+  for (const Ref<Component>& r : fields_watched_) {
+    const Component& c = *r.get();
+    if (!c.active_and_enabled() || (!c.own_update_ && !c.own_late_update_)) continue;
+    fields.clear();
+    for (const FieldInfo& f : c.class_->fields)
+      if (f.digest) f.digest(c, fields);
+    // Only two frames in a row tell: after a gap the fields may have gone elsewhere and back.
+    c.fields_held_ = c.fields_seen_after_ + 1 == frame_count_ && fields == c.fields_seen_;
+    c.fields_seen_.swap(fields);
+    c.fields_seen_after_ = frame_count_;
+  }
+}
+
+void Runtime::watch_fields(const Component& c) {
+  if (c.class_ && !c.class_->own_quiet && !c.class_->reads_clock) fields_watched_.push_back({c.object().ref(), c.serial()});
 }
 
 bool Component::quiet() const {
   if (!own_update_ && !own_late_update_) return true;
-  if (!class_ || class_->reads_clock || !object_) return false;
-  const Runtime& rt = object_->runtime();
-  const uint64_t frame = rt.frame_count();
-  if (fields_seen_after_ != frame) {
-    std::string now;
-    now.reserve(fields_seen_.size());
-    for (const FieldInfo& f : class_->fields)
-      if (f.digest) f.digest(*this, now);
-    // Only two frames in a row tell: after a gap the fields may have gone elsewhere and back.
-    fields_held_ = fields_seen_after_ + 1 == frame && now == fields_seen_;
-    fields_seen_ = std::move(now);
-    fields_seen_after_ = frame;
-  }
-  return fields_held_ && rt.frame_was_still();
+  const Runtime& rt = runtime();
+  return fields_held_ && fields_seen_after_ == rt.frame_count() && rt.frame_was_still();
 }
 
 void Runtime::skip_time(double seconds) {

@@ -209,6 +209,7 @@ const ComponentClass& register_class(std::string name) {
   cls.name = std::move(name);
   cls.type = typeid(T);
   cls.create = [] { return std::make_unique<T>(); };
+  cls.own_quiet = !std::is_same_v<decltype(&T::quiet), decltype(&Component::quiet)>;
   ClassBuilder<T> builder(cls);
   if constexpr (requires { T::describe(builder); }) T::describe(builder);
   return ClassRegistry::global().add(std::move(cls));

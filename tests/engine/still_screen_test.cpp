@@ -225,11 +225,7 @@ TEST_F(StillScreenTest, APollingScriptIsStillOnlyWhenItsFramesChangeNothingTheEn
     World w(kHop);
     w.frames(60);
     w.rt.find("Thing")->add_component<Stepper>()->act = c.act;
-    // The window asks after every frame; the script's fields are compared from one ask to the next.
-    for (int i = 0; i < 3; ++i) {
-      w.frames(1);
-      w.rt.next_change();
-    }
+    w.frames(3);  // its start, then two frames to compare
     if (c.rests) EXPECT_GT(w.rt.next_change(), 1);
     else EXPECT_EQ(w.rt.next_change(), 0);
   }
