@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/animator.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/object.h"
 #include "engine/core/runtime.h"
@@ -220,6 +221,43 @@ TEST_F(TouchAnswersTest, FromTheThirdNudgeWithoutATouchItSoundsAndAfterAMinuteIt
   ok("wait 8.2");
   EXPECT_EQ(number("get MemoryGame Nudge nudgeCount"), given + 1);
   EXPECT_EQ(number("get MemoryGame Nudge heardCount"), given - 2);
+}
+
+// The pictures' pulses repeat by themselves; left alone, they stop with the nudges, each in its
+// rest pose, and the window then has nothing due. A touch brings them back with the nudges.
+TEST_F(TouchAnswersTest, LeftAloneTheInvitationsThatRepeatStopInTheirRestPoseAndATouchBringsThemBack) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> steps;
+    std::vector<std::string> pulsing;
+  };
+  const Case cases[] = {
+      {"the main menu", {}, {"PairGameBtn", "PollinateGameBtn", "GroceryGameBtn", "GrowGameBtn", "MyFarmBtn"}},
+      {"a chooser", {"tap PairGameBtn", "wait 1"}, {"Diff1Btn", "Diff2Btn", "Diff3Btn"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    start("MainScene");
+    for (const std::string& step : c.steps) ok(step);
+    std::vector<Vec3> rest_scale;
+    for (const std::string& name : c.pulsing) rest_scale.push_back(rt().find(name)->local_scale());
+    auto pulsing = [&] {
+      int n = 0;
+      for (const std::string& name : c.pulsing) n += rt().find(name)->get_component<Animator>()->enabled();
+      return n;
+    };
+    ok("wait 30");
+    EXPECT_EQ(pulsing(), static_cast<int>(c.pulsing.size())) << "they invite while the nudges do";
+    ok("wait 45");
+    EXPECT_EQ(pulsing(), 0) << "left alone past the nudges, they stop";
+    for (size_t i = 0; i < c.pulsing.size(); ++i)
+      EXPECT_TRUE(rt().find(c.pulsing[i])->local_scale() == rest_scale[i]) << c.pulsing[i] << " stopped at rest";
+    EXPECT_GT(rt().next_change(), 3600) << "nothing is due";
+    ok("down 640 700");
+    ok("up");
+    ok("frames 2");
+    EXPECT_EQ(pulsing(), static_cast<int>(c.pulsing.size())) << "a touch brings them back";
+  }
 }
 
 TEST_F(TouchAnswersTest, GroceryNudgesOnlyTheCratesOfVegetablesTheOrderAsksFor) {
