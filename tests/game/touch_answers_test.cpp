@@ -234,6 +234,8 @@ TEST_F(TouchAnswersTest, LeftAloneTheInvitationsThatRepeatStopInTheirRestPoseAnd
   const Case cases[] = {
       {"the main menu", {}, {"PairGameBtn", "PollinateGameBtn", "GroceryGameBtn", "GrowGameBtn", "MyFarmBtn"}},
       {"a chooser", {"tap PairGameBtn", "wait 1"}, {"Diff1Btn", "Diff2Btn", "Diff3Btn"}},
+      // The barn doors' wiggle is the barn's own: no animator stops, its script waits for a touch.
+      {"the farm", {"tap MyFarmBtn", "wait 2", "tap InstructionsCloseBtn"}, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -248,6 +250,7 @@ TEST_F(TouchAnswersTest, LeftAloneTheInvitationsThatRepeatStopInTheirRestPoseAnd
     };
     ok("wait 30");
     EXPECT_EQ(pulsing(), static_cast<int>(c.pulsing.size())) << "they invite while the nudges do";
+    EXPECT_LT(rt().next_change(), 10) << "something is still due";
     ok("wait 45");
     EXPECT_EQ(pulsing(), 0) << "left alone past the nudges, they stop";
     for (size_t i = 0; i < c.pulsing.size(); ++i)
@@ -257,6 +260,7 @@ TEST_F(TouchAnswersTest, LeftAloneTheInvitationsThatRepeatStopInTheirRestPoseAnd
     ok("up");
     ok("frames 2");
     EXPECT_EQ(pulsing(), static_cast<int>(c.pulsing.size())) << "a touch brings them back";
+    EXPECT_LT(rt().next_change(), 10) << "and the wait for the nudges";
   }
 }
 
