@@ -56,11 +56,15 @@ void Runtime::watch_frame_end() {
     }
   if (still) still_frame_ = frame_count_;
 
-  std::erase_if(fields_watched_, [](const Ref<Component>& r) { return !r.get(); });
+  // A class without an update of its own is quiet anyway: it leaves the list once that is known.
+  std::erase_if(fields_watched_, [](const Ref<Component>& r) {
+    const Component* c = r.get();
+    return !c || (!c->own_update_ && !c->own_late_update_);
+  });
   std::string fields;
   for (const Ref<Component>& r : fields_watched_) {
     const Component& c = *r.get();
-    if (!c.active_and_enabled() || (!c.own_update_ && !c.own_late_update_)) continue;
+    if (!c.active_and_enabled()) continue;
     fields.clear();
     for (const FieldInfo& f : c.class_->fields)
       if (f.digest) f.digest(c, fields);
