@@ -16,10 +16,11 @@
 // A child who looks away hears the nudge: from the third nudge without a touch (`silentNudges`
 // of 2 go before it) each one comes with a soft sound of the thing nudged, at `soundVolume`:
 // `sounds[i]` for candidate i, else the candidate's own SoftAnswer sound, else `sound`, else none.
-// After `restAfter` seconds (60) without a touch the nudges stop until the next touch, so a
-// game left alone goes quiet and its screen rests for good. So do the invitations that repeat by
-// themselves, the animators on `restingLoops` (a menu picture's pulse, the barn doors' wiggle):
-// each stops at its next still moment, holding its rest pose, and starts again at the next touch.
+// After `restAfter` seconds (30: six nudges, the last four heard) without a touch the nudges stop
+// until the next touch, so a game left alone goes quiet and its screen rests for good. So do the
+// invitations that repeat by themselves, the animators on `restingLoops` (a menu picture's
+// pulse): each stops at its next still moment, holding its rest pose, and starts again at the
+// next touch.
 //
 // `nudgeCount` (read by tests): the nudges given since the scene began; `heardCount` those that
 // came with a sound.
@@ -61,7 +62,7 @@ class Nudge : public Component {
   std::vector<AudioClipRef> sounds;
   AudioClipRef sound;
   float soundVolume = 0.35f;
-  float restAfter = 60;
+  float restAfter = 30;
   std::vector<ObjectRef> restingLoops;
   int nudgeCount = 0;
   int heardCount = 0;

@@ -11,7 +11,7 @@
 // An index outside `doorObjects` shows and hides nothing; an empty list draws 0 and shows nothing.
 // The countdowns count the time a still window rests (rest_clock.h): between two wiggles, and
 // while the doors stand open, nothing asks for a frame. Left alone for `idleRestAfter` seconds
-// (60: no touch anywhere on the screen, as the nudges) the wiggle rests, the doors closed, until
+// (30: no touch anywhere on the screen, as the nudges) the wiggle rests, the doors closed, until
 // the next touch; its countdown then goes on from where it rested.
 #pragma once
 
@@ -43,7 +43,7 @@ class BarnRegScript : public Component {
 
   float idleDoorTimer = 3;
   float idleDoorTimerReset = 0;
-  float idleRestAfter = 60;
+  float idleRestAfter = 30;
   bool playIdleDoorAnim = true;
   bool hasClickedDoors = false;
   ObjectRef LeftDoor, RightDoor;

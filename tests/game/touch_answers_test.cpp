@@ -190,9 +190,9 @@ TEST_F(TouchAnswersTest, ThePairBoardNudgesOnlyCoveredTilesAndAWonBoardNothing) 
   EXPECT_EQ(nudge->nudgeCount, before);
 }
 
-// A child who looks away hears the third nudge on: the tile's own soft sound, quietly. After a
-// minute without a touch the board stops asking and nothing is due any more, until a touch.
-TEST_F(TouchAnswersTest, FromTheThirdNudgeWithoutATouchItSoundsAndAfterAMinuteItStops) {
+// A child who looks away hears the third nudge on: the tile's own soft sound, quietly. After half
+// a minute without a touch the board stops asking and nothing is due any more, until a touch.
+TEST_F(TouchAnswersTest, FromTheThirdNudgeWithoutATouchItSoundsAndAfterHalfAMinuteItStops) {
   open_pair_board(2);
   run("heard");
   auto heard_now = [&] { return run("heard"); };
@@ -207,9 +207,9 @@ TEST_F(TouchAnswersTest, FromTheThirdNudgeWithoutATouchItSoundsAndAfterAMinuteIt
   ok("wait 4");
   EXPECT_EQ(heard_now(), "ok sounds/soft_boop");
 
-  ok("wait 40");  // a minute since the board came: the nudges at 8, 12 ... 56 s, and no more
+  ok("wait 40");  // a minute since the board came: the nudges at 8, 12 ... 28 s, and no more
   const double given = number("get MemoryGame Nudge nudgeCount");
-  EXPECT_EQ(given, 13);
+  EXPECT_EQ(given, 6);
   EXPECT_EQ(number("get MemoryGame Nudge heardCount"), given - 2);
   ok("wait 30");
   EXPECT_EQ(number("get MemoryGame Nudge nudgeCount"), given) << "left alone, it stops asking";
@@ -248,10 +248,10 @@ TEST_F(TouchAnswersTest, LeftAloneTheInvitationsThatRepeatStopInTheirRestPoseAnd
       for (const std::string& name : c.pulsing) n += rt().find(name)->get_component<Animator>()->enabled();
       return n;
     };
-    ok("wait 30");
+    ok("wait 20");
     EXPECT_EQ(pulsing(), static_cast<int>(c.pulsing.size())) << "they invite while the nudges do";
     EXPECT_LT(rt().next_change(), 10) << "something is still due";
-    ok("wait 45");
+    ok("wait 25");
     EXPECT_EQ(pulsing(), 0) << "left alone past the nudges, they stop";
     for (size_t i = 0; i < c.pulsing.size(); ++i)
       EXPECT_TRUE(rt().find(c.pulsing[i])->local_scale() == rest_scale[i]) << c.pulsing[i] << " stopped at rest";
