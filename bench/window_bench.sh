@@ -4,12 +4,20 @@
 # scene. Prints figures only; asserts nothing. "s 1-7: 0.2 %" is the share of one core the program
 # used from second 1 to second 7 of that screen.
 #   bench/window_bench.sh [build dir, default build/release] [--draw auto|gpu|software]
+#   bench/window_bench.sh BUILD --untouched [OTHER BUILD]
+# --untouched: the screens a child may leave alone (the menu, a chooser, the Pair board, the farm,
+# Grocery and Pollinate), each reached by taps and then left for 100 s: the CPU over seconds 10-70
+# (the nudges come every 4 s from 8 s on) and 75-100 (after them). With a second build both run
+# side by side on the same display, started together, so that a busy machine weighs on both alike.
 # CPU is the program's own user + system time (all its threads, a GL driver's included) over a
 # stretch of wall time, as a share of one core.
 set -euo pipefail
 build=${1:-build/release}
 draw=auto
+untouched=
+against=
 [ "${2:-}" = --draw ] && draw=${3:-auto}
+[ "${2:-}" = --untouched ] && untouched=1 && against=${3:-}
 game=$build/bin/tinyfarm
 empty=$build/bin/empty_window_bench
 [ -x "$game" ] && [ -x "$empty" ] || { echo "build $build first (cmake --build $build)"; exit 1; }
@@ -77,6 +85,58 @@ run() {  # label, seconds of each stretch "from-to" ..., command...
 # (a build without the option keeps none).
 cache=()
 "$game" --help 2>/dev/null | grep -q -- --cache-dir && cache=(--cache-dir "$save/cache")
+
+# Starts a build's game with its own save folder, taps the points given ("x y", 2 s apart, the
+# first once the window shows) and prints its pid and the time of the last tap.
+reach() {
+  local bin=$1 dir=$2; shift 2
+  local keep=()  # a build that keeps rasters keeps them in this run's folder
+  "$bin" --help 2>/dev/null | grep -q -- --cache-dir && keep=(--cache-dir "$dir.cache")
+  "$bin" --scene MainScene --save-dir "$dir" --draw "$draw" "${keep[@]}" >/dev/null 2>&1 &
+  local pid=$!
+  sleep 2
+  local win; win=$(xdotool search --sync --onlyvisible --pid "$pid" | head -1)
+  for at in "$@"; do
+    # shellcheck disable=SC2086  # "x y"
+    xdotool mousemove --window "$win" $at click 1
+    sleep 2
+  done
+  echo "$pid $(date +%s.%N)"
+}
+
+if [ -n "$untouched" ]; then
+  builds=("$game")
+  [ -n "$against" ] && builds+=("$against/bin/tinyfarm")
+  echo "window on $DISPLAY, drawing: $draw; seconds after the last tap"
+  screens=("main menu|"
+           "Pair chooser|MainScene:PairGameBtn"
+           "Pair board of 12|MainScene:PairGameBtn MemorySceneD:Diff3Btn"
+           "farm|MainScene:MyFarmBtn MyFarm:InstructionsCloseBtn"
+           "Grocery, first order|MainScene:GroceryGameBtn GrocerySceneD:Diff1Btn"
+           "Pollinate|MainScene:PollinateGameBtn PollinateSceneD:Diff1Btn")
+  for entry in "${screens[@]}"; do
+    label=${entry%%|*}
+    points=()
+    for tap in ${entry#*|}; do points+=("$(button_at "${tap%%:*}" "${tap#*:}")"); done
+    pids=() tapped=()
+    for i in "${!builds[@]}"; do
+      read -r pid at <<<"$(reach "${builds[$i]}" "$save/u$i.$RANDOM" "${points[@]}")"
+      pids+=("$pid") tapped+=("$at")
+    done
+    jobs_=()
+    for i in "${!builds[@]}"; do
+      gone=$(awk -v a="${tapped[$i]}" -v b="$(date +%s.%N)" 'BEGIN { print b - a }')
+      stretches "${pids[$i]}" "$gone" 10-70 75-100 >"$save/out$i" &
+      jobs_+=($!)
+    done
+    wait "${jobs_[@]}"
+    for i in "${!builds[@]}"; do
+      printf "%-22s %-28s resident %s%s\n" "$label" "${builds[$i]%/bin/tinyfarm}" "$(rss "${pids[$i]}")" "$(cat "$save/out$i")"
+      kill -9 "${pids[$i]}" 2>/dev/null || true
+    done
+  done
+  exit 0
+fi
 
 echo "window on $DISPLAY, drawing: $draw"
 run "empty SDL window" "6-11" "$empty" 100000

@@ -163,6 +163,7 @@ int Animator::parameter(std::string_view name, ParamKind kind) const {
 void Animator::set_trigger(std::string_view name) {
   sync_controller();
   if (int i = parameter(name, ParamKind::Trigger); i >= 0) {
+    note_value(static_cast<size_t>(i), 1);
     values_[static_cast<size_t>(i)] = 1;
     ++parameter_changes_;
   }
@@ -171,9 +172,23 @@ void Animator::set_trigger(std::string_view name) {
 void Animator::reset_trigger(std::string_view name) {
   sync_controller();
   if (int i = parameter(name, ParamKind::Trigger); i >= 0) {
+    note_value(static_cast<size_t>(i), 0);
     values_[static_cast<size_t>(i)] = 0;
     ++parameter_changes_;
   }
+}
+
+void Animator::note_value(size_t i, int value) {
+  // Scripts read parameters too, and a parameter is no field: a new value is a change they may act
+  // on, unless the frame sets it back (one script sets what another clears).
+  if (values_[i] == value) return;
+  Runtime& rt = runtime();
+  if (values_seen_in_ == rt.frame_count()) return;  // the frame's check is asked for already
+  values_seen_in_ = rt.frame_count();
+  rt.check_unseen_change([self = ref<Animator>(), before = values_] {
+    const Animator* a = self.get();
+    return a && a->values_ != before;
+  });
 }
 
 bool Animator::get_trigger(std::string_view name) const {
@@ -184,6 +199,7 @@ bool Animator::get_trigger(std::string_view name) const {
 void Animator::set_bool(std::string_view name, bool value) {
   sync_controller();
   if (int i = parameter(name, ParamKind::Bool); i >= 0) {
+    note_value(static_cast<size_t>(i), value ? 1 : 0);
     values_[static_cast<size_t>(i)] = value ? 1 : 0;
     ++parameter_changes_;
   }
@@ -197,6 +213,7 @@ bool Animator::get_bool(std::string_view name) const {
 void Animator::set_int(std::string_view name, int value) {
   sync_controller();
   if (int i = parameter(name, ParamKind::Int); i >= 0) {
+    note_value(static_cast<size_t>(i), value);
     values_[static_cast<size_t>(i)] = value;
     ++parameter_changes_;
   }

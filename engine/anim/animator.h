@@ -138,6 +138,8 @@ class Animator : public Component {
   void warn_once(const std::string& line) const;
   std::string who() const;
 
+  void note_value(size_t i, int value);
+
   // Designer-set.
   ControllerRef controller_;
   bool enabled_on_start_ = true;
@@ -150,6 +152,7 @@ class Animator : public Component {
   bool entry_events_pending_ = false;  // events at time 0 of the current state are still to fire
   uint32_t entries_ = 0;               // counts state entries, to see a callback change the state
   uint32_t parameter_changes_ = 0;     // counts parameter writes, to see a callback set one
+  uint64_t values_seen_in_ = 0;        // the frame whose first parameter change is checked at its end
   bool live_ = false;                  // between on_enable and on_disable
   bool was_disabled_ = false;
   ClipPose pose_;

@@ -43,6 +43,7 @@ bool AudioSource::can_sound(const char* what, const AudioClipRef& clip) {
 }
 
 void AudioSource::play() {
+  runtime().note_unseen_change();  // a sound started (or stopped) is a frame that did something
   if (system_) system_->stop(set_voice_);
   set_voice_ = 0;
   if (!can_sound("play", clip_)) return;
@@ -50,6 +51,7 @@ void AudioSource::play() {
 }
 
 void AudioSource::play_one_shot(const AudioClipRef& clip, float volume_scale) {
+  runtime().note_unseen_change();  // a sound started is a frame that did something
   if (!can_sound("one-shot", clip)) return;
   forget_finished_one_shots();
   float scale = clamp01(volume_scale);

@@ -53,9 +53,14 @@ class Component {
   /// unless something else happens first (input, a delayed call, a routine, an animation event, a
   /// change made by another script): a window whose screen is still may then sleep until the next
   /// timed change (Runtime::next_change). A component without an update or late update of its own
-  /// is quiet (the runtime learns so the first time it calls them); one with its own is not, unless
-  /// its class overrides this with the condition under which it has nothing to do.
-  virtual bool quiet() const { return !own_update_ && !own_late_update_; }
+  /// is quiet (the runtime learns so the first time it calls them). One with its own is quiet when
+  /// the engine saw it still: its class is described, does not act on the clock by itself
+  /// (ClassBuilder::reads_clock), its described fields held the same values after the last frame as
+  /// after the one before, and that last frame changed nothing the engine sees (Runtime::
+  /// frame_was_still). A class whose update reads what changes unseen (a member it keeps outside
+  /// its fields, a static another script sets without Runtime::note_unseen_change) overrides this
+  /// with the condition under which it has nothing to do.
+  virtual bool quiet() const;
 
  protected:
   /// Once, when the object first becomes active in the hierarchy (or when added to an awake object).
@@ -86,6 +91,11 @@ class Component {
   // Until the base update (late update) has run, the class is taken to have one of its own.
   bool own_update_ = true;
   bool own_late_update_ = true;
+  // What the runtime last saw of the described fields (watch_frame_end), after which frame, and
+  // whether they were the same as after the frame before.
+  mutable std::string fields_seen_;
+  mutable uint64_t fields_seen_after_ = 0;
+  mutable bool fields_held_ = false;
 };
 
 }  // namespace tf

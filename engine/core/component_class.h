@@ -41,6 +41,9 @@ struct FieldInfo {
   std::function<std::string(Component&, const DataValue&, LoadContext&)> load;
   /// The field's current value in the data's form.
   std::function<DataValue(const Component&)> save;
+  /// Appends the field's current value as bytes that differ whenever the value does: a still
+  /// screen is told by comparing them from frame to frame (Component::quiet).
+  std::function<void(const Component&, std::string&)> digest;
 };
 
 /// A check run after all fields of a loaded component are set; returns "" or a message.
@@ -53,6 +56,11 @@ struct ComponentClass {
   std::vector<FieldInfo> fields;
   std::map<std::string, Operation, std::less<>> operations;
   std::vector<DataCheck> checks;
+  /// Its update acts on the clock (the frame's time) itself, not only through fields it counts
+  /// in: the engine cannot tell from its fields when it is still (ClassBuilder::reads_clock).
+  bool reads_clock = false;
+  /// The class has a quiet() of its own: it tells when it is still, not the engine.
+  bool own_quiet = false;
 
   const FieldInfo* field(std::string_view field_name) const;
   const Operation* operation(std::string_view op_name) const;

@@ -11,6 +11,7 @@ void Runtime::run_frame(float real_dt) {
   time_ += delta_time_;
   ++frame_count_;
   timers_.now_ = time_;
+  watch_frame_begin();
 
   // 1-4: platform input, UI clicks, per-object pointer handlers, physics and its callbacks.
   run_system_step(FrameStep::Input);
@@ -35,6 +36,7 @@ void Runtime::run_frame(float real_dt) {
   // 12: destroys, then a requested scene load, then the systems' end of frame (saves).
   end_of_frame();
   for (auto& s : systems_) s->frame_ended(*this);
+  watch_frame_end();
 }
 
 void Runtime::run_system_step(FrameStep step) {
@@ -67,6 +69,7 @@ void Runtime::run_starts() {
       Component* c = o->components_[i].get();
       if (c->started_ || !c->awoken_ || !c->enabled_ || !o->active_in_hierarchy()) continue;
       c->started_ = true;
+      watch_fields(*c);
       c->start();
     }
   }
@@ -104,6 +107,7 @@ void Runtime::run_routines() {
     // A small tolerance: 90 frames of 1/60 s add up to a hair under 1.5 s in floating point.
     if (frame_count_ <= p.wake_after || time_ + 1e-6 < p.wake_time) continue;
     Routine::Handle h = e.handle;
+    ++unseen_changes_;  // what a routine does between its waits is not seen
     h.resume();
     // `e` may have moved if the routine started another one.
     if (h.done())

@@ -16,6 +16,7 @@ void Random::reseed(uint64_t seed) {
 }
 
 uint64_t Random::next() {  // xoshiro256**
+  ++draws_;
   uint64_t result = rotl(s_[1] * 5, 7) * 9;
   uint64_t t = s_[1] << 17;
   s_[2] ^= s_[0];

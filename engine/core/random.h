@@ -18,9 +18,12 @@ class Random {
   float range(float a, float b);
   /// The raw next 64 bits.
   uint64_t next();
+  /// How many times the generator has moved on: a frame that drew a number is not a still one.
+  uint64_t draws() const { return draws_; }
 
  private:
   uint64_t s_[4];
+  uint64_t draws_ = 0;
 };
 
 }  // namespace tf

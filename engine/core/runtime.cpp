@@ -373,6 +373,7 @@ void Runtime::start_routine(const Component& owner, Routine routine) {
   Routine::Handle h = routine.release();
   if (!h) return;
   h.promise().runtime = this;
+  ++unseen_changes_;
   routines_.push_back({owner.object().ref(), owner.serial(), h});
   size_t index = routines_.size() - 1;
   // Runs synchronously up to its first wait.

@@ -147,6 +147,18 @@ class Runtime {
   /// Moves game time on by `seconds` (at most next_change()) without running a frame; each frame
   /// system's skip_time() follows (animators move their clocks). The frame count stays.
   void skip_time(double seconds);
+  /// True when the last frame changed nothing the engine sees: no object's transform, activity,
+  /// parent, children or components, no field written through the class description or noted
+  /// (Object::note_change), no delayed call added or run, no routine started or resumed, no
+  /// random number drawn, no input taken and nothing reported with note_unseen_change(). A
+  /// component's own fields are compared by its quiet().
+  bool frame_was_still() const { return still_frame_ != 0 && still_frame_ == frame_count_; }
+  /// Reports a change the engine cannot see, so that the next frame runs: a static flag that
+  /// another script reads, a sound started, an animator parameter set to a new value.
+  void note_unseen_change() { ++unseen_changes_; }
+  /// The same for a change that may be undone within the frame (a value set and set back): at the
+  /// end of the frame `changed` is asked, once, and a true counts as note_unseen_change().
+  void check_unseen_change(std::function<bool()> changed) { unseen_checks_.push_back(std::move(changed)); }
 
   Random& random() { return random_; }
   Log& log() { return log_; }
@@ -268,6 +280,16 @@ class Runtime {
   void remove_root(Object& o);
   void stop_routines_of(const Object& o);
   void commit_scene(const std::string& name, std::vector<Object*>& roots);
+  // Around a frame: what frame_was_still() compares (still_time.cpp).
+  struct StillWatch {
+    uint64_t stamp = 0, hierarchy = 0, timers = 0, draws = 0, unseen = 0;
+    bool operator==(const StillWatch&) const = default;
+  };
+  StillWatch still_watch() const;
+  void watch_frame_begin();
+  void watch_frame_end();
+  // A component the engine tells still by its fields: they are compared after every frame.
+  void watch_fields(const Component& c);
 
   static uint32_t next_runtime_id_;
   uint32_t id_;
@@ -281,6 +303,11 @@ class Runtime {
   uint64_t hierarchy_version_ = 0;
   mutable std::shared_ptr<const SceneIndex> index_;  // made at index_version_
   mutable uint64_t index_version_ = 0;
+  uint64_t unseen_changes_ = 0;
+  StillWatch frame_began_;
+  std::vector<std::function<bool()>> unseen_checks_;
+  std::vector<Ref<Component>> fields_watched_;
+  uint64_t still_frame_ = 0;  // the frame_count_ of the last frame that changed nothing
 
   std::vector<std::unique_ptr<FrameSystem>> systems_;
   std::map<FrameStep, std::vector<FrameSystem*>> steps_;

@@ -76,6 +76,7 @@ void Timers::run_due(Runtime& rt, double now) {
       if (it->repeating) it->due = it->interval > 0 ? it->due + it->interval : now + 1e-9;
       else it->cancelled = true;
       bool repeating = it->repeating && it->interval > 0;
+      ++calls_run_;
       if (op.empty()) fn();
       else rt.call(*c, op);
       if (!repeating) break;

@@ -39,6 +39,9 @@ class Timers {
 
   /// The timer step of the frame: runs what is due at `now` (seconds).
   void run_due(Runtime& rt, double now);
+  /// Counts entries added and calls run so far: when it stays the same over a frame, that frame
+  /// started and ran no delayed call.
+  uint64_t activity() const { return next_id_ + calls_run_; }
 
  private:
   struct Entry {
@@ -56,6 +59,7 @@ class Timers {
          std::function<void()> fn);
   double now_ = 0;
   Id next_id_ = 1;
+  uint64_t calls_run_ = 0;
   std::vector<Entry> entries_;
   friend class Runtime;
 };

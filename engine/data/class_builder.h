@@ -60,6 +60,25 @@ DataValue FieldCodec<std::vector<T>>::write(const std::vector<T>& v) {
   return DataValue::list(std::move(items));
 }
 
+// The bytes of a field's value that Component::quiet compares from frame to frame.
+template <class F>
+void field_digest(const F& v, std::string& out) {
+  if constexpr (std::is_same_v<F, std::string>) {
+    const size_t n = v.size();
+    out.append(reinterpret_cast<const char*>(&n), sizeof n).append(v);
+  } else if constexpr (requires { v.size(); v.begin(); typename F::value_type; }) {
+    const size_t n = v.size();
+    out.append(reinterpret_cast<const char*>(&n), sizeof n);
+    for (const auto& item : v) field_digest(item, out);
+  } else if constexpr (std::is_same_v<F, TemplateRef>) {
+    field_digest(v.path, out);
+  } else if constexpr (std::is_trivially_copyable_v<F>) {
+    out.append(reinterpret_cast<const char*>(&v), sizeof v);
+  } else {
+    out.append(FieldCodec<F>::write(v).dump()).push_back('\0');
+  }
+}
+
 template <class T>
 class ClassBuilder {
  public:
@@ -86,7 +105,16 @@ class ClassBuilder {
       }
     };
     info.save = [m](const Component& c) { return FieldCodec<F>::write(static_cast<const T&>(c).*m); };
+    info.digest = [m](const Component& c, std::string& out) { field_digest(static_cast<const T&>(c).*m, out); };
     cls_.fields.push_back(std::move(info));
+    return *this;
+  }
+
+  /// The class's update acts on the frame's time by itself (a deadline compared with time(), a
+  /// count kept outside its fields): its component is never taken for still by the engine, only
+  /// by its own quiet(). A count of time kept in a field needs no such word: the field changes.
+  ClassBuilder& reads_clock() {
+    cls_.reads_clock = true;
     return *this;
   }
 
@@ -181,6 +209,7 @@ const ComponentClass& register_class(std::string name) {
   cls.name = std::move(name);
   cls.type = typeid(T);
   cls.create = [] { return std::make_unique<T>(); };
+  cls.own_quiet = !std::is_same_v<decltype(&T::quiet), decltype(&Component::quiet)>;
   ClassBuilder<T> builder(cls);
   if constexpr (requires { T::describe(builder); }) T::describe(builder);
   return ClassRegistry::global().add(std::move(cls));

@@ -1,5 +1,6 @@
 #include "game/behaviours/nudge.h"
 
+#include "engine/anim/animator.h"
 #include "engine/core/object.h"
 #include "engine/core/runtime.h"
 #include "engine/core/timers.h"
@@ -24,9 +25,17 @@ void Nudge::describe(ClassBuilder<Nudge>& c) {
       .field("sound", &Nudge::sound)
       .field("soundVolume", &Nudge::soundVolume)
       .field("restAfter", &Nudge::restAfter)
+      .field("restingLoops", &Nudge::restingLoops)
       .field("nudgeCount", &Nudge::nudgeCount)
       .field("heardCount", &Nudge::heardCount);
   c.op("NudgeNext", &Nudge::NudgeNext);
+  c.op("RestLoops", &Nudge::RestLoops);
+  c.check([](const Nudge& n) -> std::string {
+    for (size_t i = 0; i < n.restingLoops.size(); ++i)
+      if (const Object* o = n.restingLoops[i].get(); !o || !o->get_component<Animator>())
+        return "field restingLoops: entry " + std::to_string(i) + " has no Animator";
+    return "";
+  });
 }
 
 void Nudge::start() { arm(); }
@@ -53,6 +62,22 @@ void Nudge::arm() {
   timers.call_later(*this, "NudgeNext", firstDelay);
   sinceTouch_ = 0;
   touchedAt_ = runtime().time();
+  for (const ObjectRef& loop : restingLoops)
+    if (Object* o = loop.get())
+      if (auto* a = o->get_component<Animator>()) a->set_enabled(true);
+}
+
+void Nudge::RestLoops() {
+  bool waiting = false;
+  for (const ObjectRef& loop : restingLoops) {
+    Object* o = loop.get();
+    Animator* a = o ? o->get_component<Animator>() : nullptr;
+    if (!a || !a->enabled()) continue;
+    // Between two of its moves it holds its rest pose: stopped now, it keeps it.
+    if (a->next_change() > 0.1) a->set_enabled(false);
+    else waiting = true;
+  }
+  if (waiting) runtime().timers().call_later(*this, "RestLoops", 0.1f);
 }
 
 bool Nudge::wanted(size_t i) const {
@@ -82,7 +107,10 @@ AudioClipRef Nudge::sound_of(size_t i) const {
 
 void Nudge::NudgeNext() {
   // Left alone for long, the game stops asking: no more waits until the next touch.
-  if (runtime().time() - touchedAt_ >= restAfter - 1e-6) return;
+  if (runtime().time() - touchedAt_ >= restAfter - 1e-6) {
+    RestLoops();
+    return;
+  }
   runtime().timers().call_later(*this, "NudgeNext", repeatDelay);
   const Input* input = runtime().service<Input>();
   if (input && input->pointer_held()) return;  // a finger is down: the child is busy

@@ -16,8 +16,11 @@
 // A child who looks away hears the nudge: from the third nudge without a touch (`silentNudges`
 // of 2 go before it) each one comes with a soft sound of the thing nudged, at `soundVolume`:
 // `sounds[i]` for candidate i, else the candidate's own SoftAnswer sound, else `sound`, else none.
-// After `restAfter` seconds (60) without a touch the nudges stop until the next touch, so a
-// game left alone goes quiet and its screen rests for good.
+// After `restAfter` seconds (30: six nudges, the last four heard) without a touch the nudges stop
+// until the next touch, so a game left alone goes quiet and its screen rests for good. So do the
+// invitations that repeat by themselves, the animators on `restingLoops` (a menu picture's
+// pulse): each stops at its next still moment, holding its rest pose, and starts again at the
+// next touch.
 //
 // `nudgeCount` (read by tests): the nudges given since the scene began; `heardCount` those that
 // came with a sound.
@@ -46,6 +49,8 @@ class Nudge : public Component {
   /// Wiggles the next candidate that can be touched now (nothing when none can) and waits
   /// `repeatDelay` for the next.
   void NudgeNext();
+  /// Stops the animators of `restingLoops` that are still now; tries the others again shortly.
+  void RestLoops();
 
   std::vector<ObjectRef> candidates;
   ObjectRef whileActive;
@@ -57,7 +62,8 @@ class Nudge : public Component {
   std::vector<AudioClipRef> sounds;
   AudioClipRef sound;
   float soundVolume = 0.35f;
-  float restAfter = 60;
+  float restAfter = 30;
+  std::vector<ObjectRef> restingLoops;
   int nudgeCount = 0;
   int heardCount = 0;
 
@@ -69,7 +75,7 @@ class Nudge : public Component {
   void on_enable() override;
 
  private:
-  /// Starts the wait for the first nudge again.
+  /// Starts the wait for the first nudge again, and the loops that rested.
   void arm();
   bool touchable(size_t i) const;
   bool wanted(size_t i) const;

@@ -4,11 +4,13 @@
 #include "engine/core/object.h"
 #include "engine/core/runtime.h"
 #include "engine/data/class_builder.h"
+#include "engine/input/input.h"
 
 namespace tf {
 
 void BarnRegScript::describe(ClassBuilder<BarnRegScript>& c) {
   c.field("idleDoorTimer", &BarnRegScript::idleDoorTimer)
+      .field("idleRestAfter", &BarnRegScript::idleRestAfter)
       .field("playIdleDoorAnim", &BarnRegScript::playIdleDoorAnim)
       .field("hasClickedDoors", &BarnRegScript::hasClickedDoors)
       .field("LeftDoor", &BarnRegScript::LeftDoor)
@@ -37,6 +39,7 @@ void BarnRegScript::both_doors(Fn fn) const {
 }
 
 void BarnRegScript::start() {
+  touchedAt_ = runtime().time();
   if (Object* door = LeftDoor.get())
     if (auto* a = door->get_component<Animator>()) leftDoorAnim = a->ref<Animator>();
   if (Object* door = RightDoor.get())
@@ -48,7 +51,7 @@ void BarnRegScript::start() {
 
 bool BarnRegScript::quiet() const {
   if (resetDoor || hasClickedDoors) return false;
-  if (playIdleDoorAnim && !idle_clock_.awake_by(runtime(), idleDoorTimer)) return false;
+  if (playIdleDoorAnim && !left_alone() && !idle_clock_.awake_by(runtime(), idleDoorTimer)) return false;
   if (closeDoor) return !showDoorObject || close_clock_.awake_by(runtime(), closeDoorTimer);
   if (closeDoorTimer != closeDoorTimerReset) return false;
   bool set = true;
@@ -56,7 +59,10 @@ bool BarnRegScript::quiet() const {
   return set;
 }
 
+bool BarnRegScript::left_alone() const { return runtime().time() - touchedAt_ >= idleRestAfter - 1e-6; }
+
 void BarnRegScript::update() {
+  if (const Input* input = runtime().service<Input>(); input && input->pointer_pressed()) touchedAt_ = runtime().time();
   // The idle wiggle.
   if (resetDoor) {
     idle_clock_.stop();
@@ -65,6 +71,8 @@ void BarnRegScript::update() {
     resetDoor = false;
     playIdleDoorAnim = true;
     idleDoorTimer = idleDoorTimerReset;
+  } else if (playIdleDoorAnim && left_alone()) {
+    idle_clock_.stop();  // the rest until the next touch is not the countdown's time
   } else if (playIdleDoorAnim) {
     idleDoorTimer -= idle_clock_.elapsed(*this);
     if (idleDoorTimer <= 0) {

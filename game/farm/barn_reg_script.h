@@ -10,7 +10,9 @@
 // doors' own animation events show it once open and hide it, re-arming the draw, once closed.
 // An index outside `doorObjects` shows and hides nothing; an empty list draws 0 and shows nothing.
 // The countdowns count the time a still window rests (rest_clock.h): between two wiggles, and
-// while the doors stand open, nothing asks for a frame.
+// while the doors stand open, nothing asks for a frame. Left alone for `idleRestAfter` seconds
+// (30: no touch anywhere on the screen, as the nudges) the wiggle rests, the doors closed, until
+// the next touch; its countdown then goes on from where it rested.
 #pragma once
 
 #include <vector>
@@ -41,6 +43,7 @@ class BarnRegScript : public Component {
 
   float idleDoorTimer = 3;
   float idleDoorTimerReset = 0;
+  float idleRestAfter = 30;
   bool playIdleDoorAnim = true;
   bool hasClickedDoors = false;
   ObjectRef LeftDoor, RightDoor;
@@ -62,7 +65,10 @@ class BarnRegScript : public Component {
   template <class Fn>
   void both_doors(Fn fn) const;
   void show(int index, bool on) const;
+  /// No touch on the screen for idleRestAfter seconds.
+  bool left_alone() const;
 
+  double touchedAt_ = 0;  // game time of the last touch (or of the start)
   RestClock idle_clock_, close_clock_;
 };
 

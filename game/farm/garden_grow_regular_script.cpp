@@ -2,13 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/anim/animator.h"
-#include "engine/anim/controller.h"
 #include "engine/core/object.h"
 #include "engine/core/runtime.h"
 #include "engine/data/class_builder.h"
-#include "engine/physics/box_collider_2d.h"
-#include "engine/render/sprite_renderer.h"
 #include "game/behaviours/click_controller.h"
 #include "game/behaviours/move_to_location.h"
 #include "game/farm/garden_grow_sound.h"
@@ -16,7 +12,6 @@
 #include "game/farm/garden_plants_to_grow.h"
 #include "game/farm/garden_seed_bag.h"
 #include "game/farm/watercan_animate_controller.h"
-#include "game/farm/watercan_sprinkling_collision.h"
 
 namespace tf {
 namespace {
@@ -81,81 +76,15 @@ void GrowRegularScript::ClickedObject(std::string name) {
 }
 
 void GrowRegularScript::StartGrowTimer(bool startTimer) {
+  Runtime* rt = Runtime::current();
+  if (rt && startGrow != startTimer) rt->note_unseen_change();
   startGrow = startTimer;
-  if (Runtime* rt = Runtime::current()) rt->log().info(std::string("START GROW BOOL: ") + bool_text(startTimer));
+  if (rt) rt->log().info(std::string("START GROW BOOL: ") + bool_text(startTimer));
 }
 
-bool GrowRegularScript::quiet() const { return idle() || steady(); }
-
-bool GrowRegularScript::steady() const {
-  return steady_frame_ == runtime().frame_count() && steady_.holds(snapshot());
-}
-
-void GrowRegularScript::late_update() {
-  const uint64_t frame = runtime().frame_count();
-  if (frame != steady_frame_ + 1) steady_ = {};  // only two frames in a row tell
-  steady_frame_ = frame;
-  steady_.frame_point(snapshot());
-}
-
-GrowRegularScript::Snapshot GrowRegularScript::snapshot() const {
-  Snapshot s;
-  auto flag = [](bool b) { return b ? 1.f : 0.f; };
-  const Object* root = object().parent() ? object().parent() : &object();
-  std::vector<const Object*> todo{root};
-  while (!todo.empty()) {
-    const Object* o = todo.back();
-    todo.pop_back();
-    const Vec3 p = o->local_position(), scale = o->local_scale();
-    s.numbers.insert(s.numbers.end(), {flag(o->active_self()), p.x, p.y, p.z, scale.x, scale.y, scale.z});
-    for (const auto& c : o->components()) {
-      s.numbers.push_back(flag(c->enabled()));
-      if (const auto* m = dynamic_cast<const MoveToLocation*>(c.get())) {
-        s.numbers.insert(s.numbers.end(), {flag(m->IsMoving()), static_cast<float>(m->GetLife()), m->EndPosition.x,
-                                           m->EndPosition.y});
-      } else if (const auto* a = dynamic_cast<const Animator*>(c.get())) {
-        s.names.push_back(a->current_state());
-        if (const AnimController* controller = a->controller())
-          for (const AnimParameter& param : controller->parameters)
-            s.numbers.push_back(param.kind == ParamKind::Trigger ? flag(a->get_trigger(param.name))
-                                : param.kind == ParamKind::Bool  ? flag(a->get_bool(param.name))
-                                                                 : static_cast<float>(a->get_int(param.name)));
-      } else if (const auto* r = dynamic_cast<const SpriteRenderer*>(c.get())) {
-        s.things.push_back(r->sprite());
-      } else if (const auto* can = dynamic_cast<const WatercanAnimateController*>(c.get())) {
-        s.names.push_back(can->watercanClick);
-      } else if (const auto* spray = dynamic_cast<const SprinklingCollision*>(c.get())) {
-        s.names.push_back(spray->_collisionObject);
-        s.numbers.push_back(flag(spray->keepCheckCollision));
-      } else if (const auto* relay = dynamic_cast<const ClickController*>(c.get())) {
-        s.names.push_back(relay->ClickedObject());
-      }
-    }
-    for (const ObjectRef& child : o->children())
-      if (const Object* c = child.get()) todo.push_back(c);
-  }
-  s.names.insert(s.names.end(), {clickedGrowItem, clickedSeedBagName, activePlantName});
-  const float last_stage = std::max({growSproutToMiddle, growMiddleToFinal, growFinalToFruit});
-  s.numbers.insert(s.numbers.end(), {std::min(growTimer, last_stage), flag(fruitsShown_), flag(bagsDisabled),
-                                     flag(startGrow), flag(WatercanAnimateController::startIdleAnimation),
-                                     flag(WatercanAnimateController::endAnimation),
-                                     static_cast<float>(growingPlant.size()), static_cast<float>(harvestObjects.size())});
-  return s;
-}
-
-bool GrowRegularScript::idle() const {
-  if (!clickedSeedBagName.empty() || startGrow) return false;
-  if (contains(clickedGrowItem, "bag"))
-    for (const std::string& seed : seedNames)
-      if (contains(clickedGrowItem, seed)) return false;
-  if (growTimer >= growFinalToFruit && !WatercanAnimateController::endAnimation) return false;
-  if (const SeedBag* bags = seedBag.get())
-    for (const auto* bag : {&bags->SeedBag1, &bags->SeedBag2, &bags->SeedBag3}) {
-      const Object* o = bag->empty() ? nullptr : (*bag)[0].get();
-      const auto* collider = o ? o->get_component<BoxCollider2D>() : nullptr;
-      if (collider && collider->enabled() == bagsDisabled) return false;
-    }
-  return true;
+void GrowRegularScript::CanDisableBags(bool canDisable) {
+  if (Runtime* rt = Runtime::current(); rt && bagsDisabled != canDisable) rt->note_unseen_change();
+  bagsDisabled = canDisable;
 }
 
 void GrowRegularScript::update() {
@@ -168,7 +97,8 @@ void GrowRegularScript::update() {
   ClickedSeedbagName();
   if (SeedBag* bags = seedBag.get()) bags->ToggleBagsCollider(bagsDisabled);
   if (startGrow) {
-    growTimer += runtime().delta_time();
+    // Past the last stage the time tells nothing more: the round waits for the child, still.
+    if (growTimer < std::max({growSproutToMiddle, growMiddleToFinal, growFinalToFruit})) growTimer += runtime().delta_time();
     if (growingPlant.empty())
       if (PlantsToGrow* plants = plantsToGrow.get()) growingPlant = plants->GrowPlant(activePlantName);
     if (harvestObjects.empty())
@@ -233,15 +163,22 @@ void GrowRegularScript::ClickedSeedBag() {
   SeedBag* bags = seedBag.get();
   PlantsToGrow* plants = plantsToGrow.get();
   if (!bags || !plants) return;
+  // The plant growing past its seedling hides the seedling itself: showing it again every frame,
+  // to be hidden again at once, would wake it and put it to sleep on every frame of the round.
+  const bool grown = startGrow && growingPlant.size() >= 3 && growTimer >= growSproutToMiddle;
+  auto show = [&](const std::vector<ObjectRef>& plant, const std::vector<ObjectRef>& other1,
+                  const std::vector<ObjectRef>& other2) {
+    if (!(grown && plant == growingPlant)) ShowSeedling(plant, other1, other2);
+  };
   if (const std::string* s = seed_name(0); s && contains(clickedSeedBagName, *s)) {
     HighlightClickedBag(bags->SeedBag1, bags->SeedBag2, bags->SeedBag3);
-    ShowSeedling(plants->Plant1, plants->Plant2, plants->Plant3);
+    show(plants->Plant1, plants->Plant2, plants->Plant3);
   } else if (const std::string* s1 = seed_name(1); s1 && contains(clickedGrowItem, *s1)) {
     HighlightClickedBag(bags->SeedBag2, bags->SeedBag1, bags->SeedBag3);
-    ShowSeedling(plants->Plant2, plants->Plant1, plants->Plant3);
+    show(plants->Plant2, plants->Plant1, plants->Plant3);
   } else if (const std::string* s2 = seed_name(2); s2 && contains(clickedGrowItem, *s2)) {
     HighlightClickedBag(bags->SeedBag3, bags->SeedBag1, bags->SeedBag2);
-    ShowSeedling(plants->Plant3, plants->Plant1, plants->Plant2);
+    show(plants->Plant3, plants->Plant1, plants->Plant2);
   }
 }
 

@@ -23,7 +23,6 @@
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "game/behaviours/i_clicked_object.h"
-#include "game/behaviours/settled.h"
 
 namespace tf {
 
@@ -40,15 +39,13 @@ class GrowRegularScript : public Component, public IClickedObject {
 
   void ClickedObject(std::string name) override;
   bool HasClickedObject(const std::string& name) const override { return clickedGrowItem == name; }
-  /// The garden at rest: no bag chosen (nor one about to be), nothing growing, the bags'
-  /// colliders as they should be; or a round whose last frame changed nothing in the garden and
-  /// nothing since (steady: the fruits waiting to be picked). Growing counts up on every frame.
-  bool quiet() const override;
-  /// The garden of the loaded farm (nullptr: none) and whether its round is steady (see quiet).
+  /// The garden of the loaded farm (nullptr: none). It is quiet (the engine's word) while its
+  /// frames change nothing: at rest, or a round waiting for the child (the fruits to be picked),
+  /// as the grow time stops counting at the last stage.
   static const GrowRegularScript* Instance() { return instance_.get(); }
-  bool steady() const;
+  /// The round's flags, shared with the can and the spray; a change is one the frame loop hears of.
   static void StartGrowTimer(bool startTimer);
-  static void CanDisableBags(bool canDisable) { bagsDisabled = canDisable; }
+  static void CanDisableBags(bool canDisable);
   const std::string& ClickedGrowItem() const { return clickedGrowItem; }
   void ClickedGrowItem(std::string name) { clickedGrowItem = std::move(name); }
 
@@ -75,23 +72,8 @@ class GrowRegularScript : public Component, public IClickedObject {
   void awake() override;
   void start() override;
   void update() override;
-  /// Takes the frame's snapshot of the garden.
-  void late_update() override;
 
  private:
-  /// Everything in the garden that a round reads and changes: each object's activity and place,
-  /// colliders, movers, animators' states and parameters, the scripts' names and flags, and the
-  /// grow time up to the last stage (later it changes nothing).
-  struct Snapshot {
-    std::vector<float> numbers;
-    std::vector<std::string> names;
-    std::vector<const void*> things;
-    bool operator==(const Snapshot&) const = default;
-  };
-  Snapshot snapshot() const;
-  bool idle() const;
-  Settled<Snapshot> steady_;
-  uint64_t steady_frame_ = 0;  // of the last snapshot
   static Ref<GrowRegularScript> instance_;
 
   void ClickedSeedBag();

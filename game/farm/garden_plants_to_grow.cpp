@@ -28,14 +28,12 @@ const std::vector<ObjectRef>& PlantsToGrow::GrowPlant(const std::string& activeP
 void PlantsToGrow::ActivateGrowthStages(const std::vector<ObjectRef>& plantToGrow, float timer,
                                         float timeToGrowthStage2, float timeToGrowthStage3) {
   if (plantToGrow.size() < 3) return;
-  if (timer >= timeToGrowthStage2) {
-    plantToGrow[0].set_active(false);
-    plantToGrow[1].set_active(true);
-  }
-  if (timer >= timeToGrowthStage3) {
-    plantToGrow[1].set_active(false);
-    plantToGrow[2].set_active(true);
-  }
+  // Each stage shown or hidden once: the middle one is not shown and hidden again every frame
+  // of the last stage (each time waking what it carries and putting it to sleep again).
+  const bool middle = timer >= timeToGrowthStage2, last = timer >= timeToGrowthStage3;
+  if (middle) plantToGrow[0].set_active(false);
+  if (middle || last) plantToGrow[1].set_active(middle && !last);
+  if (last) plantToGrow[2].set_active(true);
 }
 
 }  // namespace tf

@@ -2,6 +2,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/core/object.h"
+#include "engine/core/runtime.h"
 #include "engine/data/class_builder.h"
 #include "engine/physics/box_collider_2d.h"
 #include "game/farm/garden_grow_regular_script.h"
@@ -31,6 +32,16 @@ void WatercanAnimateController::describe(ClassBuilder<WatercanAnimateController>
   });
 }
 
+namespace {
+void set_flag(bool& flag, bool value) {
+  if (Runtime* rt = Runtime::current(); rt && flag != value) rt->note_unseen_change();
+  flag = value;
+}
+}  // namespace
+
+void WatercanAnimateController::StartWatercanAnimation(bool start) { set_flag(startIdleAnimation, start); }
+void WatercanAnimateController::StopWatercanAnimation(bool stop) { set_flag(endAnimation, stop); }
+
 void WatercanAnimateController::awake() {
   // A new visit starts with the can at rest, however the last one ended.
   startIdleAnimation = false;
@@ -45,11 +56,11 @@ void WatercanAnimateController::start() {
 bool WatercanAnimateController::HasClickedObject(const std::string& name) const {
   if (watercanClick == name) return true;
   const GrowRegularScript* garden = GrowRegularScript::Instance();
-  return garden && garden->steady();
+  return garden && garden->quiet();
 }
 
 bool WatercanAnimateController::quiet() const {
-  if (const GrowRegularScript* garden = GrowRegularScript::Instance(); garden && garden->steady()) return true;
+  if (const GrowRegularScript* garden = GrowRegularScript::Instance(); garden && garden->quiet()) return true;
   if (startIdleAnimation || endAnimation || has_water(watercanClick) || touched) return false;
   if (const auto* box = object().get_component<BoxCollider2D>(); box && box->enabled()) return false;
   const Animator* anim = _animator.get();

@@ -37,13 +37,14 @@ class WatercanAnimateController : public Component, public IClickedObject, publi
   static void describe(ClassBuilder<WatercanAnimateController>& c);
 
   void ClickedObject(std::string name) override { watercanClick = std::move(name); }
-  /// Its name, or a steady garden round (which hands it a name and clears it again every frame).
+  /// Its name, or a still garden round (which hands it a name and clears it again every frame).
   bool HasClickedObject(const std::string& name) const override;
   /// At rest: no bag chosen, nothing sent watering, no fruit time, the collider off, the spray as
-  /// the can's state wants it; or the garden's round is steady (GrowRegularScript::steady).
+  /// the can's state wants it; or the garden's round is still (the garden is quiet).
   bool quiet() const override;
-  static void StartWatercanAnimation(bool start) { startIdleAnimation = start; }
-  static void StopWatercanAnimation(bool stop) { endAnimation = stop; }
+  /// The shared flags; a change is one the frame loop hears of.
+  static void StartWatercanAnimation(bool start);
+  static void StopWatercanAnimation(bool stop);
   const std::string& WatercanClick() const { return watercanClick; }
   void WatercanClick(std::string name) { watercanClick = std::move(name); }
 

@@ -29,6 +29,8 @@ const Color kDefaultColors[] = {
 }  // namespace
 
 void Celebration::describe(ClassBuilder<Celebration>& c) {
+  // The twinkles follow the clock.
+  c.reads_clock();
   c.field("confettiSprite", &Celebration::confettiSprite)
       .field("confettiLayer", &Celebration::confettiLayer)
       .field("pieces", &Celebration::pieces)

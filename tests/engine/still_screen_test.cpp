@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/anim/anim_module.h"
+#include "engine/anim/animator.h"
 #include "engine/core/runtime.h"
 #include "engine/data/class_builder.h"
 #include "engine/data/scene_library.h"
@@ -58,6 +59,36 @@ class Countdown : public Component {
 class Poller : public Component {
  protected:
   void update() override {}
+};
+
+// A described script that polls in its update, with no word on when it is quiet: the engine tells
+// from what its frames change. `act` is what each update does (the cases below).
+class Stepper : public Component {
+ public:
+  static void describe(ClassBuilder<Stepper>& c) {
+    c.field("value", &Stepper::value).field("target", &Stepper::target).op("Aim", &Stepper::Aim);
+  }
+  void Aim(int to) { target = to; }
+  int value = 0;
+  int target = 0;
+  void (*act)(Stepper&) = [](Stepper& s) {
+    if (s.value != s.target) s.value += s.value < s.target ? 1 : -1;
+  };
+
+ protected:
+  void update() override { act(*this); }
+};
+
+// The same, on the clock: its class says so.
+class ClockWatcher : public Component {
+ public:
+  static void describe(ClassBuilder<ClockWatcher>& c) { c.field("seen", &ClockWatcher::seen).reads_clock(); }
+  int seen = 0;
+
+ protected:
+  void update() override {
+    if (runtime().time() > 30) seen = 1;
+  }
 };
 
 Routine wait_then_mark(StillProbe& p, float seconds) {
@@ -121,6 +152,8 @@ class StillScreenTest : public ::testing::Test {
     register_class<StillProbe>("StillProbe");
     register_class<Countdown>("StillCountdown");
     register_class<Poller>("StillPoller");
+    register_class<Stepper>("StillStepper");
+    register_class<ClockWatcher>("StillClockWatcher");
   }
   void SetUp() override { g_events = &events; }
   void TearDown() override { g_events = nullptr; }
@@ -140,7 +173,8 @@ TEST_F(StillScreenTest, WhatKeepsTheNextFrameDueAndWhatWaits) {
       {"a routine's wait", [](World& w) { w.rt.start_routine(w.probe(), wait_then_mark(w.probe(), 1.5f)); }, 1.5},
       {"a routine that waits for frames", [](World& w) { w.rt.start_routine(w.probe(), next_frame_forever()); }, 0},
       {"a script counting down", [](World& w) { w.rt.find("Thing")->add_component<Countdown>(); }, 0},
-      {"a script with an update of its own", [](World& w) { w.rt.find("Thing")->add_component<Poller>(); }, 0},
+      {"a script with an update of its own, not started yet",
+       [](World& w) { w.rt.find("Thing")->add_component<Poller>(); }, 0},
       {"an object to destroy", [](World& w) { w.rt.spawn("gone")->destroy(); }, 0},
       {"a scene to load", [](World& w) { w.rt.load_scene("S"); }, 0},
       {"a held last pose",
@@ -158,6 +192,79 @@ TEST_F(StillScreenTest, WhatKeepsTheNextFrameDueAndWhatWaits) {
     if (c.expected == kNever) EXPECT_EQ(w.rt.next_change(), kNever);
     else EXPECT_NEAR(w.rt.next_change(), c.expected, 1e-3);
   }
+}
+
+// What a polling script does in its update, and whether the engine then lets the screen rest.
+TEST_F(StillScreenTest, APollingScriptIsStillOnlyWhenItsFramesChangeNothingTheEngineSees) {
+  struct Case {
+    const char* name;
+    void (*act)(Stepper&);
+    bool rests;
+  };
+  const Case cases[] = {
+      {"nothing", [](Stepper&) {}, true},
+      {"a field set to the value it has", [](Stepper& s) { s.value = s.target; }, true},
+      {"an object shown that is shown", [](Stepper& s) { s.object().set_active(true); }, true},
+      {"a field counting up", [](Stepper& s) { ++s.value; }, false},
+      {"its object moving", [](Stepper& s) { s.object().set_local_position({s.object().local_position().x + 1, 0, 0}); }, false},
+      {"an object hidden and shown again", [](Stepper& s) {
+         s.object().set_active(false);
+         s.object().set_active(true);
+       }, false},
+      {"a random number drawn", [](Stepper& s) { s.runtime().random().range(0, 2); }, false},
+      {"a delayed call started", [](Stepper& s) { s.runtime().timers().after(s, 5, [] {}); }, false},
+      {"a routine started", [](Stepper& s) { s.runtime().start_routine(s, wait_then_mark(*s.object().get_component<StillProbe>(), 5)); }, false},
+      {"an animator parameter set and set back", [](Stepper& s) {
+         Animator& a = *s.object().get_component<Animator>();
+         a.set_trigger("Stop");
+         a.reset_trigger("Stop");
+       }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    World w(kHop);
+    w.frames(60);
+    w.rt.find("Thing")->add_component<Stepper>()->act = c.act;
+    w.frames(3);  // its start, then two frames to compare
+    if (c.rests) EXPECT_GT(w.rt.next_change(), 1);
+    else EXPECT_EQ(w.rt.next_change(), 0);
+  }
+  World w(kHop);
+  w.frames(60);
+  w.rt.find("Thing")->add_component<ClockWatcher>();
+  w.frames(3);
+  EXPECT_EQ(w.rt.next_change(), 0) << "a class on the clock";
+}
+
+// A still script wakes for what a delayed call asks of it and steps there frame by frame, as
+// without resting; then the screen rests again.
+TEST_F(StillScreenTest, AStillScriptTakesUpWhatAChangeAsksOfItAtTheSameFrames) {
+  auto play = [&](bool rest) {
+    World w(kHop);
+    auto* s = w.rt.find("Thing")->add_component<Stepper>();
+    w.rt.timers().after(*s, 12.5f, [s] { s->target = 4; });
+    w.rt.timers().after(*s, 25.25f, [s] { s->Aim(-2); });
+    std::vector<std::string> seen;
+    int last = 0;
+    uint64_t frames_run = 0;
+    while (w.rt.time() < 40) {
+      double due = w.rt.next_change();
+      if (rest && due > 2 * kFrame) w.rt.skip_time(std::floor((due - kFrame) / kFrame) * kFrame);
+      w.rt.run_frame(kFrame);
+      ++frames_run;
+      if (s->value != last) {
+        char at[48];
+        std::snprintf(at, sizeof at, "%d@%.3f", s->value, w.rt.time());
+        seen.push_back(at);
+        last = s->value;
+      }
+    }
+    if (rest) EXPECT_LT(frames_run, 40u * 60 / 4) << "it rested";
+    return seen;
+  };
+  std::vector<std::string> every_frame = play(false), resting = play(true);
+  ASSERT_EQ(every_frame.size(), 10u);  // 1..4, then 3..-2
+  EXPECT_EQ(every_frame, resting);
 }
 
 TEST_F(StillScreenTest, ACountdownIsBusyUntilItSaysItIsDone) {

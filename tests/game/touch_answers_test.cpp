@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/animator.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/object.h"
 #include "engine/core/runtime.h"
@@ -183,9 +184,9 @@ TEST_F(TouchAnswersTest, ThePairBoardNudgesOnlyCoveredTilesAndAWonBoardNothing) 
   EXPECT_EQ(nudge->nudgeCount, before);
 }
 
-// A child who looks away hears the third nudge on: the tile's own soft sound, quietly. After a
-// minute without a touch the board stops asking and nothing is due any more, until a touch.
-TEST_F(TouchAnswersTest, FromTheThirdNudgeWithoutATouchItSoundsAndAfterAMinuteItStops) {
+// A child who looks away hears the third nudge on: the tile's own soft sound, quietly. After half
+// a minute without a touch the board stops asking and nothing is due any more, until a touch.
+TEST_F(TouchAnswersTest, FromTheThirdNudgeWithoutATouchItSoundsAndAfterHalfAMinuteItStops) {
   open_pair_board(2);
   run("heard");
   auto heard_now = [&] { return run("heard"); };
@@ -200,9 +201,9 @@ TEST_F(TouchAnswersTest, FromTheThirdNudgeWithoutATouchItSoundsAndAfterAMinuteIt
   ok("wait 4");
   EXPECT_EQ(heard_now(), "ok sounds/soft_boop");
 
-  ok("wait 40");  // a minute since the board came: the nudges at 8, 12 ... 56 s, and no more
+  ok("wait 40");  // a minute since the board came: the nudges at 8, 12 ... 28 s, and no more
   const double given = number("get MemoryGame Nudge nudgeCount");
-  EXPECT_EQ(given, 13);
+  EXPECT_EQ(given, 6);
   EXPECT_EQ(number("get MemoryGame Nudge heardCount"), given - 2);
   ok("wait 30");
   EXPECT_EQ(number("get MemoryGame Nudge nudgeCount"), given) << "left alone, it stops asking";
@@ -214,6 +215,47 @@ TEST_F(TouchAnswersTest, FromTheThirdNudgeWithoutATouchItSoundsAndAfterAMinuteIt
   ok("wait 8.2");
   EXPECT_EQ(number("get MemoryGame Nudge nudgeCount"), given + 1);
   EXPECT_EQ(number("get MemoryGame Nudge heardCount"), given - 2);
+}
+
+// The pictures' pulses repeat by themselves; left alone, they stop with the nudges, each in its
+// rest pose, and the window then has nothing due. A touch brings them back with the nudges.
+TEST_F(TouchAnswersTest, LeftAloneTheInvitationsThatRepeatStopInTheirRestPoseAndATouchBringsThemBack) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> steps;
+    std::vector<std::string> pulsing;
+  };
+  const Case cases[] = {
+      {"the main menu", {}, {"PairGameBtn", "PollinateGameBtn", "GroceryGameBtn", "GrowGameBtn", "MyFarmBtn"}},
+      {"a chooser", {"tap PairGameBtn", "wait 1"}, {"Diff1Btn", "Diff2Btn", "Diff3Btn"}},
+      // The barn doors' wiggle is the barn's own: no animator stops, its script waits for a touch.
+      {"the farm", {"tap MyFarmBtn", "wait 2", "tap InstructionsCloseBtn"}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    start("MainScene");
+    for (const std::string& step : c.steps) ok(step);
+    std::vector<Vec3> rest_scale;
+    for (const std::string& name : c.pulsing) rest_scale.push_back(rt().find(name)->local_scale());
+    auto pulsing = [&] {
+      int n = 0;
+      for (const std::string& name : c.pulsing) n += rt().find(name)->get_component<Animator>()->enabled();
+      return n;
+    };
+    ok("wait 20");
+    EXPECT_EQ(pulsing(), static_cast<int>(c.pulsing.size())) << "they invite while the nudges do";
+    EXPECT_LT(rt().next_change(), 10) << "something is still due";
+    ok("wait 25");
+    EXPECT_EQ(pulsing(), 0) << "left alone past the nudges, they stop";
+    for (size_t i = 0; i < c.pulsing.size(); ++i)
+      EXPECT_TRUE(rt().find(c.pulsing[i])->local_scale() == rest_scale[i]) << c.pulsing[i] << " stopped at rest";
+    EXPECT_GT(rt().next_change(), 3600) << "nothing is due";
+    ok("down 640 700");
+    ok("up");
+    ok("frames 2");
+    EXPECT_EQ(pulsing(), static_cast<int>(c.pulsing.size())) << "a touch brings them back";
+    EXPECT_LT(rt().next_change(), 10) << "and the wait for the nudges";
+  }
 }
 
 TEST_F(TouchAnswersTest, GroceryNudgesOnlyTheCratesOfVegetablesTheOrderAsksFor) {

@@ -6,12 +6,10 @@
 #include "engine/core/object.h"
 #include "engine/core/runtime.h"
 #include "engine/data/class_builder.h"
-#include "engine/physics/box_collider_2d.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "game/games/grow/click_seed_bag.h"
 #include "game/games/grow/hose_movement.h"
-#include "game/games/grow/instantiate_plant.h"
 #include "game/games/grow/plant_decider.h"
 #include "game/rewards/instantiate_congrats.h"
 #include "game/shell/home_button.h"
@@ -71,40 +69,11 @@ void GrowGameScript::start() {
   for (int i = 0; i < static_cast<int>(Animals.size()); ++i) SetProceed(i, 0);
 }
 
-bool GrowGameScript::quiet() const { return !_winGame && settled_.holds(snapshot()) && bar_shows_score(); }
-
 float GrowGameScript::served_share() const {
   return std::clamp(static_cast<float>(_scoreCount) / static_cast<float>(kServingsToWin), 0.0f, 1.0f);
 }
 
-bool GrowGameScript::bar_shows_score() const {
-  const Object* bar = progressBar.get();
-  const Image* fill = bar ? bar->get_component<Image>() : nullptr;
-  return !fill || fill->fill_amount() == served_share();
-}
-
-GrowGameScript::Snapshot GrowGameScript::snapshot() const {
-  Snapshot s;
-  const ClickSeedBag* bag = seed_bag();
-  const Object* bag_object = PlantDecider::_seedBag.get();
-  const auto* collider = bag_object ? bag_object->get_component<BoxCollider2D>() : nullptr;
-  s.fields = {_animationTriggeredState, _winGame, _scoreCount, _countScoreState, _canCountScore, _rndAnimal,
-              _stopRndAnimal, _canActivateHose, _activateHose, _canDeactivateHose, InstantiatedAmount,
-              PlantStageAmount, _enableSeedBag, bag ? bag->CountInstantiate : -1,
-              InstantiatePlant::AmountSeedsToInstantiate, collider ? collider->enabled() : -1,
-              SpeechBubble.active(), SpeechBubble.get() && SpeechBubble.get()->active_self(),
-              Hose.get() && Hose.get()->active_self(), HoseGround.get() && HoseGround.get()->active_self()};
-  for (int i = 0; i < static_cast<int>(Animals.size()); ++i) {
-    const Animator* a = animal_animator(i);
-    s.proceed.push_back(a ? a->get_int(kProceed) : -1);
-  }
-  s.seedName = PlantDecider::SeedName;
-  if (const Object* hose = Hose.get()) s.hosePosition = hose->local_position();
-  return s;
-}
-
 void GrowGameScript::update() {
-  settled_.begin(snapshot());
   if (Object* bar = progressBar.get())
     if (auto* fill = bar->get_component<Image>(); fill && fill->fill_amount() != served_share()) fill->set_fill_amount(served_share());
   if (_scoreCount == kServingsToWin) _winGame = true;
@@ -133,7 +102,6 @@ void GrowGameScript::late_update() {
   CountServing();
   if (_activateHose == 0) ResetHose();
   ReactAfterFrame(state);
-  settled_.end(snapshot());
 }
 
 void GrowGameScript::FollowBubbleWithSeedBag() {

@@ -22,9 +22,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
-#include "engine/core/math.h"
 #include "game/behaviours/animation_event_interfaces.h"
-#include "game/behaviours/settled.h"
 
 namespace tf {
 
@@ -39,10 +37,9 @@ class GrowGameScript : public Component, public IRececieveAnimationEvent {
   static constexpr int kStars = 2;
   static constexpr const char* kProceed = "Proceed";
 
-  /// The last frame's steps changed nothing and nothing they read has changed since (a waiting
-  /// state: the animal at its bubble waiting for the seed bag, the hose out waiting for the plants
-  /// to grow, the bed waiting for the picks); never once the game is won.
-  bool quiet() const override;
+  // Quiet by the engine's word: the waiting states (the animal at its bubble waiting for the seed
+  // bag, the hose out waiting for the plants to grow, the bed waiting for the picks) change none
+  // of the fields below from frame to frame.
   static void describe(ClassBuilder<GrowGameScript>& c);
 
   void RecieveTriggeredAnimationEvent(int triggeredState) override { _animationTriggeredState = triggeredState; }
@@ -87,8 +84,6 @@ class GrowGameScript : public Component, public IRececieveAnimationEvent {
  private:
   /// The servings done, as a share of the three that win.
   float served_share() const;
-  /// The bar, if any, shows that share.
-  bool bar_shows_score() const;
   Animator* animal_animator(int index) const;
   void SetProceed(int index, int value) const;
   void AnimalMoveForward(int index) const { SetProceed(index, 1); }
@@ -108,16 +103,6 @@ class GrowGameScript : public Component, public IRececieveAnimationEvent {
   void HomeScreen();
   ClickSeedBag* seed_bag() const;
 
-  /// Everything the frame's steps read and write.
-  struct Snapshot {
-    std::vector<int> fields;
-    std::vector<int> proceed;  // each animal's "Proceed"
-    std::string seedName;
-    Vec3 hosePosition;
-    bool operator==(const Snapshot&) const = default;
-  };
-  Snapshot snapshot() const;
-  Settled<Snapshot> settled_;
 };
 
 }  // namespace tf

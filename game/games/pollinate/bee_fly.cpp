@@ -14,6 +14,8 @@
 namespace tf {
 
 void BeeFly::describe(ClassBuilder<BeeFly>& c) {
+  // The wobble follows the clock, and the loop and the call keep their own counts.
+  c.reads_clock();
   c.field("_objectToMove", &BeeFly::_objectToMove)
       .field("_startPositionPoint", &BeeFly::_startPositionPoint)
       .field("_endPositionPoint", &BeeFly::_endPositionPoint)
