@@ -34,7 +34,7 @@ list(PREPEND CMAKE_PREFIX_PATH "${TINYFARM_WEB_PREFIX}")
 # or save file must not stop the game); emcc's default would abort at the first throw instead.
 # WebAssembly's own exceptions (Chrome 95, Firefox 100, Safari 15.2 and later; the page tells an
 # older browser so): emscripten's JavaScript-based ones route every call that may throw through a
-# JavaScript wrapper, which made the download 32 KiB (gzipped) larger and the start a fifth slower.
+# JavaScript wrapper, which made the download 34 KiB (gzipped) larger and the start a fifth slower.
 set(CMAKE_CXX_FLAGS_INIT "-fwasm-exceptions")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-fwasm-exceptions")
 
