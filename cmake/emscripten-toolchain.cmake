@@ -32,8 +32,11 @@ list(PREPEND CMAKE_PREFIX_PATH "${TINYFARM_WEB_PREFIX}")
 
 # The engine catches the exceptions of its JSON parser where a data file is read (a broken scene
 # or save file must not stop the game); emcc's default would abort at the first throw instead.
-set(CMAKE_CXX_FLAGS_INIT "-fexceptions")
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-fexceptions")
+# WebAssembly's own exceptions (Chrome 95, Firefox 100, Safari 15.2 and later; the page tells an
+# older browser so): emscripten's JavaScript-based ones route every call that may throw through a
+# JavaScript wrapper, which made the download 34 KiB (gzipped) larger and the start a fifth slower.
+set(CMAKE_CXX_FLAGS_INIT "-fwasm-exceptions")
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-fwasm-exceptions")
 
 # emcc's link step runs emscripten's JS optimiser with the node on PATH; a node that is not Debian's
 # does not look in Debian's module folder, where emscripten's acorn is. Tell every link where it is.

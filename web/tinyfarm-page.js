@@ -21,6 +21,13 @@
     status.hidden = !text;
   }
 
+  // The game's code uses WebAssembly exceptions (Chrome 95, Firefox 100, Safari 15.2 and later): a
+  // module of one function holding a try block validates only where they exist. Elsewhere the code
+  // cannot compile, and the grown-up reading the page is told why rather than given the compile error.
+  const kTryModule = new Uint8Array([0, 0x61, 0x73, 0x6d, 1, 0, 0, 0, 1, 4, 1, 0x60, 0, 0, 3, 2, 1, 0,
+                                     0x0a, 7, 1, 5, 0, 0x06, 0x40, 0x0b, 0x0b]);
+  const tooOld = !(window.WebAssembly && WebAssembly.validate(kTryModule));
+
   // ---- the module that tinyfarm.js fills in --------------------------------------------------------
   window.Module = {
     canvas,
@@ -33,7 +40,8 @@
     },
     onAbort(what) {
       startError = String(what);
-      showStatus('Tiny Farm stopped: ' + startError);
+      showStatus(tooOld ? 'Tiny Farm needs a newer browser: Chrome 95, Firefox 100, Safari 15.2 or later'
+                        : 'Tiny Farm stopped: ' + startError);
     },
     onGameError(message) {
       startError = message;

@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
-#include <sstream>
 
 namespace tf {
 namespace fs = std::filesystem;
@@ -39,10 +38,14 @@ std::optional<std::string> AssetFiles::read(std::string_view relative_path) cons
   if (path.empty() || !fs::is_regular_file(path, ec)) return std::nullopt;
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
-  std::ostringstream ss;
-  ss << in.rdbuf();
+  // Block by block into the string: through a string stream the bytes go one at a time, which for
+  // the files a start reads is a good part of the browser's time to the first frame.
+  std::string bytes;
+  if (uintmax_t size = fs::file_size(path, ec); !ec) bytes.reserve(static_cast<size_t>(size));
+  char block[16384];
+  while (in.read(block, sizeof block), in.gcount() > 0) bytes.append(block, static_cast<size_t>(in.gcount()));
   if (in.bad()) return std::nullopt;
-  return ss.str();
+  return bytes;
 }
 
 std::optional<std::string> AssetFiles::read_head(std::string_view relative_path, size_t max_bytes) const {

@@ -91,5 +91,20 @@ TEST_F(LinkedTreeTest, AFifoIsFoundButNeverReadAndAFolderIsNoFile) {
   EXPECT_FALSE(files.exists("scenes-gone")) << "a link to nothing is nothing";
 }
 
+// A file reads back whole and byte for byte (NULs, line ends, bytes above 127), whatever its size
+// is next to the blocks it is read in: empty, one byte, and either side of 16 and 64 KiB.
+TEST_F(LinkedTreeTest, AFileOfAnySizeReadsBackWholeAndExact) {
+  for (size_t size : {size_t{0}, size_t{1}, size_t{16383}, size_t{16384}, size_t{16385}, size_t{65536},
+                      size_t{200003}}) {
+    std::string bytes(size, '\0');
+    for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 131 + i / 7) % 256);
+    write("tree/sounds/clip.ogg", bytes);
+    auto read = AssetFiles(tree()).read("sounds/clip.ogg");
+    ASSERT_TRUE(read.has_value()) << size << " bytes";
+    EXPECT_EQ(read->size(), size);
+    EXPECT_TRUE(*read == bytes) << size << " bytes read back different";
+  }
+}
+
 }  // namespace
 }  // namespace tf
