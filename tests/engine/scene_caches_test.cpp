@@ -161,7 +161,9 @@ TEST(SceneCachesTest, TheNextFrameSeesEveryChangeOfTheHierarchy) {
     EXPECT_EQ(t.render->last_draw_list().items.size(), k.drawn);
     // A destroyed probe is gone with its object at the end of the frame: its handle finds nothing.
     const UpdateProbe* probe = t.probe.get();
-    if (probe || k.c_updates) EXPECT_EQ(probe && probe->updates > updates_before, k.c_updates);
+    if (probe || k.c_updates) {
+      EXPECT_EQ(probe && probe->updates > updates_before, k.c_updates);
+    }
     for (Object* o : t.rt.scene_order(false)) {
       SCOPED_TRACE(o->name());
       const Mat4 kept = o->world_matrix();

@@ -259,7 +259,9 @@ TEST_F(StillScreenTest, AStillScriptTakesUpWhatAChangeAsksOfItAtTheSameFrames) {
         last = s->value;
       }
     }
-    if (rest) EXPECT_LT(frames_run, 40u * 60 / 4) << "it rested";
+    if (rest) {
+      EXPECT_LT(frames_run, 40u * 60 / 4) << "it rested";
+    }
     return seen;
   };
   std::vector<std::string> every_frame = play(false), resting = play(true);
