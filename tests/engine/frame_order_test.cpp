@@ -199,14 +199,18 @@ TEST_F(FrameTest, DisabledComponentStartsOnlyOnceEnabled) {
   auto* recorder = o->get_component<Recorder>();
   recorder->set_enabled(false);
   rt.awaken(*o);
+  // An enabled neighbour starts in the same frame, so the start pass does look at the disabled one.
+  Object* e = make("e");
+  rt.awaken(*e);
   calls.clear();
   rt.run_frame(1 / 60.f);
   rt.run_frame(1 / 60.f);
-  EXPECT_TRUE(calls.empty()) << "neither Start nor Update while disabled";
+  EXPECT_EQ(calls, (std::vector<std::string>{"e.start", "e.update", "e.late", "e.update", "e.late"}))
+      << "neither Start nor Update of d while disabled";
   recorder->set_enabled(true);
   calls.clear();
   rt.run_frame(1 / 60.f);
-  EXPECT_EQ(calls, (std::vector<std::string>{"d.start", "d.update", "d.late"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"d.start", "d.update", "e.update", "d.late", "e.late"}));
 }
 
 TEST_F(FrameTest, ShownThenHiddenAtOnceHasAwokenButNotStarted) {
