@@ -44,6 +44,7 @@ class Game extends PageGame {
     super(page);
     this.part = part;
     this.log = [];
+    this.sounds = [];
     this.errors = [];
     this.warnings = [];
     this.patience = 1;
@@ -75,7 +76,9 @@ class Game extends PageGame {
       else lines.push({ line, times: 1 });
     }
     const tail = lines.slice(-40).map((l) => (l.times > 1 ? `${l.line} (${l.times} times)` : l.line));
+    await this.hear().catch(() => {});
     assert.fail(`waited ${seconds} s for ${what}; the game says ${scene}${errors}; the page is in ${picture}; ` +
+                `the last sounds: ${this.sounds.slice(-12).join(' ') || '(none)'}; ` +
                 `the game's log ends:\n${tail.join('\n') || '(nothing)'}`);
   }
   async shown(name) {
@@ -107,6 +110,12 @@ class Game extends PageGame {
     const lines = (await this.ok('log')).split('\n').slice(1).map((l) => l.replace(/^log /, ''));
     this.log.push(...lines);
     return lines;
+  }
+  /// The clips the game started since the last look, added to `sounds` (every clip so far).
+  async hear() {
+    const clips = words(await this.ok('heard'));
+    this.sounds.push(...clips);
+    return clips;
   }
   /// Fails the part on a page error or a picture or sound that did not load.
   checkPage() {
@@ -219,6 +228,7 @@ async function grocery(game) {
   const vegetables = ['Carrot', 'Tomato', 'Potato', 'Broccoli', 'Eggplant'];
   const deliver = async (vegetable) => {
     const animal = words(await game.ok('list Animal'))[0];
+    await game.hear();  // what this slide makes heard is told apart when a wait for it runs out
     await game.slide(await game.where(`${vegetable}Crate`), await game.where(animal));
   };
 
@@ -234,11 +244,14 @@ async function grocery(game) {
                                           ...vegetables.map((v) => `${v}Crate`)]);
       // A vegetable not asked for: the wrong sound, the order as it was.
       const unwanted = vegetables.find((v) => !wanted.includes(`Order${v}`));
-      await game.run('heard');
+      await game.hear();
       await deliver(unwanted);
-      let heard = '';
-      await game.until(`the wrong sound for ${unwanted}`, async () => (heard += await game.run('heard')).includes('sounds/wrong'), 5);
-      assert.ok(!heard.includes('sounds/correct'), `only the wrong sound for ${unwanted}: ${heard}`);
+      const heard = [];
+      await game.until(`the wrong sound for ${unwanted}`, async () => {
+        heard.push(...await game.hear());
+        return heard.includes('sounds/wrong');
+      }, 5);
+      assert.ok(!heard.includes('sounds/correct'), `only the wrong sound for ${unwanted}: ${heard.join(' ')}`);
       assert.deepEqual(await order(), wanted);
     }
     while ((await order()).length > 0) {
@@ -311,16 +324,20 @@ async function farm(game, stars) {
   await game.until('the house on the farm', () => game.shown('BU_house'), 5);
 
   // The attractions: a seed bag and the can grow tomatoes; a chicken lays; the barn opens.
-  await game.run('heard');
+  await game.hear();
   await game.touch('tomato_bag', 'a sprout planted by the bag', () => game.shown('tomato_sprout'), 5);
   await game.touch('Watercan', 'the tomatoes', async () => (await game.count('tomato_fruit')) === 3, 10);
-  await game.touch('ChickenStand3', 'an egg laid by the chicken', () => game.shown('Egg'), 5);
+  // The egg falls, breaks and is gone in about a second of play, which a slow page can pass between
+  // two looks: the child hears the chicken cluck and the egg crack.
+  const heard = async (clip) => (await game.hear(), game.sounds.some((c) => c.startsWith(clip)));
+  await game.touch('ChickenStand3', "the chicken's cluck", () => heard('sounds/cluck'), 5);
+  await game.until('the egg laid and broken', () => heard('sounds/egg_crack'), 5);
   await game.touch('BarnDoorLeft', 'an animal in the barn door', async () => (await game.count('BarnSurprise')) > 0, 5);
   await game.shapes('farm-attractions', ['HomeBtn', 'ShopBtn', 'Watercan', 'tomato_fruit1', 'ChickenStand1',
                                          'ChickenStand3', 'BarnDoorLeft', 'BU_house']);
-  const sounds = await game.ok('heard');
-  for (const clip of ['sounds/grow', 'sounds/cluck', 'sounds/door_creak'])
-    assert.ok(sounds.includes(clip), `${clip} among ${sounds}`);
+  await game.hear();
+  for (const clip of ['sounds/grow', 'sounds/door_creak'])
+    assert.ok(game.sounds.some((c) => c.startsWith(clip)), `${clip} among ${game.sounds.join(' ')}`);
   await game.touch('HomeBtn', 'the main menu', into(game, 'MainScene'));
 }
 
