@@ -226,11 +226,15 @@ async function grocery(game) {
   const open = async () => (await game.run('get GroceryGame GroceryGameScript grocery')) === 'ok true';
   const order = async () => words(await game.ok('list Order'));
   const vegetables = ['Carrot', 'Tomato', 'Potato', 'Broccoli', 'Eggplant'];
+  // A slide from the vegetable's crate to the animal; gives where the game's sounds stood before it.
   const deliver = async (vegetable) => {
     const animal = words(await game.ok('list Animal'))[0];
-    await game.hear();  // what this slide makes heard is told apart when a wait for it runs out
+    await game.hear();
+    const mark = game.sounds.length;
     await game.slide(await game.where(`${vegetable}Crate`), await game.where(animal));
+    return mark;
   };
+  const heardSince = async (mark, clip) => (await game.hear(), game.sounds.slice(mark).includes(clip));
 
   const score = async () => Number((await game.run('get GroceryGame GroceryGameScript score')).slice(3));
   for (let served = 1; served <= 2; ++served) {
@@ -244,25 +248,27 @@ async function grocery(game) {
                                           ...vegetables.map((v) => `${v}Crate`)]);
       // A vegetable not asked for: the wrong sound, the order as it was.
       const unwanted = vegetables.find((v) => !wanted.includes(`Order${v}`));
-      await game.hear();
-      await deliver(unwanted);
-      const heard = [];
-      await game.until(`the wrong sound for ${unwanted}`, async () => {
-        heard.push(...await game.hear());
-        return heard.includes('sounds/wrong');
-      }, 5);
+      const mark = await deliver(unwanted);
+      await game.until(`the wrong sound for ${unwanted}`, () => heardSince(mark, 'sounds/wrong'), 5);
+      const heard = game.sounds.slice(mark);
       assert.ok(!heard.includes('sounds/correct'), `only the wrong sound for ${unwanted}: ${heard.join(' ')}`);
       assert.deepEqual(await order(), wanted);
     }
-    while ((await order()).length > 0) {
-      const before = await order();
-      await deliver(before[0].slice('Order'.length));
-      await game.until(`${before[0]} delivered by a slide of the finger`,
-                       async () => JSON.stringify(await order()) === JSON.stringify(before.slice(1)), 5);
+    for (const [i, item] of wanted.entries()) {
+      const mark = await deliver(item.slice('Order'.length));
+      if (i + 1 < wanted.length) {
+        await game.until(`${item} delivered by a slide of the finger`,
+                         async () => JSON.stringify(await order()) === JSON.stringify(wanted.slice(i + 1)), 5);
+      } else {
+        // The last one pays, with the bar's sound. A slide on a slow page can last longer than the
+        // animal takes to eat and leave, and the next to come and ask (or, at the end, the game to be
+        // won and go home), so what is left of the order, or the score, may have moved on since.
+        await game.until(`animal ${served} paid by the slide of ${item}`, () => heardSince(mark, 'sounds/progress'), 5);
+      }
     }
-    await game.until(`the score ${served}`, async () => (await score()) === served, 5);
   }
-  await game.until('the congratulations', () => game.shown('CongratsScreen'), 10);
+  // The congratulations come with their tune (they may be gone again by the time the slide ends).
+  await game.until('the congratulations', async () => (await game.hear(), game.sounds.includes('sounds/level_complete')), 10);
   await game.scene('MainScene', 40);
 }
 
