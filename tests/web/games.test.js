@@ -335,7 +335,10 @@ async function farm(game, stars) {
   await game.touch('Watercan', 'the tomatoes', async () => (await game.count('tomato_fruit')) === 3, 10);
   // The egg falls, breaks and is gone in about a second of play, which a slow page can pass between
   // two looks: the child hears the chicken cluck and the egg crack.
-  const heard = async (clip) => (await game.hear(), game.sounds.some((c) => c.startsWith(clip)));
+  // (A nudge of the farm's clucks too: only what comes after the touch counts.)
+  await game.hear();
+  const touched = game.sounds.length;
+  const heard = async (clip) => (await game.hear(), game.sounds.slice(touched).some((c) => c.startsWith(clip)));
   await game.touch('ChickenStand3', "the chicken's cluck", () => heard('sounds/cluck'), 5);
   await game.until('the egg laid and broken', () => heard('sounds/egg_crack'), 5);
   await game.touch('BarnDoorLeft', 'an animal in the barn door', async () => (await game.count('BarnSurprise')) > 0, 5);
