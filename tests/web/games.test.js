@@ -44,6 +44,7 @@ class Game extends PageGame {
     super(page);
     this.part = part;
     this.log = [];
+    this.sounds = [];
     this.errors = [];
     this.warnings = [];
     this.patience = 1;
@@ -75,7 +76,9 @@ class Game extends PageGame {
       else lines.push({ line, times: 1 });
     }
     const tail = lines.slice(-40).map((l) => (l.times > 1 ? `${l.line} (${l.times} times)` : l.line));
+    await this.hear().catch(() => {});
     assert.fail(`waited ${seconds} s for ${what}; the game says ${scene}${errors}; the page is in ${picture}; ` +
+                `the last sounds: ${this.sounds.slice(-12).join(' ') || '(none)'}; ` +
                 `the game's log ends:\n${tail.join('\n') || '(nothing)'}`);
   }
   async shown(name) {
@@ -107,6 +110,12 @@ class Game extends PageGame {
     const lines = (await this.ok('log')).split('\n').slice(1).map((l) => l.replace(/^log /, ''));
     this.log.push(...lines);
     return lines;
+  }
+  /// The clips the game started since the last look, added to `sounds` (every clip so far).
+  async hear() {
+    const clips = words(await this.ok('heard'));
+    this.sounds.push(...clips);
+    return clips;
   }
   /// Fails the part on a page error or a picture or sound that did not load.
   checkPage() {
@@ -217,10 +226,15 @@ async function grocery(game) {
   const open = async () => (await game.run('get GroceryGame GroceryGameScript grocery')) === 'ok true';
   const order = async () => words(await game.ok('list Order'));
   const vegetables = ['Carrot', 'Tomato', 'Potato', 'Broccoli', 'Eggplant'];
+  // A slide from the vegetable's crate to the animal; gives where the game's sounds stood before it.
   const deliver = async (vegetable) => {
     const animal = words(await game.ok('list Animal'))[0];
+    await game.hear();
+    const mark = game.sounds.length;
     await game.slide(await game.where(`${vegetable}Crate`), await game.where(animal));
+    return mark;
   };
+  const heardSince = async (mark, clip) => (await game.hear(), game.sounds.slice(mark).includes(clip));
 
   const score = async () => Number((await game.run('get GroceryGame GroceryGameScript score')).slice(3));
   for (let served = 1; served <= 2; ++served) {
@@ -234,22 +248,27 @@ async function grocery(game) {
                                           ...vegetables.map((v) => `${v}Crate`)]);
       // A vegetable not asked for: the wrong sound, the order as it was.
       const unwanted = vegetables.find((v) => !wanted.includes(`Order${v}`));
-      await game.run('heard');
-      await deliver(unwanted);
-      let heard = '';
-      await game.until(`the wrong sound for ${unwanted}`, async () => (heard += await game.run('heard')).includes('sounds/wrong'), 5);
-      assert.ok(!heard.includes('sounds/correct'), `only the wrong sound for ${unwanted}: ${heard}`);
+      const mark = await deliver(unwanted);
+      await game.until(`the wrong sound for ${unwanted}`, () => heardSince(mark, 'sounds/wrong'), 5);
+      const heard = game.sounds.slice(mark);
+      assert.ok(!heard.includes('sounds/correct'), `only the wrong sound for ${unwanted}: ${heard.join(' ')}`);
       assert.deepEqual(await order(), wanted);
     }
-    while ((await order()).length > 0) {
-      const before = await order();
-      await deliver(before[0].slice('Order'.length));
-      await game.until(`${before[0]} delivered by a slide of the finger`,
-                       async () => JSON.stringify(await order()) === JSON.stringify(before.slice(1)), 5);
+    for (const [i, item] of wanted.entries()) {
+      const mark = await deliver(item.slice('Order'.length));
+      if (i + 1 < wanted.length) {
+        await game.until(`${item} delivered by a slide of the finger`,
+                         async () => JSON.stringify(await order()) === JSON.stringify(wanted.slice(i + 1)), 5);
+      } else {
+        // The last one pays, with the bar's sound. A slide on a slow page can last longer than the
+        // animal takes to eat and leave, and the next to come and ask (or, at the end, the game to be
+        // won and go home), so what is left of the order, or the score, may have moved on since.
+        await game.until(`animal ${served} paid by the slide of ${item}`, () => heardSince(mark, 'sounds/progress'), 5);
+      }
     }
-    await game.until(`the score ${served}`, async () => (await score()) === served, 5);
   }
-  await game.until('the congratulations', () => game.shown('CongratsScreen'), 10);
+  // The congratulations come with their tune (they may be gone again by the time the slide ends).
+  await game.until('the congratulations', async () => (await game.hear(), game.sounds.includes('sounds/level_complete')), 10);
   await game.scene('MainScene', 40);
 }
 
@@ -311,16 +330,23 @@ async function farm(game, stars) {
   await game.until('the house on the farm', () => game.shown('BU_house'), 5);
 
   // The attractions: a seed bag and the can grow tomatoes; a chicken lays; the barn opens.
-  await game.run('heard');
+  await game.hear();
   await game.touch('tomato_bag', 'a sprout planted by the bag', () => game.shown('tomato_sprout'), 5);
   await game.touch('Watercan', 'the tomatoes', async () => (await game.count('tomato_fruit')) === 3, 10);
-  await game.touch('ChickenStand3', 'an egg laid by the chicken', () => game.shown('Egg'), 5);
+  // The egg falls, breaks and is gone in about a second of play, which a slow page can pass between
+  // two looks: the child hears the chicken cluck and the egg crack.
+  // (A nudge of the farm's clucks too: only what comes after the touch counts.)
+  await game.hear();
+  const touched = game.sounds.length;
+  const heard = async (clip) => (await game.hear(), game.sounds.slice(touched).some((c) => c.startsWith(clip)));
+  await game.touch('ChickenStand3', "the chicken's cluck", () => heard('sounds/cluck'), 5);
+  await game.until('the egg laid and broken', () => heard('sounds/egg_crack'), 5);
   await game.touch('BarnDoorLeft', 'an animal in the barn door', async () => (await game.count('BarnSurprise')) > 0, 5);
   await game.shapes('farm-attractions', ['HomeBtn', 'ShopBtn', 'Watercan', 'tomato_fruit1', 'ChickenStand1',
                                          'ChickenStand3', 'BarnDoorLeft', 'BU_house']);
-  const sounds = await game.ok('heard');
-  for (const clip of ['sounds/grow', 'sounds/cluck', 'sounds/door_creak'])
-    assert.ok(sounds.includes(clip), `${clip} among ${sounds}`);
+  await game.hear();
+  for (const clip of ['sounds/grow', 'sounds/door_creak'])
+    assert.ok(game.sounds.some((c) => c.startsWith(clip)), `${clip} among ${game.sounds.join(' ')}`);
   await game.touch('HomeBtn', 'the main menu', into(game, 'MainScene'));
 }
 
