@@ -61,6 +61,23 @@ std::optional<std::string> AssetFiles::read_head(std::string_view relative_path,
   return head;
 }
 
+std::optional<std::string> AssetFiles::read_tail(std::string_view relative_path, size_t max_bytes) const {
+  std::string path = full_path(relative_path);
+  std::error_code ec;
+  if (path.empty() || !fs::is_regular_file(path, ec)) return std::nullopt;
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  if (!in) return std::nullopt;
+  const std::streamoff size = in.tellg();
+  if (size < 0) return std::nullopt;
+  const std::streamoff start = size > static_cast<std::streamoff>(max_bytes) ? size - static_cast<std::streamoff>(max_bytes) : 0;
+  if (!in.seekg(start)) return std::nullopt;
+  std::string tail(static_cast<size_t>(size - start), '\0');
+  in.read(tail.data(), static_cast<std::streamsize>(tail.size()));
+  if (in.bad()) return std::nullopt;
+  tail.resize(static_cast<size_t>(in.gcount()));
+  return tail;
+}
+
 bool AssetFiles::exists(std::string_view relative_path) const {
   std::string path = full_path(relative_path);
   std::error_code ec;

@@ -21,6 +21,9 @@ class AssetFiles {
   /// The first `max_bytes` of the file (all of it when shorter), under the same rules as read():
   /// for what a header says without reading a whole file.
   std::optional<std::string> read_head(std::string_view relative_path, size_t max_bytes) const;
+  /// The last `max_bytes` of the file (all of it when shorter), under the same rules as read():
+  /// for what a file's end says (an Ogg stream's length) without reading it whole.
+  std::optional<std::string> read_tail(std::string_view relative_path, size_t max_bytes) const;
   /// True when a file, not a folder, is at the path: also a FIFO or a device, which read() refuses,
   /// so that data naming one finds it and the reading is what fails (with its own log line), as it
   /// does for a file whose bytes are damaged.

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -103,6 +104,33 @@ TEST_F(LinkedTreeTest, AFileOfAnySizeReadsBackWholeAndExact) {
     ASSERT_TRUE(read.has_value()) << size << " bytes";
     EXPECT_EQ(read->size(), size);
     EXPECT_TRUE(*read == bytes) << size << " bytes read back different";
+  }
+}
+
+// The first and last bytes of a file, for headers read without the whole file: exact, whether the
+// file is shorter than, as long as or longer than the bytes asked for; a FIFO, a folder and a path
+// out of the tree read as nothing, as with read().
+TEST_F(LinkedTreeTest, HeadAndTailAreTheFilesOwnFirstAndLastBytes) {
+  struct Case {
+    size_t file_bytes, asked;
+  } cases[] = {{0, 16}, {10, 16}, {16, 16}, {17, 16}, {200003, 65536}, {5, 0}};
+  for (const Case& c : cases) {
+    std::string bytes(c.file_bytes, '\0');
+    for (size_t i = 0; i < c.file_bytes; ++i) bytes[i] = static_cast<char>((i * 131 + i / 7) % 256);
+    write("tree/sounds/clip.ogg", bytes);
+    AssetFiles files(tree());
+    auto head = files.read_head("sounds/clip.ogg", c.asked);
+    auto tail = files.read_tail("sounds/clip.ogg", c.asked);
+    ASSERT_TRUE(head && tail) << c.file_bytes << " bytes";
+    const size_t n = std::min(c.file_bytes, c.asked);
+    EXPECT_TRUE(*head == bytes.substr(0, n)) << c.file_bytes << " bytes, first " << c.asked;
+    EXPECT_TRUE(*tail == bytes.substr(c.file_bytes - n)) << c.file_bytes << " bytes, last " << c.asked;
+  }
+  fs::create_directories(base_ / "tree/sounds");
+  ASSERT_EQ(::mkfifo((base_ / "tree/sounds/pipe.ogg").c_str(), 0644), 0);
+  AssetFiles files(tree());
+  for (const char* path : {"sounds/pipe.ogg", "sounds", "../outside/secret.txt", "sounds/none.ogg"}) {
+    EXPECT_FALSE(files.read_tail(path, 16).has_value()) << path;
   }
 }
 

@@ -174,6 +174,68 @@ TEST_F(SdlAudioTest, ALongLoopStreamsFromItsFileAndAnswersAsAChannelWould) {
   EXPECT_EQ(lines_with(log_, "sounds/"), 0);
 }
 
+/// A stereo 16-bit WAVE file of quiet noise at 44100 Hz lasting `seconds`: noise, so that it packs
+/// to an Ogg file of the size real music does.
+std::string noisy_stereo_wav(double seconds) {
+  const auto frames = static_cast<uint32_t>(std::lround(seconds * 44100));
+  std::string samples;
+  samples.reserve(static_cast<size_t>(frames) * 4);
+  uint32_t x = 12345;
+  for (uint32_t i = 0; i < frames * 2; ++i) {
+    x = x * 1664525u + 1013904223u;
+    samples += le16(static_cast<uint16_t>(static_cast<int16_t>((x >> 16) % 8000) - 4000));
+  }
+  std::string fmt = le16(1) + le16(2) + le32(44100) + le32(44100 * 4) + le16(4) + le16(16);
+  std::string body = "WAVE" + std::string("fmt ") + le32(16) + fmt + "data" + le32(frames * 4) + samples;
+  return "RIFF" + le32(static_cast<uint32_t>(body.size())) + body;
+}
+
+// The browser's sounds are Ogg Vorbis files, packed as the site's packer packs them. A long loop
+// streams with the length the decoder gives the whole file; one cut short, or a short one, is
+// decoded whole as before.
+TEST_F(SdlAudioTest, ALongOggLoopStreamsWithTheLengthItDecodesTo) {
+  if (std::system("command -v oggenc >/dev/null 2>&1") != 0) GTEST_SKIP() << "oggenc (vorbis-tools) is not installed";
+  const std::string dir = assets_.root() + "/sounds/";
+  assets_.write("sounds/tune.wav", noisy_stereo_wav(8));
+  assets_.write("sounds/jingle.wav", noisy_stereo_wav(2));
+  for (const char* name : {"tune", "jingle"}) {
+    const std::string pack = "oggenc -Q -q 1 --resample 22050 -o '" + dir + name + ".ogg' '" + dir + name + ".wav'";
+    ASSERT_EQ(std::system(pack.c_str()), 0) << pack;
+  }
+  const std::string packed = file_bytes(dir + "tune.ogg");
+  ASSERT_GT(packed.size(), 32u * 1024) << "the noise packed smaller than music does";
+  assets_.write("sounds/cut_tune.ogg", packed.substr(0, packed.size() - 2000));
+
+  SdlAudioDevice device(assets_.files(), log_);
+  ASSERT_FALSE(device.silent());
+  int rate = 0;
+  Uint16 format = 0;
+  int channels = 0;
+  ASSERT_NE(Mix_QuerySpec(&rate, &format, &channels), 0);
+  Mix_Chunk* whole = Mix_LoadWAV((dir + "tune.ogg").c_str());
+  ASSERT_NE(whole, nullptr) << Mix_GetError();
+  const double decoded = whole->alen / (static_cast<double>(rate) * channels * SDL_AUDIO_BITSIZE(format) / 8);
+  Mix_FreeChunk(whole);
+
+  ASSERT_TRUE(device.clip_length("sounds/tune.ogg"));
+  EXPECT_NEAR(*device.clip_length("sounds/tune.ogg"), decoded, 0.002);
+  EXPECT_NEAR(*device.clip_length("sounds/tune.ogg"), 8.0, 0.01);
+  VoiceId music = device.play("sounds/tune.ogg", 1, true);
+  ASSERT_NE(music, 0u);
+  EXPECT_TRUE(device.streamed(music));
+  EXPECT_TRUE(device.is_playing(music));
+  device.stop(music);
+  for (const char* decoded_whole : {"sounds/cut_tune.ogg", "sounds/jingle.ogg"}) {
+    SCOPED_TRACE(decoded_whole);
+    VoiceId v = device.play(decoded_whole, 1, true);
+    ASSERT_NE(v, 0u);
+    EXPECT_FALSE(device.streamed(v));
+    device.stop(v);
+  }
+  EXPECT_NEAR(*device.clip_length("sounds/jingle.ogg"), 2.0, 0.01);
+  EXPECT_EQ(lines_with(log_, "sounds/"), 0);
+}
+
 TEST_F(SdlAudioTest, WithoutASoundDeviceALongClipIsMeasuredFromItsHeader) {
   assets_.write("sounds/tune.wav", silent_stereo_wav(6.5));
   std::string cut = silent_stereo_wav(6.5);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "engine/platform/ogg_length.h"
 #include "engine/platform/wav_header.h"
 #include "engine/core/log.h"
 
@@ -20,6 +21,12 @@ void pause_channel(int channel) {
 
 // The first bytes of a long clip read for its header: the fmt chunk and whatever precedes the data.
 constexpr size_t kHeadBytes = 64 * 1024;
+// The last bytes of an Ogg file searched for its last page: a page is at most 65307 bytes.
+constexpr size_t kTailBytes = 64 * 1024;
+// Ogg files shorter than this are not looked at for streaming: at any quality the packer uses, a
+// clip of kStreamSeconds takes several times as many bytes, and the many short effects are then
+// read once, not twice.
+constexpr uintmax_t kOggLookBytes = 16 * 1024;
 constexpr int kStreamChannel = -2;  // the channel a streamed voice has: none of the mixer's
 
 }  // namespace
@@ -57,14 +64,26 @@ std::optional<SdlAudioDevice::Clip> SdlAudioDevice::measure_long(const std::stri
   std::error_code ec;
   const std::string file = assets_.full_path(path);
   const uintmax_t size = file.empty() ? 0 : std::filesystem::file_size(file, ec);
-  if (ec || size < kStreamBytes) return std::nullopt;
+  if (ec || size < kOggLookBytes) return std::nullopt;
   std::optional<std::string> head = assets_.read_head(path, kHeadBytes);
   if (!head) return std::nullopt;
-  // Anything but a plain WAVE header is left to the decoder, which says what is wrong with it.
-  WavParse parsed = parse_wav_head(*head, size);
-  if (!parsed.info) return std::nullopt;
+  // Anything but a plain WAVE header or a whole Ogg Vorbis stream is left to the decoder, which
+  // says what is wrong with it.
+  double seconds = 0;
+  if (head->starts_with("OggS")) {
+    std::optional<std::string> tail = head->size() == size ? head : assets_.read_tail(path, kTailBytes);
+    if (!tail) return std::nullopt;
+    OggParse parsed = parse_ogg_length(*head, *tail, size);
+    if (!parsed.info || parsed.info->seconds < kStreamSeconds) return std::nullopt;
+    seconds = parsed.info->seconds;
+  } else {
+    if (size < kStreamBytes) return std::nullopt;
+    WavParse parsed = parse_wav_head(*head, size);
+    if (!parsed.info) return std::nullopt;
+    seconds = parsed.info->seconds;
+  }
   Clip clip;
-  clip.seconds = static_cast<float>(parsed.info->seconds);
+  clip.seconds = static_cast<float>(seconds);
   clip.long_clip = true;
   return clip;
 }

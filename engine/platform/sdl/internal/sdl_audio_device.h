@@ -3,8 +3,10 @@
 // music is a voice that loops. The master volume is folded into each channel's volume, also for
 // voices already playing. Pausing has two causes that do not undo each other: the game's own
 // set_paused() and the app going to the background.
-// A looping clip of at least kStreamBytes (the music) is streamed from its file (Mix_Music) rather
-// than decoded whole, one such voice at a time; its length comes from its WAVE header. Another
+// A long looping clip (the music) is streamed from its file (Mix_Music) rather than decoded whole,
+// one such voice at a time: a WAVE file of at least kStreamBytes, its length from its header, or an
+// Ogg Vorbis file (the browser's sounds) of at least kStreamSeconds, its length from its first and
+// last pages. Another
 // long loop while one streams, or a long clip played once, is decoded as any other clip.
 // Without a sound device (Mix_OpenAudio fails) the game runs silent: the log says so once, and the
 // device keeps time on the frame clock (advance()) so that is_playing stays true for exactly a
@@ -34,6 +36,11 @@ class SdlAudioDevice : public AudioDevice {
   static constexpr int kBufferFrames = 1024;
   /// A looping clip whose file has at least this many bytes is streamed from the file.
   static constexpr uint64_t kStreamBytes = 1u << 20;
+  /// A looping Ogg Vorbis clip at least this long is streamed from the file. By length, not bytes:
+  /// what a clip costs to decode goes with its length, while its compressed size goes with the
+  /// packer's quality and rate (a minute of music packs to about 128 KB). As long as kStreamBytes
+  /// of 16-bit stereo at kRate (about 6 s), so the same clips stream in both builds.
+  static constexpr double kStreamSeconds = static_cast<double>(kStreamBytes) / (kRate * 4.0);
 
   /// Opens the sound device (starting SDL's audio part if needed). `assets` and `log` must
   /// outlive the device. Only one device may be open at a time.
@@ -90,7 +97,8 @@ class SdlAudioDevice : public AudioDevice {
   };
 
   Clip* load(const std::string& clip);
-  /// A clip of at least kStreamBytes, measured from its WAVE header; nullopt for any other.
+  /// A clip long enough to stream, measured from its WAVE header or its Ogg pages; nullopt for any
+  /// other, and for any whose length is not sure.
   std::optional<Clip> measure_long(const std::string& clip);
   /// Decodes a long clip whole, for playing it on a channel; false (logged) when it cannot be.
   bool decode(const std::string& path, Clip& clip);
