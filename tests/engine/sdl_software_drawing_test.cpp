@@ -9,6 +9,17 @@ using namespace sdl_test;
 
 // ---- drawing in software, only what changed ----
 
+// Turns the last item of the list by `degrees` about its centre and moves it `dx` pixels right.
+void turn_last(DrawList& l, float degrees, float dx) {
+  Vec2* c = l.items.back().quad.corners;
+  const Vec2 mid = (c[0] + c[2]) * 0.5f;
+  const float a = degrees * 3.14159265f / 180, cs = std::cos(a), sn = std::sin(a);
+  for (int i = 0; i < 4; ++i) {
+    const Vec2 d = c[i] - mid;
+    c[i] = {mid.x + dx + d.x * cs - d.y * sn, mid.y + d.x * sn + d.y * cs};
+  }
+}
+
 // Whatever the frames before, the window shows what a full drawing of the last frame shows, and a
 // small change presents a small area.
 TEST(SdlWindowSoftware, PresentsOnlyChangedAreasAndShowsWhatAFullDrawingShows) {
@@ -25,21 +36,33 @@ TEST(SdlWindowSoftware, PresentsOnlyChangedAreasAndShowsWhatAFullDrawingShows) {
   ASSERT_TRUE(window.draws_in_software());
   window.poll_events();
 
+  enum class Presents { Any, Small, Nothing };  // Small: well under a tenth of the window
   struct Step {
     const char* what;
     void (*change)(DrawList&);
-    bool small;  // presents well under a tenth of the window
+    Presents presents;
   };
   const Step steps[] = {
-      {"the first frame", [](DrawList&) {}, false},
+      {"the first frame", [](DrawList&) {}, Presents::Any},
       {"a bar moved", [](DrawList& l) { l.items[1].quad.corners[0].x += 7, l.items[1].quad.corners[1].x += 7,
                                          l.items[1].quad.corners[2].x += 7, l.items[1].quad.corners[3].x += 7; },
-       true},
-      {"a label's text", [](DrawList& l) { l.items.back().text.text = "Hi"; }, true},
-      {"a picture tinted", [](DrawList& l) { l.items[6].quad.color = {0, 0.5f, 1, 1}; }, true},
-      {"an item gone from the middle", [](DrawList& l) { l.items.erase(l.items.begin() + 2); }, true},
-      {"an item added on top", [](DrawList& l) { l.items.push_back(box("", 5, 5, 30, 30, {0, 0, 1, 1})); }, true},
-      {"the clear colour", [](DrawList& l) { l.clear = {0.1f, 0.3f, 0.1f, 1}; }, false},
+       Presents::Small},
+      {"a label's text", [](DrawList& l) { l.items.back().text.text = "Hi"; }, Presents::Small},
+      {"a picture tinted", [](DrawList& l) { l.items[6].quad.color = {0, 0.5f, 1, 1}; }, Presents::Small},
+      {"an item gone from the middle", [](DrawList& l) { l.items.erase(l.items.begin() + 2); }, Presents::Small},
+      {"an item added on top", [](DrawList& l) { l.items.push_back(box("", 5, 5, 30, 30, {0, 0, 1, 1})); },
+       Presents::Small},
+      {"a turned picture added on top",
+       [](DrawList& l) {
+         l.items.push_back(box("sprites/quadrants.svg", 240, 140, 280, 180));
+         turn_last(l, 20, 0);
+       },
+       Presents::Small},
+      // A sway's frame: the picture lands on the same pixels, so nothing is drawn again.
+      {"the turned picture turned and moved by less than a step", [](DrawList& l) { turn_last(l, 0.1f, 0.1f); },
+       Presents::Nothing},
+      {"the turned picture turned by two steps", [](DrawList& l) { turn_last(l, 2, 0); }, Presents::Small},
+      {"the clear colour", [](DrawList& l) { l.clear = {0.1f, 0.3f, 0.1f, 1}; }, Presents::Any},
   };
   DrawList list = sample_list();
   const std::string shown = assets.root() + "/window.png", full = assets.root() + "/full.png";
@@ -49,8 +72,12 @@ TEST(SdlWindowSoftware, PresentsOnlyChangedAreasAndShowsWhatAFullDrawingShows) {
     uint64_t before = window.pixels_presented();
     window.present(list);
     uint64_t presented = window.pixels_presented() - before;
-    if (step.small) {
+    if (step.presents == Presents::Small) {
+      EXPECT_GT(presented, 0u);
       EXPECT_LT(presented, 320u * 200u / 10);
+    }
+    if (step.presents == Presents::Nothing) {
+      EXPECT_EQ(presented, 0u);
     }
     ASSERT_EQ(IMG_SavePNG(SDL_GetWindowSurface(window.window()), shown.c_str()), 0) << SDL_GetError();
     ASSERT_TRUE(render_draw_list_to_png(list, assets.files(), full, error)) << error;

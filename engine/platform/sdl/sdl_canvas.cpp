@@ -15,6 +15,9 @@ SDL_Color to_sdl(Color c) { return {channel(c.r), channel(c.g), channel(c.b), ch
 
 float distance(Vec2 a, Vec2 b) { return (b - a).length(); }
 
+// Pixels by which a quad's edges may miss being level or plumb and it still counts as upright.
+constexpr float kUprightSlack = 0.01f;
+
 }  // namespace
 
 SdlCanvas::SdlCanvas(SDL_Renderer* renderer, const AssetFiles& assets, Warn warn, SDL_Surface* target,
@@ -120,18 +123,42 @@ void SdlCanvas::draw_quad(const DrawQuad& quad, const SDL_Rect* area) {
   SDL_RenderGeometry(renderer_, texture, vertices, 4, kTriangles, 6);
 }
 
+bool SdlCanvas::upright(const DrawQuad& quad) {
+  const Vec2* c = quad.corners;
+  const Vec2* uv = quad.uv;
+  auto same = [](float a, float b) { return std::fabs(a - b) < kUprightSlack; };
+  bool rect = same(c[0].y, c[1].y) && same(c[2].y, c[3].y) && same(c[0].x, c[3].x) && same(c[1].x, c[2].x);
+  bool upright_uv = same(uv[0].x, uv[3].x) && same(uv[1].x, uv[2].x) && same(uv[0].y, uv[1].y) &&
+                    same(uv[2].y, uv[3].y) && uv[0].x < uv[1].x && uv[3].y < uv[0].y;
+  return rect && upright_uv;
+}
+
+void SdlCanvas::as_drawn(const DrawList& list, DrawList& out) const {
+  out = list;
+  if (!target_) return;
+  for (DrawItem& item : out.items) {
+    DrawQuad& q = item.quad;
+    // Only pictures go onto a software target turned (draw_turned); flat quads are SDL's triangles.
+    if (item.kind != DrawItem::Kind::Quad || q.picture.empty() || upright(q)) continue;
+    // Its raster is chosen by the size seen in whole pixels (PictureCache): a turn computes that
+    // size anew each frame, a hair's breadth apart.
+    const Vec2 seen = seen_size(q);
+    q.raster_width = std::ceil(seen.x - 0.01f);
+    q.raster_height = std::ceil(seen.y - 0.01f);
+    Vec2 snapped[4];
+    TurnedCache::snap(q.corners, snapped);
+    std::copy(snapped, snapped + 4, q.corners);
+  }
+}
+
 bool SdlCanvas::draw_upright(const DrawQuad& quad, SDL_Texture* texture, SDL_Color color) {
   // SDL's software renderer maps large textures onto triangles with visible seams, so quads that
   // are plain (possibly mirrored) rectangles with upright texture coordinates are copied as
   // rectangles instead; turned quads still go through the geometry path.
-  constexpr float kEps = 0.01f;
+  constexpr float kEps = kUprightSlack;
   const Vec2* c = quad.corners;
   const Vec2* uv = quad.uv;
-  auto same = [](float a, float b) { return std::fabs(a - b) < kEps; };
-  bool rect = same(c[0].y, c[1].y) && same(c[2].y, c[3].y) && same(c[0].x, c[3].x) && same(c[1].x, c[2].x);
-  bool upright_uv = same(uv[0].x, uv[3].x) && same(uv[1].x, uv[2].x) && same(uv[0].y, uv[1].y) &&
-                    same(uv[2].y, uv[3].y) && uv[0].x < uv[1].x && uv[3].y < uv[0].y;
-  if (!rect || !upright_uv) return false;
+  if (!upright(quad)) return false;
   SDL_FRect dst{std::min(c[0].x, c[1].x), std::min(c[0].y, c[3].y), std::fabs(c[1].x - c[0].x),
                 std::fabs(c[0].y - c[3].y)};
   if (dst.w < kEps || dst.h < kEps) return true;  // edge-on: nothing to see

@@ -317,15 +317,20 @@ std::vector<InputEvent> SdlWindowPlatform::poll_events() {
 void SdlWindowPlatform::present(const DrawList& list) {
   // A window in the background may have lost its surface: nothing is drawn until it returns.
   if (background_) return;
-  if (!redraw_ && list == last_) return;
   if (software_) {
+    // Compared as drawn: a frame whose pictures land on the same pixels as the last one's draws
+    // nothing (a slow sway changes its drawn shape a few times a second, not every frame).
+    canvas_->as_drawn(list, drawn_);
+    if (!redraw_ && drawn_ == last_) return;
     present_changes(list);
+    std::swap(last_, drawn_);
   } else {
+    if (!redraw_ && list == last_) return;
     canvas_->draw(list);
     SDL_RenderPresent(renderer_.get());
     pixels_presented_ += static_cast<uint64_t>(drawable_w_) * static_cast<uint64_t>(drawable_h_);
+    last_ = list;
   }
-  last_ = list;
   redraw_ = false;
   ++frames_drawn_;
 }
@@ -335,7 +340,7 @@ void SdlWindowPlatform::present_changes(const DrawList& list) {
   if (redraw_ || list.width != drawable_w_ || list.height != drawable_h_) {
     areas.push_back({0, 0, drawable_w_, drawable_h_});
   } else {
-    areas = damaged_areas(last_, list, [this](const DrawItem& item) { return canvas_->bounds(item); });
+    areas = damaged_areas(last_, drawn_, [this](const DrawItem& item) { return canvas_->bounds(item); });
   }
   if (areas.empty()) return;
   canvas_->draw(list, areas);

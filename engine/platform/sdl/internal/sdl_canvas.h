@@ -43,6 +43,11 @@ class SdlCanvas {
   void draw(const DrawList& list, const std::vector<SDL_Rect>& areas);
   /// The target pixels an item may touch (its corners' box; a label where its letters land).
   SDL_FRect bounds(const DrawItem& item);
+  /// `list` as this canvas draws it, into `out`: on a software target every turned picture at the
+  /// step of its shape (TurnedCache::snap), with the size it is seen at. Two lists alike so draw
+  /// the same pixels, so a window that redraws what changed compares these: a sway by less than a
+  /// step changes nothing on the screen and redraws nothing. Elsewhere `out` is `list`.
+  void as_drawn(const DrawList& list, DrawList& out) const;
   /// Forgets the textures the last drawn frame did not use (the screen is about to rest); returns
   /// how many went. The turned rasters stay (a nudge comes back to the same shapes a few seconds
   /// later): trim_turned() lets them go.
@@ -61,6 +66,8 @@ class SdlCanvas {
   static Vec2 seen_size(const DrawQuad& quad);
   /// Keeps the raster of a quad's picture that is on the screen but not redrawn.
   void keep_picture(const DrawQuad& quad);
+  /// A plain (possibly mirrored) rectangle with upright texture coordinates: drawn as a copy.
+  static bool upright(const DrawQuad& quad);
   /// Draws an upright or mirrored rectangle as a copy; false when the quad needs triangles.
   bool draw_upright(const DrawQuad& quad, SDL_Texture* texture, SDL_Color color);
   /// Draws a turned picture straight onto the target surface; false when it cannot.

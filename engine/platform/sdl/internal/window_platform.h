@@ -95,6 +95,7 @@ class SdlWindowPlatform : public Platform {
   bool create_gpu_renderer(Uint32 vsync, std::string& error);
   /// (Re)makes the software renderer on the window's surface and a canvas for it.
   bool use_window_surface(std::string& error);
+  /// Draws and presents what changed from last_ to drawn_ (`list` as drawn).
   void present_changes(const DrawList& list);
 
   const AssetFiles& assets_;
@@ -110,7 +111,8 @@ class SdlWindowPlatform : public Platform {
   int drawable_w_ = 0, drawable_h_ = 0;
   float pixels_per_mm_ = 0;
   bool background_ = false;
-  DrawList last_;
+  DrawList last_;   // the last list presented; in software, as the canvas drew it (as_drawn)
+  DrawList drawn_;  // in software, the list being presented as the canvas draws it
   bool redraw_ = true;  // the next present draws even an unchanged list
   bool software_ = false;
   uint64_t pixels_presented_ = 0;
