@@ -404,6 +404,29 @@ TEST_F(GroceryPlayTest, TheSameDragOverTheAnimalDeliversTheSameAtEveryFrameRate)
   for (int fps : {30, 10, 5, 0}) EXPECT_EQ(delivered_at(fps), at60) << fps << " frames a second";
 }
 
+// The bubble keeps to its animal's place on the stage, not to its bobbing: while the animal
+// sways and hops for a poke, the bubble (a large picture to draw again) stays where it is.
+TEST_F(GroceryPlayTest, TheBubbleStaysPutWhileItsAnimalSwaysAndHops) {
+  open_from_menu("GroceryGameBtn", 1);
+  until_order_open();
+  Object* cow = rt().find(animal());
+  RectTransform* bubble = rt().find("SpeechContent")->get_component<RectTransform>();
+  const Rect at = bubble->screen_rect();
+  float low = cow->position().y, high = low;
+  auto watch = [&](int frames) {
+    for (int i = 0; i < frames; ++i) {
+      ok("frames 1");
+      low = std::min(low, cow->position().y), high = std::max(high, cow->position().y);
+      const Rect now = bubble->screen_rect();
+      ASSERT_TRUE(now.min == at.min && now.max == at.max) << "moved at " << rt().time();
+    }
+  };
+  watch(360);  // a whole sway and the stillness after it
+  ok("tap " + animal());
+  watch(40);   // the hop
+  EXPECT_GT(high - low, 0.3f) << "the animal itself moved";
+}
+
 TEST_F(GroceryPlayTest, AVegetableReleasedOverTheBubbleIsOfferedToItsAnimal) {
   struct Case {
     const char* vegetable;

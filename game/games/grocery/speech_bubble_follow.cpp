@@ -26,8 +26,11 @@ std::optional<SpeechBubbleFollow::Placement> SpeechBubbleFollow::placement() con
   }
   for (const ObjectRef& ref : animals)
     if (const Object* animal = ref.get(); animal && animal->active_in_hierarchy()) {
-      const Vec3 at = animal->position() + Vec3{offset.x, offset.y, 0};
-      p.position = canvas->world_matrix().inverse_affine().transform_point(at).xy();
+      // Along the stage with the animal, at the stage's own height: the sway and the hops move
+      // the animal, not what it asks for (a bubble bobbing with them redraws a large picture).
+      Vec3 at = animal->position();
+      if (const Object* stage = animal->parent()) at.y = stage->position().y;
+      p.position = canvas->world_matrix().inverse_affine().transform_point(at + Vec3{offset.x, offset.y, 0}).xy();
       break;
     }
   return p;

@@ -1,8 +1,10 @@
 // game/games/grocery/speech_bubble_follow.h — keeps the speech bubble (an interface element right
 // under its canvas, anchored at the canvas's centre) beside the animal that is shown, at the same
-// size in world units on every screen. Each late update: the first active animal of `animals`
-// plus `offset` (world units) becomes the bubble's anchored position, and its scale makes one
-// world unit measure `canvasUnitsPerWorldUnit` of its own units. With no animal shown it stays.
+// size in world units on every screen. Each late update: the place of the first active animal of
+// `animals` (its x, and the height of its parent, the stage it stands on: the animal's sway and
+// hops do not carry the bubble, which would only draw a large picture again) plus `offset` (world
+// units) becomes the bubble's anchored position, and its scale makes one world unit measure
+// `canvasUnitsPerWorldUnit` of its own units. With no animal shown it stays.
 #pragma once
 
 #include <optional>
