@@ -334,6 +334,48 @@ TEST_F(GroceryPlayTest, AServedAnimalEatsHappilyBeforeItLeaves) {
   until_order_open();
 }
 
+// Left alone for 30 s, the waiting animal's sway rests at a still moment, holding its pose, and
+// the screen asks for no frame at all; any touch brings the sway back without a new walk-in, and
+// a poke on the resting animal is answered as on a swaying one.
+TEST_F(GroceryPlayTest, LeftAloneTheAnimalsSwayRestsUntilAnyTouchBringsItBack) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> touch;
+    const char* state;  // the animal's state the frame after
+    const char* heard;
+  };
+  const Case cases[] = {
+      {"a press on the sky", {"down 1200 400", "up"}, "Wait", "ok"},
+      {"a press on a crate", {"tap CarrotCrate"}, "Wait", "ok"},
+      {"a poke on the animal", {"tap Animal1"}, "Poked", "ok sounds/pair_moo"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    open_from_menu("GroceryGameBtn", 1);
+    until_order_open();
+    ASSERT_EQ(animal(), "Animal1");
+    Object* cow = rt().find("Animal1");
+    Animator* animator = cow->get_component<Animator>();
+    ok("wait 27");
+    EXPECT_TRUE(animator->is_in_state("Wait")) << "it sways for 30 s after the last touch";
+    ASSERT_TRUE(until([&] { return animator->is_in_state("Rest"); }, 7)) << "then it rests";
+    const Vec3 at = cow->local_position();
+    EXPECT_EQ(at.y, 0) << "in the pose it holds between sways";
+    EXPECT_EQ(cow->local_euler().z, 0);
+    // The crates' nudges rest at their next turn, 4 s at most.
+    EXPECT_TRUE(until([&] { return std::isinf(rt().next_change()); }, 4.5)) << "nothing left to draw until a touch";
+    EXPECT_TRUE(animator->is_in_state("Rest"));
+    ASSERT_EQ(run("hit 1200 400"), "ok -");
+    heard();
+    for (const std::string& step : c.touch) ok(step);
+    EXPECT_TRUE(animator->is_in_state(c.state));
+    EXPECT_EQ(heard(), c.heard);
+    EXPECT_NEAR(cow->local_position().x, at.x, 1e-4) << "no new walk-in";
+    EXPECT_TRUE(until([&] { return animator->is_in_state("Wait") && rt().next_change() == 0; }, 2)) << "swaying again";
+    EXPECT_TRUE(game().grocery) << "the order stays open";
+  }
+}
+
 TEST_F(GroceryPlayTest, APressOnACrateDeliversNothingUntilTheVegetableIsMovedOff) {
   open_from_menu("GroceryGameBtn", 3);
   until_order_open();

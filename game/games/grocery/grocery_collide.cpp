@@ -5,24 +5,75 @@
 
 #include "engine/anim/animator.h"
 #include "engine/core/object.h"
+#include "engine/core/runtime.h"
+#include "engine/core/timers.h"
 #include "engine/data/class_builder.h"
+#include "engine/input/input.h"
+#include "engine/input/pointer_hit.h"
 #include "engine/render/sprite_renderer.h"
+#include "game/behaviours/soft_answer.h"
 #include "game/games/grocery/grocery_game_script.h"
 #include "game/shell/sound_manager.h"
 
 namespace tf {
 
 void GroceryCollide::describe(ClassBuilder<GroceryCollide>& c) {
-  c.field("GroceryGame", &GroceryCollide::GroceryGame).field("shakeCount", &GroceryCollide::shakeCount);
+  c.field("GroceryGame", &GroceryCollide::GroceryGame)
+      .field("restAfter", &GroceryCollide::restAfter)
+      .field("shakeCount", &GroceryCollide::shakeCount);
   c.required("GroceryGame", &GroceryCollide::GroceryGame);
-  // Called by the animal's animations, by these names.
+  // Called by the animal's animations, by these names; RestSway by its own delayed call.
   c.op("MoveForward", &GroceryCollide::MoveForward).op("MoveBack", &GroceryCollide::MoveBack);
+  c.op("RestSway", &GroceryCollide::RestSway);
 }
 
 void GroceryCollide::start() {
   if (Object* g = GroceryGame.get())
     if (auto* script = g->get_component<GroceryGameScript>()) groceryGameScript = script->ref<GroceryGameScript>();
   if (auto* a = object().get_component<Animator>()) animator = a->ref<Animator>();
+}
+
+void GroceryCollide::update() {
+  if (const Input* input = runtime().service<Input>(); input && input->pointer_pressed()) Wake();
+}
+
+void GroceryCollide::on_disable() {
+  runtime().timers().cancel_all(*this);
+  wiggler_.restore_all();
+}
+
+void GroceryCollide::arm_rest() {
+  Timers& timers = runtime().timers();
+  timers.cancel_all(*this);
+  timers.call_later(*this, "RestSway", restAfter);
+}
+
+void GroceryCollide::Wake() {
+  arm_rest();
+  Animator* a = animator.get();
+  if (!a || !a->running() || !a->is_in_state(kRestState)) return;
+  a->play(kWaitState);
+  const Input* input = runtime().service<Input>();
+  if (!input || world_object_under(runtime(), input->pointer_position()) != &object()) return;
+  if (auto* answer = object().get_component<SoftAnswer>()) answer->Answer();
+}
+
+void GroceryCollide::RestSway() {
+  Animator* a = animator.get();
+  if (!a || !a->running()) return;
+  // A finger still down (a long drag) is a child at play.
+  if (const Input* input = runtime().service<Input>(); input && input->pointer_held()) {
+    arm_rest();
+    return;
+  }
+  // Between two sways it holds the pose the rest holds too: stopped there, nothing jumps.
+  if (a->is_in_state(kWaitState) && a->next_change() > kStillFor) {
+    a->play(kRestState);
+    return;
+  }
+  // Mid-sway, still arriving or answering a poke: soon. Eating or leaving: it goes anyway.
+  if (a->is_in_state(kWaitState) || a->is_in_state("WalkIn") || a->is_in_state("Poked"))
+    runtime().timers().call_later(*this, "RestSway", kStillFor);
 }
 
 GroceryGameScript* GroceryCollide::game() const {
