@@ -6,8 +6,8 @@
 #   bench/window_bench.sh [build dir, default build/release] [--draw auto|gpu|software]
 #   bench/window_bench.sh BUILD --untouched [OTHER BUILD]
 # --untouched: the screens a child may leave alone (the menu, a chooser, the Pair board, the farm,
-# Grocery and Pollinate), each reached by taps and then left for 100 s: the CPU over seconds 10-70
-# (the nudges come every 4 s from 8 s on) and 75-100 (after them). With a second build both run
+# Grocery and Pollinate), each reached by taps and then left for 100 s: the CPU over seconds 10-30
+# and 10-70 (the nudges come every 4 s from 8 s on and rest after 30 s) and 75-100 (after them). With a second build both run
 # side by side on the same display, started together, so that a busy machine weighs on both alike.
 # CPU is the program's own user + system time (all its threads, a GL driver's included) over a
 # stretch of wall time, as a share of one core.
@@ -52,14 +52,25 @@ first_frame() {  # ms from start to the first presented frame, from the program'
   awk -v s="$start" -v f="$at" 'BEGIN { printf "%4.0f ms", (f - s) * 1000 }'
 }
 
-stretches() {  # pid, seconds already gone, stretches "from-to" ... (seconds, whole, in order)
+# pid, seconds already gone, stretches "from-to" ... (seconds, whole, in order); "from-mid-to"
+# prints both from-mid and from-to.
+stretches() {
   local pid=$1 t=$2 out=""
   shift 2
   for s in "$@"; do
-    local from=${s%-*} to=${s#*-}
+    local from mid to
+    IFS=- read -r from mid to <<<"$s"
+    [ -z "$to" ] && to=$mid && mid=
     sleep "$(awk -v a="$from" -v t="$t" 'BEGIN { print (a - t > 0 ? a - t : 0) }')"
     local a; a=$(ticks "$pid")
-    sleep $((to - from))
+    if [ -n "$mid" ]; then
+      sleep $((mid - from))
+      local m; m=$(ticks "$pid")
+      out="$out   s $from-$mid: $(share "$a" "$m" $((mid - from)))"
+      sleep $((to - mid))
+    else
+      sleep $((to - from))
+    fi
     local b; b=$(ticks "$pid")
     t=$to
     out="$out   s $from-$to: $(share "$a" "$b" $((to - from)))"
@@ -126,7 +137,7 @@ if [ -n "$untouched" ]; then
     jobs_=()
     for i in "${!builds[@]}"; do
       gone=$(awk -v a="${tapped[$i]}" -v b="$(date +%s.%N)" 'BEGIN { print b - a }')
-      stretches "${pids[$i]}" "$gone" 10-70 75-100 >"$save/out$i" &
+      stretches "${pids[$i]}" "$gone" 10-30-70 75-100 >"$save/out$i" &
       jobs_+=($!)
     done
     wait "${jobs_[@]}"
