@@ -374,6 +374,19 @@ TEST_F(GroceryPlayTest, LeftAloneTheAnimalsSwayRestsUntilAnyTouchBringsItBack) {
     EXPECT_TRUE(until([&] { return animator->is_in_state("Wait") && rt().next_change() == 0; }, 2)) << "swaying again";
     EXPECT_TRUE(game().grocery) << "the order stays open";
   }
+  // A screen turned while everything rests: the stage and the shelf keep to its bottom, the
+  // bubble to the animal, and then it rests again.
+  ASSERT_TRUE(until([&] { return std::isinf(rt().next_change()); }, 40));
+  ok("size 768 1024");
+  ok("frames 1");
+  const Rect seen = main_camera(rt())->visible_world_rect();
+  EXPECT_NEAR(rt().find("Stage")->position().y, seen.min.y + 4.5f, 1e-4);
+  EXPECT_NEAR(rt().find("Shelf")->position().y, seen.min.y + 1.15f, 1e-4);
+  const Rect bubble = rt().find("SpeechContent")->get_component<RectTransform>()->screen_rect();
+  const Vec2 cow = screen_point("Animal1");
+  EXPECT_GT(bubble.min.x, cow.x) << "beside its animal";
+  EXPECT_TRUE(bubble.min.y < cow.y && cow.y < bubble.max.y) << "at its height";
+  EXPECT_TRUE(until([&] { return std::isinf(rt().next_change()); }, 0.1)) << "resting again";
 }
 
 TEST_F(GroceryPlayTest, APressOnACrateDeliversNothingUntilTheVegetableIsMovedOff) {

@@ -24,9 +24,4 @@ void PinToScreen::Pin() {
   if (want && !(*want == object().position())) object().set_position(*want);
 }
 
-bool PinToScreen::quiet() const {
-  const std::optional<Vec3> want = wanted();
-  return !want || *want == object().position();
-}
-
 }  // namespace tf

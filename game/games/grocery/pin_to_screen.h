@@ -2,6 +2,8 @@
 // point `anchor` of the rectangle the main camera shows (0..1 from its bottom-left corner) plus
 // `offset` world units, before the first frame and after every frame's scripts, so a turned phone
 // or a resized window is followed. z stays. Children (animated ones too) move with it.
+// Its rest is the engine's (Component::quiet): what it follows, the screen's size and the camera,
+// changes only in frames the engine sees change.
 #pragma once
 
 #include <optional>
@@ -16,8 +18,6 @@ class ClassBuilder;
 
 class PinToScreen : public Component {
  public:
-  /// The object stands where the screen wants it (or there is no camera to follow).
-  bool quiet() const override;
   static void describe(ClassBuilder<PinToScreen>& c);
 
   Vec2 anchor{0.5f, 0};

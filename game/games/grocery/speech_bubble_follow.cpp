@@ -43,11 +43,4 @@ void SpeechBubbleFollow::Follow() {
   if (p->position) object().get_component<RectTransform>()->set_anchored_position(*p->position);
 }
 
-bool SpeechBubbleFollow::quiet() const {
-  const std::optional<Placement> p = placement();
-  if (!p) return true;
-  if (p->scale && !(object().local_scale() == *p->scale)) return false;
-  return !p->position || object().get_component<RectTransform>()->anchored_position() == *p->position;
-}
-
 }  // namespace tf

@@ -5,6 +5,8 @@
 // hops do not carry the bubble, which would only draw a large picture again) plus `offset` (world
 // units) becomes the bubble's anchored position, and its scale makes one world unit measure
 // `canvasUnitsPerWorldUnit` of its own units. With no animal shown it stays.
+// Its rest is the engine's (Component::quiet): the animals' transforms and the canvas's scale,
+// all it follows, change only in frames the engine sees change.
 #pragma once
 
 #include <optional>
@@ -21,8 +23,6 @@ class ClassBuilder;
 
 class SpeechBubbleFollow : public Component {
  public:
-  /// The bubble already has the size and the place that Follow would give it.
-  bool quiet() const override;
   static void describe(ClassBuilder<SpeechBubbleFollow>& c);
 
   std::vector<ObjectRef> animals;
