@@ -1,7 +1,9 @@
 // Prints the frame cost of a busy scene without drawing: 2,000 sprites, 500 of them with rigid
 // bodies and 200 with animators; one frame = updates + physics + animators + building the draw list.
-//   build/release/bin/scene_bench
+//   build/release/bin/scene_bench [FRAMES]     (FRAMES timed frames, 300 unless given)
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -20,7 +22,7 @@ void write(const fs::path& p, const char* text) {
 }
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   constexpr int kSprites = 2000, kBodies = 500, kAnimated = 200;
   fs::path root = fs::temp_directory_path() / "tinyfarm-scene-bench";
   fs::remove_all(root);
@@ -67,7 +69,7 @@ int main() {
   }
   for (int i = 0; i < 10; ++i) rt.run_frame(1 / 60.f);  // warm up: starts, bodies, rasters
 
-  constexpr int kFrames = 300;
+  const int kFrames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 300;
   auto t = Clock::now();
   for (int i = 0; i < kFrames; ++i) rt.run_frame(1 / 60.f);
   double ms = std::chrono::duration<double, std::milli>(Clock::now() - t).count() / kFrames;

@@ -14,8 +14,13 @@ namespace tf {
 
 class DrawContext {
  public:
-  /// `out` must outlive the context; items are appended to it.
+  /// `out` must outlive the context. Its items are written over from the first, so that what
+  /// they held is reused rather than made anew (a picture's path keeps its memory from frame to
+  /// frame); the ones not written over go when the context ends.
   DrawContext(const CameraView& view, DrawList& out) : view_(view), out_(out) {}
+  ~DrawContext();
+  DrawContext(const DrawContext&) = delete;
+  DrawContext& operator=(const DrawContext&) = delete;
 
   /// The main camera on the current screen.
   const CameraView& view() const { return view_; }
@@ -37,8 +42,15 @@ class DrawContext {
   void add_text(DrawText text);
 
  private:
+  // The next item to write, made the given kind; the part of the other kind is at its default, as
+  // in a new item. It counts once kept().
+  DrawItem& next_item(DrawItem::Kind kind);
+  void kept() { ++used_; }
+  bool shows(const DrawQuad& quad) const;
+
   CameraView view_;
   DrawList& out_;
+  size_t used_ = 0;  // items of out_ written so far
 };
 
 }  // namespace tf

@@ -22,6 +22,11 @@ namespace tf {
 std::optional<DrawQuad> picture_quad(const CameraView& view, std::string picture, const Rect& local, const Mat4& world,
                                      Color color, float fill = 1);
 
+/// picture_quad written into `q`, all of it but its picture, which is left as it was (a list built
+/// over the last frame's items keeps each path's memory): false, with `q` untouched, for fill <= 0.
+bool place_picture_quad(const CameraView& view, const Rect& local, const Mat4& world, Color color, float fill,
+                        DrawQuad& q);
+
 /// picture_quad for a sprite at its natural size around its pivot.
 std::optional<DrawQuad> sprite_quad(const CameraView& view, const Sprite& sprite, const Mat4& world, Color color,
                                     float fill = 1);
