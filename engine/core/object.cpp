@@ -74,8 +74,14 @@ Object* Object::root() {
   return o;
 }
 
-Mat4 Object::local_matrix() const {
-  return Mat4::trs(local_position_, Quat::from_euler(local_euler_), local_scale_);
+Mat4 Object::local_matrix() const { return Mat4::trs(local_position_, local_rotation(), local_scale_); }
+
+const Quat& Object::local_rotation() const {
+  if (!local_rotation_kept_) {
+    local_rotation_ = Quat::from_euler(local_euler_);
+    local_rotation_kept_ = true;
+  }
+  return local_rotation_;
 }
 
 const Mat4& Object::kept_world() const {
@@ -89,7 +95,7 @@ const Mat4& Object::kept_world() const {
 
 const Quat& Object::kept_rotation() const {
   if (rotation_kept_) return rotation_;
-  const Quat local = Quat::from_euler(local_euler_);
+  const Quat& local = local_rotation();
   const Object* p = parent();
   rotation_ = p ? p->kept_rotation() * local : local;
   rotation_kept_ = true;
@@ -233,6 +239,7 @@ Component* Object::attach_component(std::unique_ptr<Component> c, const Componen
   note_hierarchy_change();
   if (awoken_) {
     raw->awoken_ = true;
+    ++runtime_->wakes_;
     raw->awake();
     if (raw->enabled_ && active_in_hierarchy() && !raw->live_) {
       raw->live_ = true;

@@ -132,6 +132,7 @@ void Runtime::wake_object(Object& o) {
     Component* c = o.components_[i].get();
     if (!c->awoken_) {
       c->awoken_ = true;
+      ++wakes_;
       c->awake();
     }
     if (c->enabled_ && o.active_in_hierarchy() && !c->live_) {

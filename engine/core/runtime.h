@@ -303,6 +303,20 @@ class Runtime {
   uint64_t hierarchy_version_ = 0;
   mutable std::shared_ptr<const SceneIndex> index_;  // made at index_version_
   mutable uint64_t index_version_ = 0;
+  // What the frame's update steps call, by index (frame.cpp).
+  struct HookList {
+    std::shared_ptr<const SceneIndex> index;
+    std::vector<Component*> components;
+  };
+  HookList updates_, late_updates_;
+  // Components woken so far, and the index and count at which the start step last found none
+  // waiting for its Start.
+  uint64_t wakes_ = 0;
+  struct NoStarts {
+    std::shared_ptr<const SceneIndex> index;
+    uint64_t wakes = 0;
+  };
+  NoStarts starts_none_at_;
   uint64_t unseen_changes_ = 0;
   StillWatch frame_began_;
   std::vector<std::function<bool()>> unseen_checks_;
