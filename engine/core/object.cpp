@@ -53,6 +53,7 @@ void Object::set_active(bool active) {
   bool was = active_in_hierarchy();
   active_ = active;
   note_hierarchy_change();
+  runtime_->note_index_change(*this);
   bool now = active_in_hierarchy();
   if (was != now) runtime_->activation_changed(*this, now);
 }
@@ -170,6 +171,7 @@ void Object::set_parent(Object* new_parent, bool keep_world) {
   Mat4 world = world_matrix();
   Quat world_rot = rotation();
   Vec3 world_scale = lossy_scale();
+  runtime_->note_index_change(*this);  // where it was, should it leave the scene
 
   if (Object* old = parent()) {
     old->note_change();
@@ -193,6 +195,7 @@ void Object::set_parent(Object* new_parent, bool keep_world) {
     runtime_->scene_roots_.push_back(ref_);
   }
   note_hierarchy_change();
+  runtime_->note_index_change(*this);
   forget_pose();
   if (keep_world) {
     assign(local_position_, new_parent ? new_parent->world_matrix().inverse_affine().transform_point(
@@ -237,6 +240,7 @@ Component* Object::attach_component(std::unique_ptr<Component> c, const Componen
   raw->serial_ = runtime_->next_serial_++;
   components_.push_back(std::move(c));
   note_hierarchy_change();
+  runtime_->note_index_change(*this);
   if (awoken_) {
     raw->awoken_ = true;
     ++runtime_->wakes_;

@@ -168,7 +168,11 @@ class Object {
   std::vector<ObjectRef> children_;
   std::vector<std::unique_ptr<Component>> components_;
   uint64_t changed_at_ = 0;
-  uint64_t subtree_changed_at_ = 0;  // at least changed_at_, and each ancestor's is at least this
+  uint64_t subtree_changed_at_ = 0;
+  // Runtime::note_index_change: the index this object was last noted for, and the one whose making
+  // last walked it as part of a noted subtree (scene_index.cpp).
+  uint64_t noted_for_index_ = 0;
+  uint64_t walked_for_index_ = 0;  // at least changed_at_, and each ancestor's is at least this
   mutable Mat4 world_;
   mutable Quat rotation_;
   mutable Vec3 euler_{};  // rotation_ in degrees
