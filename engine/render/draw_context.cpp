@@ -23,14 +23,16 @@ bool DrawContext::shows(const DrawQuad& quad) const {
   return box.overlaps({{0, 0}, {float(view_.screen_width), float(view_.screen_height)}});
 }
 
-void DrawContext::add_sprite(const Sprite& sprite, const Mat4& world, Color color, float fill) {
-  add_picture(sprite.picture, sprite.local_rect(), world, color, fill);
+void DrawContext::add_sprite(const Sprite& sprite, const Mat4& world, Color color, float fill, QuadMemo* memo) {
+  add_picture(sprite.picture, sprite.local_rect(), world, color, fill, memo);
 }
 
 void DrawContext::add_picture(const std::string& picture, const Rect& local, const Mat4& world, Color color,
-                              float fill) {
+                              float fill, QuadMemo* memo) {
   DrawQuad& q = next_item(DrawItem::Kind::Quad).quad;
-  if (!place_picture_quad(view_, local, world, color, fill, q) || !shows(q)) return;
+  const bool placed = memo ? place_picture_quad(view_, local, world, color, fill, q, *memo)
+                           : place_picture_quad(view_, local, world, color, fill, q);
+  if (!placed || !shows(q)) return;
   q.picture = picture;
   kept();
 }

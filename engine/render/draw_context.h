@@ -9,6 +9,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/rect.h"
 #include "engine/render/sprite.h"
+#include "engine/render/sprite_quad.h"
 
 namespace tf {
 
@@ -31,10 +32,12 @@ class DrawContext {
 
   /// Adds a sprite at its natural size around its pivot, placed by `world`, tinted by `color`
   /// (multiplied with the picture, alpha included), cut to `fill` 0..1 from the picture's left.
-  void add_sprite(const Sprite& sprite, const Mat4& world, Color color, float fill = 1);
+  /// With `memo`, the drawable's own from the frame before, an unchanged sprite is not projected again.
+  void add_sprite(const Sprite& sprite, const Mat4& world, Color color, float fill = 1, QuadMemo* memo = nullptr);
   /// Adds a picture ("" for a flat colour) stretched over `local` (world units in the object
   /// space of `world`); see picture_quad().
-  void add_picture(const std::string& picture, const Rect& local, const Mat4& world, Color color, float fill = 1);
+  void add_picture(const std::string& picture, const Rect& local, const Mat4& world, Color color, float fill = 1,
+                   QuadMemo* memo = nullptr);
   /// Adds a quad already in window pixels. Quads wholly outside the window or fully transparent
   /// are left out.
   void add_quad(DrawQuad quad);

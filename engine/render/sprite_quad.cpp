@@ -1,6 +1,8 @@
 #include "engine/render/sprite_quad.h"
 
 #include <algorithm>
+#include <cstring>
+#include <iterator>
 
 namespace tf {
 
@@ -30,6 +32,40 @@ bool place_picture_quad(const CameraView& view, const Rect& local, const Mat4& w
   q.color = color;
   q.raster_width = std::max(1.0f, right.length());
   q.raster_height = std::max(1.0f, up.length());
+  return true;
+}
+
+namespace {
+
+template <class T>
+bool same_bits(const T& a, const T& b) {
+  return std::memcmp(static_cast<const void*>(&a), static_cast<const void*>(&b), sizeof(T)) == 0;
+}
+
+void copy_geometry(const DrawQuad& from, DrawQuad& to) {
+  std::copy(std::begin(from.corners), std::end(from.corners), to.corners);
+  std::copy(std::begin(from.uv), std::end(from.uv), to.uv);
+  to.color = from.color;
+  to.raster_width = from.raster_width;
+  to.raster_height = from.raster_height;
+}
+
+}  // namespace
+
+bool place_picture_quad(const CameraView& view, const Rect& local, const Mat4& world, Color color, float fill,
+                        DrawQuad& q, QuadMemo& memo) {
+  const bool same = memo.kept && same_bits(memo.world, world) && same_bits(memo.local, local) &&
+                    same_bits(memo.color, color) && same_bits(memo.fill, fill) && same_bits(memo.view, view);
+  if (!same) {
+    memo.kept = place_picture_quad(view, local, world, color, fill, memo.quad);
+    if (!memo.kept) return false;
+    memo.view = view;
+    memo.local = local;
+    memo.world = world;
+    memo.color = color;
+    memo.fill = fill;
+  }
+  copy_geometry(memo.quad, q);
   return true;
 }
 
