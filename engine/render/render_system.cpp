@@ -49,8 +49,16 @@ const DrawList& RenderSystem::build_draw_list(Runtime& rt) {
   const auto index = rt.scene_index();
   // The index holds objects active in the hierarchy only.
   for (const auto& d : index->all<Drawable>())
-    if (d.component->enabled()) entries.push_back({sort_key_of(*d.as, *d.component, view.position.z), d.as});
-  const auto before = [](const Entry& a, const Entry& b) { return drawn_before(a.key, b.key); };
+    if (d.component->enabled()) {
+      const SortKey key = sort_key_of(*d.as, *d.component, view.position.z);
+      entries.push_back({key, depth_steps(key.depth), d.as});
+    }
+  // drawn_before, with each depth's steps worked out once.
+  const auto before = [](const Entry& a, const Entry& b) {
+    if (a.key.layer != b.key.layer) return a.key.layer < b.key.layer;
+    if (a.key.order != b.key.order) return a.key.order < b.key.order;
+    return a.depth_steps > b.depth_steps;
+  };
   // Most frames draw in the order of the last: a list already in order is left as it is, as the
   // stable sort would leave it.
   if (!std::is_sorted(entries.begin(), entries.end(), before)) std::stable_sort(entries.begin(), entries.end(), before);

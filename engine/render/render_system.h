@@ -50,6 +50,7 @@ class RenderSystem : public FrameSystem {
  private:
   struct Entry {
     SortKey key;
+    double depth_steps;  // of key.depth
     const Drawable* drawable;
   };
   SpriteLibrary sprites_;
