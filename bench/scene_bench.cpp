@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "engine/anim/anim_module.h"
 #include "engine/physics/physics_module.h"
@@ -70,12 +71,20 @@ int main(int argc, char** argv) {
   for (int i = 0; i < 10; ++i) rt.run_frame(1 / 60.f);  // warm up: starts, bodies, rasters
 
   const int kFrames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 300;
-  auto t = Clock::now();
-  for (int i = 0; i < kFrames; ++i) rt.run_frame(1 / 60.f);
-  double ms = std::chrono::duration<double, std::milli>(Clock::now() - t).count() / kFrames;
+  // Each frame timed on its own: the median is what a frame costs, the mean also counts the
+  // frames another process on a busy machine took the core from.
+  std::vector<double> ms(kFrames);
+  for (int i = 0; i < kFrames; ++i) {
+    auto t = Clock::now();
+    rt.run_frame(1 / 60.f);
+    ms[i] = std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+  }
+  double mean = 0;
+  for (double m : ms) mean += m / kFrames;
+  std::sort(ms.begin(), ms.end());
   std::printf("scene: %d sprites, %d with rigid bodies, %d with animators\n", kSprites, kBodies, kAnimated);
-  std::printf("  one frame (update + physics + animators + draw list, no drawing): %.3f ms (mean of %d)\n", ms,
-              kFrames);
+  std::printf("  one frame (update + physics + animators + draw list, no drawing): median %.3f ms, mean %.3f ms (%d frames)\n",
+              ms[ms.size() / 2], mean, kFrames);
   std::printf("  draw list items: %zu\n", render.last_draw_list().items.size());
   fs::remove_all(root);
   return 0;
