@@ -97,9 +97,11 @@ std::optional<FileStamp> AssetFiles::stamp(std::string_view relative_path) const
   auto changed_ns = [](const struct stat& st) {
     return static_cast<int64_t>(st.st_ctim.tv_sec) * 1'000'000'000 + static_cast<int64_t>(st.st_ctim.tv_nsec);
   };
-  struct stat link {}, st {};
-  if (path.empty() || ::lstat(path.c_str(), &link) != 0 || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-    return std::nullopt;
+  struct stat link {};
+  if (path.empty() || ::lstat(path.c_str(), &link) != 0) return std::nullopt;
+  struct stat st = link;
+  if (S_ISLNK(link.st_mode) && ::stat(path.c_str(), &st) != 0) return std::nullopt;
+  if (!S_ISREG(st.st_mode)) return std::nullopt;
   // A link pointed at another file is a change too, though the file it now names may be old.
   return FileStamp{static_cast<uint64_t>(st.st_size), std::max(changed_ns(link), changed_ns(st))};
 }

@@ -99,13 +99,17 @@ void put_pictures(const test::TempAssets& tree) {
   tree.write("sprites/Pics/other.png", png_header(5, 6));
   // Of corner.svg's length, written before the table: the "older file" a case moves over it.
   tree.write("old-corner.svg", svg("999", "60"));
+  // A picture that is a link, and an older file of the same length a case points it at.
+  tree.write("link-a.svg", svg("10", "10"));
+  tree.write("link-b.svg", svg("20", "10"));
+  fs::create_symlink("../../link-a.svg", fs::path(tree.root()) / "sprites/UI/linked.svg");
 }
 
 void write_table(const test::TempAssets& tree) {
   std::string error;
   auto written = art::write_picture_size_table(tree.files(), error);
   ASSERT_TRUE(written) << error;
-  EXPECT_EQ(written->entries, 5u);
+  EXPECT_EQ(written->entries, 6u);
   EXPECT_EQ(written->unmeasured, 1u) << "the picture that cannot be measured is left to the game";
 }
 
@@ -117,7 +121,7 @@ TEST(PictureSizesTest, WithARightTableNoPictureIsOpened) {
   write_table(tree);
   Scan s = scan(tree.root());
   EXPECT_EQ(s.pictures_opened, std::set<std::string>{kUnmeasurable}) << "only the picture the table could not measure";
-  EXPECT_TRUE(noted(s, LogLevel::Debug, "5 sizes from sprites/picture-sizes.txt, 1 measured from their files"));
+  EXPECT_TRUE(noted(s, LogLevel::Debug, "6 sizes from sprites/picture-sizes.txt, 1 measured from their files"));
 }
 
 // Each change to the tree after the table was written, made at once (as a script would): the
@@ -142,6 +146,12 @@ TEST(PictureSizesTest, AChangedTreeIsMeasuredWhereTheTableNoLongerHolds) {
        {"sprites/UI/corner.svg"}, "corner.svg measured from the file: its size table entry is stale"},
       {"a picture added", [](const test::TempAssets& t) { t.write("sprites/UI/new.svg", svg("7", "9")); },
        {"sprites/UI/new.svg"}, "sprites/UI/new.svg measured from the file: not in the size table"},
+      {"a link pointed at an older file of the same length",
+       [&](const test::TempAssets& t) {
+         fs::remove(at(t, "sprites/UI/linked.svg"));
+         fs::create_symlink("../../link-b.svg", at(t, "sprites/UI/linked.svg"));
+       },
+       {"sprites/UI/linked.svg"}, "linked.svg measured from the file: its size table entry is stale"},
       {"a picture gone", [&](const test::TempAssets& t) { fs::remove(at(t, "sprites/UI/star.svg")); }, {}, ""},
       {"a PNG shadowed by a new SVG of the same name",
        [](const test::TempAssets& t) { t.write("sprites/Pics/other.svg", svg("50", "60")); },
@@ -170,7 +180,7 @@ TEST(PictureSizesTest, AMissingOrDamagedTableMeasuresEveryPicture) {
   put_pictures(tree);
   write_table(tree);
   const std::string good = *tree.files().read(PictureSizeTable::kFile);
-  const std::string head = good.substr(0, good.find('\n') + 1);  // "picture-sizes 1 5\n"
+  const std::string head = good.substr(0, good.find('\n') + 1);  // "picture-sizes 1 6\n"
   const std::string body = good.substr(head.size());
   const std::string first_entry = body.substr(0, body.find('\n') + 1);
   struct Case {
@@ -182,19 +192,20 @@ TEST(PictureSizesTest, AMissingOrDamagedTableMeasuresEveryPicture) {
   const Case cases[] = {
       {"missing", "", LogLevel::Info, "there is none"},
       {"empty", "\n", LogLevel::Warning, "line 1: expected \"picture-sizes 1 <entries>\""},
-      {"cut in a line", good.substr(0, good.size() - 5), LogLevel::Warning, "line 6: cut short"},
+      {"cut in a line", good.substr(0, good.size() - 5), LogLevel::Warning, "line 7: cut short"},
       {"cut after a line", good.substr(0, good.rfind('\n', good.size() - 2) + 1), LogLevel::Warning,
-       "4 entries where the first line says 5"},
-      {"another version", "picture-sizes 2 5\n" + body, LogLevel::Warning, "line 1"},
+       "5 entries where the first line says 6"},
+      {"another version", "picture-sizes 2 6\n" + body, LogLevel::Warning, "line 1"},
       {"a size that is no number", head + "150 100 wide UI/star.svg\n" + body, LogLevel::Warning, "line 2: bad size"},
       {"a path out of the tree", head + "150 100 100 ../outside.svg\n" + body, LogLevel::Warning, "line 2: bad path"},
       {"a field missing", head + "150 100 UI/star.svg\n" + body, LogLevel::Warning,
        "line 2: expected <bytes> <width> <height> <path>"},
-      {"a picture twice", "picture-sizes 1 6\n" + body + first_entry, LogLevel::Warning, "two entries for sprites/"},
+      {"a picture twice", "picture-sizes 1 7\n" + body + first_entry, LogLevel::Warning, "two entries for sprites/"},
       {"not text", std::string("\0\x01\x02\n", 4), LogLevel::Warning, "line 1"},
   };
   const std::set<std::string> all = {"sprites/UI/star.svg", "sprites/UI/corner.svg", "sprites/GFX/wide.svg",
-                                     "sprites/Pics/photo.png", kUnmeasurable, "sprites/Pics/other.png"};
+                                     "sprites/Pics/photo.png", kUnmeasurable, "sprites/Pics/other.png",
+                                     "sprites/UI/linked.svg"};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     if (c.text.empty()) fs::remove(fs::path(tree.root()) / PictureSizeTable::kFile);
