@@ -123,7 +123,7 @@ std::optional<PictureSizeTable> PictureSizeTable::load(const AssetFiles& files, 
   auto stamp = files.stamp(kFile);
   auto text = stamp ? files.read(kFile) : std::nullopt;
   if (!text) {
-    why = "there is none";
+    why = kNone;
     return std::nullopt;
   }
   auto entries = parse_picture_size_table(*text, why);

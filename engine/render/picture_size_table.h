@@ -42,9 +42,12 @@ class PictureSizeTable {
   /// Where the table lies in the asset tree.
   static constexpr std::string_view kFile = "sprites/picture-sizes.txt";
 
+  /// What load() gives as the reason when the tree has no table.
+  static constexpr std::string_view kNone = "there is none";
+
   enum class Lookup { Found, Absent, Stale };
 
-  /// The table of `files`, or nothing with `why` set ("there is none", "line 3: ...").
+  /// The table of `files`, or nothing with `why` set (kNone, or what is wrong: "line 3: ...").
   static std::optional<PictureSizeTable> load(const AssetFiles& files, std::string& why);
 
   /// The size of `file` when its entry still describes it (Found, `size` set); Absent when the

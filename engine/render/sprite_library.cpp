@@ -73,7 +73,7 @@ SpriteLibrary::SpriteLibrary(const AssetFiles& files) {
   std::string why;
   std::optional<PictureSizeTable> table = PictureSizeTable::load(files, why);
   if (!table)
-    notes_.emplace_back(why == "there is none" ? LogLevel::Info : LogLevel::Warning,
+    notes_.emplace_back(why == PictureSizeTable::kNone ? LogLevel::Info : LogLevel::Warning,
                         "sprites: no size table used (" + std::string(PictureSizeTable::kFile) + ": " + why +
                             "); every picture is measured from its file");
   for (const auto& [path, picture] : pictures)
