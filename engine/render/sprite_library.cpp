@@ -74,13 +74,13 @@ SpriteLibrary::SpriteLibrary(const AssetFiles& files) {
   std::optional<PictureSizeTable> table = PictureSizeTable::load(files, why);
   if (!table)
     notes_.emplace_back(why == PictureSizeTable::kNone ? LogLevel::Info : LogLevel::Warning,
-                        "sprites: no size table used (" + std::string(PictureSizeTable::kFile) + ": " + why +
+                        "sprite sizes: no table used (" + std::string(PictureSizeTable::kFile) + ": " + why +
                             "); every picture is measured from its file");
   for (const auto& [path, picture] : pictures)
     add(files, table ? &*table : nullptr, path, picture, sidecars.count(path) > 0);
   if (table)
-    notes_.emplace_back(LogLevel::Debug, "sprites: " + std::to_string(pictures.size() - measured_) +
-                                             " sizes from " + std::string(PictureSizeTable::kFile) + ", " +
+    notes_.emplace_back(LogLevel::Debug, "sprite sizes: " + std::to_string(pictures.size() - measured_) +
+                                             " from " + std::string(PictureSizeTable::kFile) + ", " +
                                              std::to_string(measured_) + " measured from their files");
   for (const std::string& path : sidecars)
     if (!pictures.count(path)) problem_lines_.push_back(prefix + path + std::string(kSidecar) + ": no picture beside it");
@@ -92,7 +92,7 @@ void SpriteLibrary::add(const AssetFiles& files, const PictureSizeTable* table, 
   auto found = table ? table->find(files, picture, size) : PictureSizeTable::Lookup::Absent;
   if (found != PictureSizeTable::Lookup::Found) {
     if (table)
-      notes_.emplace_back(LogLevel::Debug, "sprites: " + picture + " measured from the file: " +
+      notes_.emplace_back(LogLevel::Debug, "sprite sizes: " + picture + " measured from the file: " +
                                                (found == PictureSizeTable::Lookup::Stale ? "its size table entry is stale"
                                                                                          : "not in the size table"));
     ++measured_;

@@ -42,7 +42,8 @@ class SpriteLibrary {
   std::string problem(std::string_view path) const;
   /// Every problem found while scanning, one line each, naming the file.
   const std::vector<std::string>& problems() const { return problem_lines_; }
-  /// What the scan has to say that is not a problem of a sprite: why the size table is not used
+  /// What the scan has to say that is not a problem of a sprite ("sprite sizes: ..."; problems
+  /// are the lines that start "sprites:"): why the size table is not used
   /// (one line), each picture measured from its file though the table is used (debug), and how
   /// many sizes came from where (debug). install_render logs them at their levels.
   const std::vector<std::pair<LogLevel, std::string>>& notes() const { return notes_; }

@@ -121,7 +121,7 @@ TEST(PictureSizesTest, WithARightTableNoPictureIsOpened) {
   write_table(tree);
   Scan s = scan(tree.root());
   EXPECT_EQ(s.pictures_opened, std::set<std::string>{kUnmeasurable}) << "only the picture the table could not measure";
-  EXPECT_TRUE(noted(s, LogLevel::Debug, "6 sizes from sprites/picture-sizes.txt, 1 measured from their files"));
+  EXPECT_TRUE(noted(s, LogLevel::Debug, "sprite sizes: 6 from sprites/picture-sizes.txt, 1 measured from their files"));
 }
 
 // Each change to the tree after the table was written, made at once (as a script would): the
@@ -239,7 +239,7 @@ TEST(BuiltAssetTreeTest, StartsWithoutOpeningAPicture) {
   Scan s = scan(TINYFARM_TEST_ASSET_DIR);
   EXPECT_TRUE(s.pictures_opened.empty()) << s.pictures_opened.size() << " opened, the first "
                                          << (s.pictures_opened.empty() ? "" : *s.pictures_opened.begin());
-  EXPECT_TRUE(noted(s, LogLevel::Debug, " 0 measured from their files"));
+  EXPECT_TRUE(noted(s, LogLevel::Debug, " from sprites/picture-sizes.txt, 0 measured from their files"));
 }
 
 }  // namespace
