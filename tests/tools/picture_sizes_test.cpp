@@ -234,9 +234,39 @@ TEST(PictureSizeTableTest, SizesReadBackAsTheyWereWritten) {
   }
 }
 
-// The game's own tree, as the build left it: the table the art step wrote covers every picture.
-TEST(BuiltAssetTreeTest, StartsWithoutOpeningAPicture) {
-  Scan s = scan(TINYFARM_TEST_ASSET_DIR);
+// The game's own tree as the build left it: its table has every picture, with the length and size
+// that the file gives. (Whether a start there opens a picture also depends on what touched the
+// tree since, so that is checked on a copy with its own table.)
+TEST(BuiltAssetTreeTest, TheTableCoversEveryPicture) {
+  AssetFiles files(TINYFARM_TEST_ASSET_DIR);
+  auto text = files.read(PictureSizeTable::kFile);
+  ASSERT_TRUE(text) << "the art step writes " << PictureSizeTable::kFile;
+  std::string error;
+  auto entries = parse_picture_size_table(*text, error);
+  ASSERT_TRUE(entries) << error;
+  std::map<std::string, PictureSizeEntry> by_file;
+  for (const PictureSizeEntry& e : *entries) by_file[e.file] = e;
+  size_t pictures = 0;
+  for (const std::string& file : files.list("sprites")) {
+    if (!file.ends_with(".svg") && !file.ends_with(".png")) continue;
+    ++pictures;
+    SCOPED_TRACE(file);
+    auto size = measure_picture(files, file, error);
+    ASSERT_TRUE(size) << error;
+    ASSERT_TRUE(by_file.count(file));
+    EXPECT_EQ(by_file[file].bytes, files.stamp(file)->bytes);
+    EXPECT_EQ(by_file[file].size.width, size->width);
+    EXPECT_EQ(by_file[file].size.height, size->height);
+  }
+  EXPECT_EQ(entries->size(), pictures);
+}
+
+TEST(BuiltAssetTreeTest, ACopyWithItsOwnTableStartsWithoutOpeningAPicture) {
+  test::TempAssets copy;
+  fs::copy(fs::path(TINYFARM_TEST_ASSET_DIR) / "sprites", fs::path(copy.root()) / "sprites", fs::copy_options::recursive);
+  std::string error;
+  ASSERT_TRUE(art::write_picture_size_table(copy.files(), error)) << error;
+  Scan s = scan(copy.root());
   EXPECT_TRUE(s.pictures_opened.empty()) << s.pictures_opened.size() << " opened, the first "
                                          << (s.pictures_opened.empty() ? "" : *s.pictures_opened.begin());
   EXPECT_TRUE(noted(s, LogLevel::Debug, " from sprites/picture-sizes.txt, 0 measured from their files"));
