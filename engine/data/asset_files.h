@@ -15,10 +15,11 @@ namespace tf {
 /// What the file system says of a file without opening it.
 struct FileStamp {
   uint64_t bytes = 0;
-  /// When the file's content or its entry last changed (its status change time), in nanoseconds
-  /// since the epoch. Every write, rename or change of its times moves it to the present, so no
-  /// copy or tool can give a changed file an older one. As fine as the file system keeps it (a
-  /// browser's package: whole seconds).
+  /// When the file's content or its entry last changed (its status change time, the later of a
+  /// link's and its file's), in nanoseconds since the epoch. Every write, rename, new hard link or
+  /// change of its times or permissions moves it to the present, so no copy or tool can give a
+  /// changed file an older one. As fine as the file system keeps it (a browser's package: whole
+  /// seconds).
   int64_t changed_ns = 0;
 };
 

@@ -4,7 +4,8 @@
 // beside it (defaults: centre pivot, 100 pixels per world unit).
 // Sizes come from the table the build writes (picture_size_table.h) without opening the pictures;
 // a picture the table lacks, or whose entry no longer describes it, is measured from its first
-// bytes. Without a usable table every picture is measured so, as the tree is correct either way.
+// bytes. Without a usable table every picture is measured so: the table only saves opening files,
+// the sizes are the same either way.
 // A file that cannot be measured, or whose sidecar is wrong, is not a sprite: the reason is kept
 // for the reference that names it and listed in problems() (install_render logs them).
 #pragma once
@@ -42,10 +43,10 @@ class SpriteLibrary {
   std::string problem(std::string_view path) const;
   /// Every problem found while scanning, one line each, naming the file.
   const std::vector<std::string>& problems() const { return problem_lines_; }
-  /// What the scan has to say that is not a problem of a sprite ("sprite sizes: ..."; problems
-  /// are the lines that start "sprites:"): why the size table is not used
-  /// (one line), each picture measured from its file though the table is used (debug), and how
-  /// many sizes came from where (debug). install_render logs them at their levels.
+  /// What the scan has to say that is not a problem of a sprite, each line starting "sprite
+  /// sizes:" (a problem's starts "sprites:"): why the size table is not used (one line, info or
+  /// warning), each picture measured from its file though the table is used (debug), and how many
+  /// sizes came from where (debug). install_render logs them at their levels.
   const std::vector<std::pair<LogLevel, std::string>>& notes() const { return notes_; }
   size_t size() const { return sprites_.size(); }
 
