@@ -132,7 +132,8 @@ double PhysicsSystem::next_change(const Runtime&) const {
   const b2World& world = impl_->world.world();
   const bool gravity = world.GetGravity().LengthSquared() > 0;
   for (const b2Body* b = world.GetBodyList(); b; b = b->GetNext()) {
-    if (b->GetType() == b2_staticBody) continue;
+    // A sleeping body stays where it is until a change in some frame wakes it.
+    if (b->GetType() == b2_staticBody || !b->IsAwake()) continue;
     if (b->GetLinearVelocity().LengthSquared() > 0 || b->GetAngularVelocity() != 0) return 0;
     if (b->GetType() == b2_dynamicBody && gravity && b->GetGravityScale() != 0) return 0;
   }
@@ -154,7 +155,7 @@ Vec2 PhysicsSystem::gravity() const {
   return {g.x, g.y};
 }
 
-void PhysicsSystem::set_gravity(Vec2 gravity) { impl_->world.world().SetGravity(b2Vec2(gravity.x, gravity.y)); }
+void PhysicsSystem::set_gravity(Vec2 gravity) { impl_->world.set_gravity(b2Vec2(gravity.x, gravity.y)); }
 
 void PhysicsSystem::forget_collider(uint32_t collider_serial) {
   impl_->world.remove_collider(collider_serial);

@@ -68,8 +68,9 @@ class PhysicsSystem : public FrameSystem {
   ~PhysicsSystem() override;
 
   void run_step(FrameStep step, Runtime& rt) override;
-  /// 0 while a body moves or may start to (a dynamic body under gravity, any velocity); else
-  /// infinity: bodies moved by their transforms are the moving scripts' business.
+  /// 0 while a body moves or may start to (an awake dynamic body under gravity, any velocity);
+  /// else infinity: bodies moved by their transforms are the moving scripts' business, and a body
+  /// asleep (at rest for half a second) waits for a change in some frame to wake it.
   double next_change(const Runtime& rt) const override;
 
   /// Advances the simulation by `dt` seconds and reports new contacts; run_step calls it with the

@@ -44,12 +44,40 @@ bool same_shape(const std::array<b2Vec2, 4>& a, const std::array<b2Vec2, 4>& b) 
 
 PhysicsWorld::PhysicsWorld(b2ContactListener* listener) : world_(b2Vec2(0, -9.81f)) {
   world_.SetContactListener(listener);
-  // Bodies never sleep: a static or kinematic body moved by its transform onto a sleeping body
-  // would not wake it, and its contact would go unreported. The scenes are small.
-  world_.SetAllowSleeping(false);
+  // Bodies at rest sleep: Box2D then skips them and their contacts until something wakes them.
+  // It wakes them itself when an awake body's contact with them begins or ends; every change that
+  // comes through the scene (a move, a new box, one removed) wakes what it may touch (wake_around).
+  world_.SetAllowSleeping(true);
 }
 
 PhysicsWorld::~PhysicsWorld() { world_.SetContactListener(nullptr); }
+
+namespace {
+
+// Wakes the body of every fixture whose box in the broadphase meets a box.
+class Waker : public b2QueryCallback {
+ public:
+  bool ReportFixture(b2Fixture* other) override {
+    other->GetBody()->SetAwake(true);
+    return true;
+  }
+};
+
+}  // namespace
+
+void PhysicsWorld::wake_around(b2Body& body) {
+  body.SetAwake(true);
+  // Its contacts hold every pair it may touch where it was: ending them needs the other awake.
+  for (b2ContactEdge* e = body.GetContactList(); e; e = e->next) e->other->SetAwake(true);
+  // Where it is now, pairs are only found at the next step: wake what its boxes meet.
+  Waker waker;
+  for (b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext()) world_.QueryAABB(&waker, f->GetAABB(0));
+}
+
+void PhysicsWorld::set_gravity(b2Vec2 gravity) {
+  world_.SetGravity(gravity);
+  for (b2Body* b = world_.GetBodyList(); b; b = b->GetNext()) b->SetAwake(true);
+}
 
 std::vector<uint32_t> PhysicsWorld::follow_scene(Runtime& rt) {
   for (auto& entry : bodies_) entry.second.seen = false;
@@ -72,6 +100,7 @@ std::vector<uint32_t> PhysicsWorld::follow_scene(Runtime& rt) {
     if (!pose_is_usable(*o)) continue;
     BodyRecord& body = follow_object(*o, rb);
     for (const BoxCollider2D* box : colliders) follow_collider(body, *box);
+    if (body.disturbed) wake_around(*body.body);
     // Box2D gives a dynamic body without fixtures no mass, so gravity would not move it.
     if (body.kind == BodyKind::Dynamic && !body.body->GetFixtureList() && body.body->GetMass() == 0) {
       // b2Vec2's constructor leaves it unset: every field is written here.
@@ -89,7 +118,7 @@ std::vector<uint32_t> PhysicsWorld::follow_scene(Runtime& rt) {
       ++it;
       continue;
     }
-    if (b2Fixture* f = it->second.fixture) f->GetBody()->DestroyFixture(f);
+    if (b2Fixture* f = it->second.fixture) destroy_fixture(*f);
     removed.push_back(it->first);
     it = fixtures_.erase(it);
   }
@@ -98,6 +127,7 @@ std::vector<uint32_t> PhysicsWorld::follow_scene(Runtime& rt) {
       ++it;
       continue;
     }
+    wake_around(*it->second.body);
     world_.DestroyBody(it->second.body);
     it = bodies_.erase(it);
   }
@@ -153,8 +183,12 @@ PhysicsWorld::BodyRecord& PhysicsWorld::follow_object(Object& o, const Rigidbody
     b.object = o.ref();
     b.body = world_.CreateBody(&def);
     b.kind = kind;
+    b.disturbed = true;
   } else {
+    b.disturbed = false;
     if (b.kind != kind) {
+      wake_around(*b.body);  // the type change drops its contacts
+      b.disturbed = true;
       b.body->SetType(box2d_type(kind));
       b.body->GetUserData().pointer = static_cast<uintptr_t>(kind);
       // Only dynamic bodies keep a velocity: the others move with their transform alone.
@@ -166,12 +200,18 @@ PhysicsWorld::BodyRecord& PhysicsWorld::follow_object(Object& o, const Rigidbody
     }
     // Static and kinematic bodies never move by themselves, so for every kind a difference from the
     // last synced or written pose is a move through the transform.
-    if (!(position == b.object_position) || angle != b.object_angle)
+    if (!(position == b.object_position) || angle != b.object_angle) {
       b.body->SetTransform(b2Vec2(position.x, position.y), radians(angle));
+      b.disturbed = true;
+    }
   }
   b.object_position = position;
   b.object_angle = angle;
-  b.body->SetGravityScale(rb ? rb->gravity_scale : 1.f);
+  const float gravity_scale = rb ? rb->gravity_scale : 1.f;
+  if (b.body->GetGravityScale() != gravity_scale) {
+    b.body->SetGravityScale(gravity_scale);
+    b.body->SetAwake(true);
+  }
   b.body_position = b.body->GetPosition();
   b.body_angle = b.body->GetAngle();
   b.seen = true;
@@ -188,10 +228,14 @@ void PhysicsWorld::follow_collider(BodyRecord& body, const BoxCollider2D& collid
   f.seen = true;
   bool usable = has_area(local);
   if (f.fixture && usable && same_shape(local, f.local)) {
-    if (f.fixture->IsSensor() != collider.is_trigger) f.fixture->SetSensor(collider.is_trigger);
+    if (f.fixture->IsSensor() != collider.is_trigger) {
+      f.fixture->SetSensor(collider.is_trigger);
+      body.disturbed = true;
+    }
     return;
   }
-  if (f.fixture) body.body->DestroyFixture(f.fixture);
+  body.disturbed = true;
+  if (f.fixture) destroy_fixture(*f.fixture);
   f.fixture = nullptr;
   f.local = local;
   if (!usable) return;  // squashed to nothing (a scale of 0): no contacts until it grows again
@@ -230,6 +274,12 @@ void PhysicsWorld::write_back(Runtime& rt) {
   }
 }
 
+void PhysicsWorld::destroy_fixture(b2Fixture& fixture) {
+  b2Body& body = *fixture.GetBody();
+  wake_around(body);  // what rested on the box may fall now
+  body.DestroyFixture(&fixture);
+}
+
 b2Body* PhysicsWorld::body_of(const Object& o) {
   auto it = bodies_.find(key_of(o.ref()));
   return it == bodies_.end() ? nullptr : it->second.body;
@@ -238,7 +288,7 @@ b2Body* PhysicsWorld::body_of(const Object& o) {
 bool PhysicsWorld::remove_collider(uint32_t serial) {
   auto it = fixtures_.find(serial);
   if (it == fixtures_.end()) return false;
-  if (b2Fixture* f = it->second.fixture) f->GetBody()->DestroyFixture(f);
+  if (b2Fixture* f = it->second.fixture) destroy_fixture(*f);
   fixtures_.erase(it);
   return true;
 }

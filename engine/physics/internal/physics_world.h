@@ -37,6 +37,8 @@ class PhysicsWorld {
   /// Creates, updates and removes bodies and fixtures so that they match the scene now, and moves
   /// bodies to transforms that changed. Returns the serials of colliders whose fixture was removed.
   std::vector<uint32_t> follow_scene(Runtime& rt);
+  /// Sets the world's gravity and wakes every body, which may fall another way now.
+  void set_gravity(b2Vec2 gravity);
   /// Box2D's step, `dt` seconds.
   void step(float dt);
   /// Writes dynamic bodies' poses back to their objects.
@@ -61,6 +63,8 @@ class PhysicsWorld {
     b2Vec2 body_position{0, 0};
     float body_angle = 0;  // radians
     bool seen = false;
+    // Created, moved, retyped or given other boxes in this follow_scene: what it touches is woken.
+    bool disturbed = false;
   };
   struct FixtureRecord {
     b2Fixture* fixture = nullptr;  // none while the box has no area
@@ -80,6 +84,10 @@ class PhysicsWorld {
   BodyRecord& follow_object(Object& o, const Rigidbody2D* rb);
   void follow_collider(BodyRecord& body, const BoxCollider2D& collider);
   bool pose_is_usable(Object& o);
+  /// Wakes the body, the bodies it has contacts with and those its boxes meet now.
+  void wake_around(b2Body& body);
+  /// Wakes what is around the fixture's body, then destroys the fixture.
+  void destroy_fixture(b2Fixture& fixture);
 
   b2World world_;
   std::map<uint64_t, BodyRecord> bodies_;      // by object key
