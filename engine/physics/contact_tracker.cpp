@@ -1,7 +1,6 @@
 #include "engine/physics/internal/contact_tracker.h"
 
 #include <algorithm>
-#include <iterator>
 #include <set>
 
 #include "engine/physics/internal/body_kind.h"
@@ -42,14 +41,11 @@ void ContactTracker::note(Pairs& pairs, b2Fixture& f, b2Fixture& g) {
 }
 
 void ContactTracker::settle(Pairs& pairs) {
-  // A pair noted twice keeps what was noted last.
-  std::stable_sort(pairs.begin(), pairs.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
-  auto last = pairs.begin();
-  for (auto it = pairs.begin(); it != pairs.end(); ++it) {
-    if (it != pairs.begin() && it->first == std::prev(last)->first) *std::prev(last) = *it;
-    else *last++ = *it;
-  }
-  pairs.erase(last, pairs.end());
+  // A pair noted twice (from both its boxes, or begun twice in a step) was noted alike: whether
+  // it is a trigger comes from its fixtures, which do not change within a step.
+  std::sort(pairs.begin(), pairs.end());
+  pairs.erase(std::unique(pairs.begin(), pairs.end(), [](const auto& x, const auto& y) { return x.first == y.first; }),
+              pairs.end());
 }
 
 bool ContactTracker::touched(uint64_t key) const {

@@ -80,11 +80,10 @@ void PhysicsWorld::set_gravity(b2Vec2 gravity) {
 }
 
 std::vector<uint32_t> PhysicsWorld::follow_scene(Runtime& rt) {
-  for (auto& entry : bodies_) entry.second.seen = false;
-  for (auto& entry : fixtures_) entry.second.seen = false;
-
-  std::vector<const BoxCollider2D*> colliders;
-  for (const Member& member : members(rt)) {
+  ++pass_;
+  size_t bodies_seen = 0, fixtures_seen = 0;
+  std::vector<size_t> colliders;  // of the member's boxes, those taking part
+  for (Member& member : members(rt)) {
     Object* o = member.object;
     if (being_destroyed(*o)) continue;
     const Rigidbody2D* rb = nullptr;
@@ -94,12 +93,14 @@ std::vector<uint32_t> PhysicsWorld::follow_scene(Runtime& rt) {
         break;
       }
     colliders.clear();
-    for (const BoxCollider2D* box : member.boxes)
-      if (box->taking_part()) colliders.push_back(box);
+    for (size_t i = 0; i < member.boxes.size(); ++i)
+      if (member.boxes[i]->taking_part()) colliders.push_back(i);
     if (!rb && colliders.empty()) continue;
     if (!pose_is_usable(*o)) continue;
-    BodyRecord& body = follow_object(*o, rb);
-    for (const BoxCollider2D* box : colliders) follow_collider(body, *box);
+    BodyRecord& body = follow_object(member, *o, rb);
+    ++bodies_seen;
+    for (size_t i : colliders) follow_collider(body, *member.boxes[i], member.fixtures[i]);
+    fixtures_seen += colliders.size();
     if (body.disturbed) wake_around(*body.body);
     // Box2D gives a dynamic body without fixtures no mass, so gravity would not move it.
     if (body.kind == BodyKind::Dynamic && !body.body->GetFixtureList() && body.body->GetMass() == 0) {
@@ -112,29 +113,36 @@ std::vector<uint32_t> PhysicsWorld::follow_scene(Runtime& rt) {
     }
   }
 
+  // Each record seen in this pass was counted once: when all were, nothing is left to remove.
   std::vector<uint32_t> removed;
-  for (auto it = fixtures_.begin(); it != fixtures_.end();) {
-    if (it->second.seen) {
-      ++it;
-      continue;
+  if (fixtures_seen != fixtures_.size()) {
+    for (auto it = fixtures_.begin(); it != fixtures_.end();) {
+      if (it->second.seen_pass == pass_) {
+        ++it;
+        continue;
+      }
+      if (b2Fixture* f = it->second.fixture) destroy_fixture(*f);
+      removed.push_back(it->first);
+      it = fixtures_.erase(it);
     }
-    if (b2Fixture* f = it->second.fixture) destroy_fixture(*f);
-    removed.push_back(it->first);
-    it = fixtures_.erase(it);
+    forget_members();
   }
-  for (auto it = bodies_.begin(); it != bodies_.end();) {
-    if (it->second.seen) {
-      ++it;
-      continue;
+  if (bodies_seen != bodies_.size()) {
+    for (auto it = bodies_.begin(); it != bodies_.end();) {
+      if (it->second.seen_pass == pass_) {
+        ++it;
+        continue;
+      }
+      wake_around(*it->second.body);
+      world_.DestroyBody(it->second.body);
+      it = bodies_.erase(it);
     }
-    wake_around(*it->second.body);
-    world_.DestroyBody(it->second.body);
-    it = bodies_.erase(it);
+    forget_members();
   }
   return removed;
 }
 
-const std::vector<PhysicsWorld::Member>& PhysicsWorld::members(Runtime& rt) {
+std::vector<PhysicsWorld::Member>& PhysicsWorld::members(Runtime& rt) {
   std::shared_ptr<const SceneIndex> index = rt.scene_index();
   if (index == index_) return members_;
   index_ = std::move(index);
@@ -150,8 +158,14 @@ const std::vector<PhysicsWorld::Member>& PhysicsWorld::members(Runtime& rt) {
     m.object = index_->objects()[order];
     for (; b < bodies.size() && bodies[b].order == order; ++b) m.bodies.push_back(bodies[b].as);
     for (; x < boxes.size() && boxes[x].order == order; ++x) m.boxes.push_back(boxes[x].as);
+    m.fixtures.assign(m.boxes.size(), nullptr);
   }
   return members_;
+}
+
+void PhysicsWorld::forget_members() {
+  index_.reset();
+  members_.clear();
 }
 
 bool PhysicsWorld::pose_is_usable(Object& o) {
@@ -168,13 +182,13 @@ bool PhysicsWorld::pose_is_usable(Object& o) {
   return usable;
 }
 
-PhysicsWorld::BodyRecord& PhysicsWorld::follow_object(Object& o, const Rigidbody2D* rb) {
+PhysicsWorld::BodyRecord& PhysicsWorld::follow_object(Member& member, Object& o, const Rigidbody2D* rb) {
   BodyKind kind = kind_of(rb);
   Vec2 position = o.position().xy();
   float angle = o.euler().z;
-  auto [it, created] = bodies_.try_emplace(key_of(o.ref()));
-  BodyRecord& b = it->second;
-  if (created) {
+  if (!member.body) member.body = &bodies_[key_of(o.ref())];
+  BodyRecord& b = *member.body;
+  if (!b.body) {
     b2BodyDef def;
     def.type = box2d_type(kind);
     def.position.Set(position.x, position.y);
@@ -214,18 +228,19 @@ PhysicsWorld::BodyRecord& PhysicsWorld::follow_object(Object& o, const Rigidbody
   }
   b.body_position = b.body->GetPosition();
   b.body_angle = b.body->GetAngle();
-  b.seen = true;
+  b.seen_pass = pass_;
   return b;
 }
 
-void PhysicsWorld::follow_collider(BodyRecord& body, const BoxCollider2D& collider) {
+void PhysicsWorld::follow_collider(BodyRecord& body, const BoxCollider2D& collider, FixtureRecord*& record) {
   std::array<Vec2, 4> corners = collider.world_corners();
   std::array<b2Vec2, 4> local;
   const b2Transform& xf = body.body->GetTransform();
   for (int i = 0; i < 4; ++i) local[i] = b2MulT(xf, b2Vec2(corners[i].x, corners[i].y));
 
-  FixtureRecord& f = fixtures_[collider.serial()];
-  f.seen = true;
+  if (!record) record = &fixtures_[collider.serial()];
+  FixtureRecord& f = *record;
+  f.seen_pass = pass_;
   bool usable = has_area(local);
   if (f.fixture && usable && same_shape(local, f.local)) {
     if (f.fixture->IsSensor() != collider.is_trigger) {
@@ -290,6 +305,7 @@ bool PhysicsWorld::remove_collider(uint32_t serial) {
   if (it == fixtures_.end()) return false;
   if (b2Fixture* f = it->second.fixture) destroy_fixture(*f);
   fixtures_.erase(it);
+  forget_members();
   return true;
 }
 

@@ -62,14 +62,14 @@ class PhysicsWorld {
     // The body's pose before the step, to tell whether the simulation moved it.
     b2Vec2 body_position{0, 0};
     float body_angle = 0;  // radians
-    bool seen = false;
+    uint64_t seen_pass = 0;  // the last follow_scene that found it in the scene
     // Created, moved, retyped or given other boxes in this follow_scene: what it touches is woken.
     bool disturbed = false;
   };
   struct FixtureRecord {
     b2Fixture* fixture = nullptr;  // none while the box has no area
     std::array<b2Vec2, 4> local{b2Vec2(0, 0), b2Vec2(0, 0), b2Vec2(0, 0), b2Vec2(0, 0)};  // corners in the body's frame, as the fixture was made
-    bool seen = false;
+    uint64_t seen_pass = 0;
   };
 
   // An object that carries a Rigidbody2D or a BoxCollider2D, enabled or not, with them in
@@ -78,11 +78,16 @@ class PhysicsWorld {
     Object* object = nullptr;
     std::vector<const Rigidbody2D*> bodies;
     std::vector<const BoxCollider2D*> boxes;
+    // Their records, found on first need; kept until a record is erased (forget_members).
+    BodyRecord* body = nullptr;
+    std::vector<FixtureRecord*> fixtures;  // one a box
   };
   /// The members of the scene now, found again when the scene index is a new one.
-  const std::vector<Member>& members(Runtime& rt);
-  BodyRecord& follow_object(Object& o, const Rigidbody2D* rb);
-  void follow_collider(BodyRecord& body, const BoxCollider2D& collider);
+  std::vector<Member>& members(Runtime& rt);
+  /// Drops the members with the record pointers they hold; the next pass finds them again.
+  void forget_members();
+  BodyRecord& follow_object(Member& member, Object& o, const Rigidbody2D* rb);
+  void follow_collider(BodyRecord& body, const BoxCollider2D& collider, FixtureRecord*& record);
   bool pose_is_usable(Object& o);
   /// Wakes the body, the bodies it has contacts with and those its boxes meet now.
   void wake_around(b2Body& body);
@@ -95,6 +100,7 @@ class PhysicsWorld {
   std::set<uint64_t> warned_;                   // objects with an unusable pose, logged once
   std::shared_ptr<const SceneIndex> index_;     // the index members_ were found in
   std::vector<Member> members_;
+  uint64_t pass_ = 0;  // follow_scene passes so far
 };
 
 }  // namespace tf
