@@ -1,6 +1,7 @@
 #include "engine/physics/internal/contact_tracker.h"
 
 #include <algorithm>
+#include <iterator>
 #include <set>
 
 #include "engine/physics/internal/body_kind.h"
@@ -48,6 +49,14 @@ void ContactTracker::settle(Pairs& pairs) {
               pairs.end());
 }
 
+void ContactTracker::add_untouched(const Pairs& pairs, Pairs& out) const {
+  auto t = touching_.begin();
+  for (const auto& entry : pairs) {
+    while (t != touching_.end() && *t < entry.first) ++t;
+    if (t == touching_.end() || *t != entry.first) out.push_back(entry);
+  }
+}
+
 bool ContactTracker::touched(uint64_t key) const {
   return std::binary_search(touching_.begin(), touching_.end(), key);
 }
@@ -72,26 +81,35 @@ void ContactTracker::add_own_overlaps(b2World& world, Pairs& pairs) {
 }
 
 std::vector<ContactEntry> ContactTracker::end_step(b2World& world, const std::vector<ContactEntry>& slid) {
-  Pairs now;
-  now.reserve(touching_.size() + 16);
+  // Box2D's touching contacts come in the order of its contact list, which stays as it was while
+  // no contact is made, ends or starts touching (bodies at rest): then they sort as last time.
+  noted_.clear();
   for (b2Contact* c = world.GetContactList(); c; c = c->GetNext())
-    if (c->IsTouching()) note(now, *c->GetFixtureA(), *c->GetFixtureB());
-  add_own_overlaps(world, now);
-  settle(now);
+    if (c->IsTouching()) note(noted_, *c->GetFixtureA(), *c->GetFixtureB());
+  if (noted_ != contacts_noted_) {
+    std::swap(noted_, contacts_noted_);
+    contacts_sorted_ = contacts_noted_;
+    settle(contacts_sorted_);
+  }
+  Pairs own;
+  add_own_overlaps(world, own);
+  settle(own);
+  Pairs now;
+  now.reserve(contacts_sorted_.size() + own.size());
+  const auto by_key = [](const auto& x, const auto& y) { return x.first < y.first; };
+  std::merge(contacts_sorted_.begin(), contacts_sorted_.end(), own.begin(), own.end(), std::back_inserter(now), by_key);
+  const auto same_key = [](const auto& x, const auto& y) { return x.first == y.first; };
+  now.erase(std::unique(now.begin(), now.end(), same_key), now.end());
   settle(begun_);
 
   // A pair that began and parted within the step is still an entry; `now` has the rest. Where
   // both have a pair, what began during the step says whether it is a trigger.
   Pairs fresh;
-  for (const auto& entry : begun_)
-    if (!touched(entry.first)) fresh.push_back(entry);
+  add_untouched(begun_, fresh);
   const auto from_now = static_cast<std::ptrdiff_t>(fresh.size());
-  for (const auto& entry : now)
-    if (!touched(entry.first)) fresh.push_back(entry);
-  const auto by_key = [](const auto& x, const auto& y) { return x.first < y.first; };
+  add_untouched(now, fresh);
   std::inplace_merge(fresh.begin(), fresh.begin() + from_now, fresh.end(), by_key);  // stable: begun_ first
-  fresh.erase(std::unique(fresh.begin(), fresh.end(), [](const auto& x, const auto& y) { return x.first == y.first; }),
-              fresh.end());
+  fresh.erase(std::unique(fresh.begin(), fresh.end(), same_key), fresh.end());
 
   std::vector<ContactEntry> entries;
   entries.reserve(fresh.size() + slid.size());
