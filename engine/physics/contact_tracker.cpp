@@ -13,6 +13,8 @@ uint64_t pair_key(uint32_t a, uint32_t b) { return a < b ? (uint64_t{a} << 32) |
 uint32_t first_of(uint64_t key) { return static_cast<uint32_t>(key >> 32); }
 uint32_t second_of(uint64_t key) { return static_cast<uint32_t>(key & 0xffffffffu); }
 
+bool asks_itself(BodyKind kind) { return kind == BodyKind::Static || kind == BodyKind::Kinematic; }
+
 // Collects the fixtures whose boxes overlap a static or kinematic fixture's box, among the pairs
 // that Box2D leaves alone (neither body dynamic).
 class OverlapQuery : public b2QueryCallback {
@@ -22,6 +24,9 @@ class OverlapQuery : public b2QueryCallback {
     b2Body* mine = fixture_.GetBody();
     b2Body* theirs = other->GetBody();
     if (theirs == mine || theirs->GetType() == b2_dynamicBody) return true;
+    // Where both ask, the pair is tested once, by the lower serial: the test gives the same
+    // answer either way round, and a box that overlaps finds the other in its own query.
+    if (asks_itself(kind_of(*theirs)) && serial_of(*other) < serial_of(fixture_)) return true;
     if (b2TestOverlap(fixture_.GetShape(), 0, other->GetShape(), 0, mine->GetTransform(), theirs->GetTransform()))
       found_.push_back(other);
     return true;
@@ -69,8 +74,7 @@ void ContactTracker::add_own_overlaps(b2World& world, Pairs& pairs) {
   std::vector<b2Fixture*> found;
   for (b2Body* body = world.GetBodyList(); body; body = body->GetNext()) {
     // Pairs of two colliders without bodies never report, so only bodies with a Rigidbody2D ask.
-    BodyKind kind = kind_of(*body);
-    if (kind != BodyKind::Static && kind != BodyKind::Kinematic) continue;
+    if (!asks_itself(kind_of(*body))) continue;
     for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
       found.clear();
       OverlapQuery query(*f, found);

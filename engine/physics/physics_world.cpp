@@ -66,7 +66,9 @@ class Waker : public b2QueryCallback {
 }  // namespace
 
 void PhysicsWorld::wake_around(b2Body& body) {
-  body.SetAwake(true);
+  // A kinematic body moves by its transform alone and may sleep: waking the dynamic bodies it
+  // meets is enough for their contacts to be seen, and its own island then costs nothing.
+  if (body.GetType() == b2_dynamicBody) body.SetAwake(true);
   // Its contacts hold every pair it may touch where it was: ending them needs the other awake.
   for (b2ContactEdge* e = body.GetContactList(); e; e = e->next) e->other->SetAwake(true);
   // Where it is now, pairs are only found at the next step: wake what its boxes meet.
