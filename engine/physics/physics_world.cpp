@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "engine/core/object.h"
@@ -32,6 +33,12 @@ bool has_area(const std::array<b2Vec2, 4>& q) {
   b2Vec2 e1 = q[1] - q[0];
   b2Vec2 e2 = q[3] - q[0];
   return e1.Length() >= kMinEdge && e2.Length() >= kMinEdge && std::fabs(b2Cross(e1, e2)) >= kMinEdge * kMinEdge;
+}
+
+// Equal bit for bit: the same inputs give the same corners.
+template <class T>
+bool same_bits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
 bool same_shape(const std::array<b2Vec2, 4>& a, const std::array<b2Vec2, 4>& b) {
@@ -98,8 +105,10 @@ std::vector<uint32_t> PhysicsWorld::follow_scene(Runtime& rt) {
     for (size_t i = 0; i < member.boxes.size(); ++i)
       if (member.boxes[i]->taking_part()) colliders.push_back(i);
     if (!rb && colliders.empty()) continue;
-    if (!pose_is_usable(*o)) continue;
-    BodyRecord& body = follow_object(member, *o, rb);
+    const Vec2 position = o->position().xy();
+    const float angle = o->euler().z;
+    if (!pose_is_usable(*o, position, angle)) continue;
+    BodyRecord& body = follow_object(member, *o, rb, position, angle);
     ++bodies_seen;
     for (size_t i : colliders) follow_collider(body, *member.boxes[i], member.fixtures[i]);
     fixtures_seen += colliders.size();
@@ -170,9 +179,7 @@ void PhysicsWorld::forget_members() {
   members_.clear();
 }
 
-bool PhysicsWorld::pose_is_usable(Object& o) {
-  Vec3 p = o.position();
-  float a = o.euler().z;
+bool PhysicsWorld::pose_is_usable(Object& o, Vec2 p, float a) {
   bool usable = std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(a);
   uint64_t key = key_of(o.ref());
   if (usable) {
@@ -184,10 +191,9 @@ bool PhysicsWorld::pose_is_usable(Object& o) {
   return usable;
 }
 
-PhysicsWorld::BodyRecord& PhysicsWorld::follow_object(Member& member, Object& o, const Rigidbody2D* rb) {
+PhysicsWorld::BodyRecord& PhysicsWorld::follow_object(Member& member, Object& o, const Rigidbody2D* rb, Vec2 position,
+                                                       float angle) {
   BodyKind kind = kind_of(rb);
-  Vec2 position = o.position().xy();
-  float angle = o.euler().z;
   if (!member.body) member.body = &bodies_[key_of(o.ref())];
   BodyRecord& b = *member.body;
   if (!b.body) {
@@ -235,20 +241,28 @@ PhysicsWorld::BodyRecord& PhysicsWorld::follow_object(Member& member, Object& o,
 }
 
 void PhysicsWorld::follow_collider(BodyRecord& body, const BoxCollider2D& collider, FixtureRecord*& record) {
-  std::array<Vec2, 4> corners = collider.world_corners();
-  std::array<b2Vec2, 4> local;
-  const b2Transform& xf = body.body->GetTransform();
-  for (int i = 0; i < 4; ++i) local[i] = b2MulT(xf, b2Vec2(corners[i].x, corners[i].y));
-
   if (!record) record = &fixtures_[collider.serial()];
   FixtureRecord& f = *record;
   f.seen_pass = pass_;
+  const Mat4 world = collider.object().world_matrix();
+  const b2Transform& xf = body.body->GetTransform();
+  // The same transform, box and body pose as when the fixture was last found to fit: it still does.
+  if (f.fixture && same_bits(world, f.world) && same_bits(collider.size, f.size) &&
+      same_bits(collider.offset, f.offset) && same_bits(xf, f.body_xf)) {
+    follow_trigger(body, f, collider);
+    return;
+  }
+  f.world = world;
+  f.size = collider.size;
+  f.offset = collider.offset;
+  f.body_xf = xf;
+  std::array<Vec2, 4> corners = collider.world_corners(world);
+  std::array<b2Vec2, 4> local;
+  for (int i = 0; i < 4; ++i) local[i] = b2MulT(xf, b2Vec2(corners[i].x, corners[i].y));
+
   bool usable = has_area(local);
   if (f.fixture && usable && same_shape(local, f.local)) {
-    if (f.fixture->IsSensor() != collider.is_trigger) {
-      f.fixture->SetSensor(collider.is_trigger);
-      body.disturbed = true;
-    }
+    follow_trigger(body, f, collider);
     return;
   }
   body.disturbed = true;
@@ -289,6 +303,12 @@ void PhysicsWorld::write_back(Runtime& rt) {
     b.object_position = o->position().xy();
     b.object_angle = o->euler().z;
   }
+}
+
+void PhysicsWorld::follow_trigger(BodyRecord& body, FixtureRecord& f, const BoxCollider2D& collider) {
+  if (f.fixture->IsSensor() == collider.is_trigger) return;
+  f.fixture->SetSensor(collider.is_trigger);
+  body.disturbed = true;
 }
 
 void PhysicsWorld::destroy_fixture(b2Fixture& fixture) {

@@ -70,6 +70,10 @@ class PhysicsWorld {
     b2Fixture* fixture = nullptr;  // none while the box has no area
     std::array<b2Vec2, 4> local{b2Vec2(0, 0), b2Vec2(0, 0), b2Vec2(0, 0), b2Vec2(0, 0)};  // corners in the body's frame, as the fixture was made
     uint64_t seen_pass = 0;
+    // What the corners were last found from: the object's world matrix, the box, the body's pose.
+    Mat4 world;
+    Vec2 size, offset;
+    b2Transform body_xf{b2Vec2(0, 0), b2Rot(0)};
   };
 
   // An object that carries a Rigidbody2D or a BoxCollider2D, enabled or not, with them in
@@ -86,9 +90,12 @@ class PhysicsWorld {
   std::vector<Member>& members(Runtime& rt);
   /// Drops the members with the record pointers they hold; the next pass finds them again.
   void forget_members();
-  BodyRecord& follow_object(Member& member, Object& o, const Rigidbody2D* rb);
+  /// `position` and `angle` (degrees) are the object's world pose now.
+  BodyRecord& follow_object(Member& member, Object& o, const Rigidbody2D* rb, Vec2 position, float angle);
   void follow_collider(BodyRecord& body, const BoxCollider2D& collider, FixtureRecord*& record);
-  bool pose_is_usable(Object& o);
+  /// Makes the fixture a trigger or solid as the collider says.
+  void follow_trigger(BodyRecord& body, FixtureRecord& f, const BoxCollider2D& collider);
+  bool pose_is_usable(Object& o, Vec2 position, float angle);
   /// Wakes the body, the bodies it has contacts with and those its boxes meet now.
   void wake_around(b2Body& body);
   /// Wakes what is around the fixture's body, then destroys the fixture.
