@@ -18,6 +18,15 @@
 //      are now.
 //   6. New contacts are reported to ContactHandler components on both objects (see below).
 //
+// A dynamic body at rest sleeps: when it and every body it rests on or against have moved slower
+// than 0.01 units and turned slower than 2 degrees a second for half a second, their velocities
+// drop to 0 and Box2D skips them until an awake body's contact with them begins or ends, or a
+// change from step 1 or 2 (a move through the transform, a box made, reshaped, turned trigger or
+// removed, a new body type or gravity scale, new world gravity) wakes the bodies that the change
+// may touch. A sleeping body keeps its contacts as they were, so it reports what it would awake,
+// but the jitter of a settled pile (boxes parting by less than the skin and touching again, each
+// time a new entry) ends there.
+//
 // Which pairs report an entry. Kinds: "none" = a collider without Rigidbody2D, and the three
 // body types. T = trigger entry (either collider is a trigger), C = collision entry (both solid):
 //
