@@ -29,7 +29,13 @@ struct PhysicsSystem::Impl {
     bool slid = false;
   };
 
-  std::vector<Call> order_calls(const std::vector<ContactEntry>& entries) const;
+  struct Owner {
+    const Object* object;
+    size_t scene_index;
+  };
+  /// Collider serial → its object, for the scene index now (made again when the index is new).
+  const std::unordered_map<uint32_t, Owner>& owners();
+  std::vector<Call> order_calls(const std::vector<ContactEntry>& entries);
   std::vector<ContactEntry> sweep_slides();
   bool pair_alive(const Call& call) const;
   void tell(const Call& call, const Side& self, const Side& other);
@@ -38,17 +44,22 @@ struct PhysicsSystem::Impl {
   Runtime& rt;
   ContactTracker tracker;  // before `world`, which points at it
   PhysicsWorld world;
+  std::shared_ptr<const SceneIndex> owners_index;  // the index owner_of was made from
+  std::unordered_map<uint32_t, Owner> owner_of;
 };
 
-std::vector<PhysicsSystem::Impl::Call> PhysicsSystem::Impl::order_calls(const std::vector<ContactEntry>& entries) const {
-  struct Owner {
-    const Object* object;
-    size_t scene_index;
-  };
-  std::unordered_map<uint32_t, Owner> owner;  // collider serial → its object
-  const auto index = rt.scene_index();
-  for (const auto& box : index->all<BoxCollider2D>())
-    owner[box.component->serial()] = {index->objects()[box.order], box.order};
+const std::unordered_map<uint32_t, PhysicsSystem::Impl::Owner>& PhysicsSystem::Impl::owners() {
+  std::shared_ptr<const SceneIndex> index = rt.scene_index();
+  if (index == owners_index) return owner_of;
+  owners_index = std::move(index);
+  owner_of.clear();
+  for (const auto& box : owners_index->all<BoxCollider2D>())
+    owner_of[box.component->serial()] = {owners_index->objects()[box.order], box.order};
+  return owner_of;
+}
+
+std::vector<PhysicsSystem::Impl::Call> PhysicsSystem::Impl::order_calls(const std::vector<ContactEntry>& entries) {
+  const auto& owner = owners();
   std::vector<Call> calls;
   for (const ContactEntry& e : entries) {
     auto a = owner.find(e.a);
