@@ -1,10 +1,13 @@
 // Prints the frame cost of a busy scene without drawing: 2,000 sprites, 500 of them with rigid
 // bodies and 200 with animators; one frame = updates + physics + animators + building the draw list.
-//   build/release/bin/scene_bench
+//   build/release/bin/scene_bench [FRAMES]     (FRAMES timed frames, 300 unless given)
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "engine/anim/anim_module.h"
 #include "engine/physics/physics_module.h"
@@ -20,7 +23,7 @@ void write(const fs::path& p, const char* text) {
 }
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   constexpr int kSprites = 2000, kBodies = 500, kAnimated = 200;
   fs::path root = fs::temp_directory_path() / "tinyfarm-scene-bench";
   fs::remove_all(root);
@@ -67,13 +70,21 @@ int main() {
   }
   for (int i = 0; i < 10; ++i) rt.run_frame(1 / 60.f);  // warm up: starts, bodies, rasters
 
-  constexpr int kFrames = 300;
-  auto t = Clock::now();
-  for (int i = 0; i < kFrames; ++i) rt.run_frame(1 / 60.f);
-  double ms = std::chrono::duration<double, std::milli>(Clock::now() - t).count() / kFrames;
+  const int kFrames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 300;
+  // Each frame timed on its own: the median is what a frame costs, the mean also counts the
+  // frames another process on a busy machine took the core from.
+  std::vector<double> ms(kFrames);
+  for (int i = 0; i < kFrames; ++i) {
+    auto t = Clock::now();
+    rt.run_frame(1 / 60.f);
+    ms[i] = std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+  }
+  double mean = 0;
+  for (double m : ms) mean += m / kFrames;
+  std::sort(ms.begin(), ms.end());
   std::printf("scene: %d sprites, %d with rigid bodies, %d with animators\n", kSprites, kBodies, kAnimated);
-  std::printf("  one frame (update + physics + animators + draw list, no drawing): %.3f ms (mean of %d)\n", ms,
-              kFrames);
+  std::printf("  one frame (update + physics + animators + draw list, no drawing): median %.3f ms, mean %.3f ms (%d frames)\n",
+              ms[ms.size() / 2], mean, kFrames);
   std::printf("  draw list items: %zu\n", render.last_draw_list().items.size());
   fs::remove_all(root);
   return 0;

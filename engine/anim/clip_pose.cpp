@@ -1,6 +1,7 @@
 #include "engine/anim/clip_pose.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/object.h"
 #include "engine/core/runtime.h"
@@ -34,10 +35,86 @@ Component* component_of(const AnimCurve& c, const Object& target) {
   return nullptr;
 }
 
-Vec3 with_channels(Vec3 v, const AnimCurve& c, const std::vector<float>& numbers) {
+Vec3 with_channels(Vec3 v, const AnimCurve& c, const float* numbers, size_t n) {
   float* xyz[3] = {&v.x, &v.y, &v.z};
-  for (size_t i = 0; i < c.channels.size() && i < numbers.size(); ++i) *xyz[c.channels[i]] = numbers[i];
+  for (size_t i = 0; i < c.channels.size() && i < n; ++i) *xyz[c.channels[i]] = numbers[i];
   return v;
+}
+
+// The keys a numeric curve is between at clip time `t` and how far from the first: `b` is null
+// when `a`'s numbers hold as they are.
+struct Between {
+  const AnimKey* a;
+  const AnimKey* b = nullptr;
+  float u = 0;
+};
+
+Between between(const AnimCurve& c, double t) {
+  const auto& keys = c.keys;
+  if (c.stepped || keys.size() == 1 || t <= keys.front().time) return {&keys[c.stepped ? stepped_key(c, t) : 0]};
+  if (t >= keys.back().time) return {&keys.back()};
+  // Within the slack below a key that key is already in force; below the last one there is no
+  // next key to blend towards.
+  size_t k = stepped_key(c, t);
+  if (k + 1 >= keys.size()) return {&keys.back()};
+  const AnimKey& a = keys[k];
+  const AnimKey& b = keys[k + 1];
+  double span = b.time - a.time;
+  float u = span > 0 ? static_cast<float>(std::clamp((t - a.time) / span, 0.0, 1.0)) : 1.0f;
+  return {&a, &b, u};
+}
+
+// Calls fn(numbers, count) with the curve's numbers at `t`, sampled into a buffer on the stack
+// when they fit (a vector or a colour: every curve an animation plays in a frame).
+template <class Fn>
+void with_numbers(const AnimCurve& c, double t, Fn fn) {
+  constexpr size_t kOnStack = 4;
+  const Between s = between(c, t);
+  const size_t n = s.a->numbers.size();
+  if (!s.b) return fn(s.a->numbers.data(), n);
+  if (n > kOnStack) {
+    std::vector<float> numbers = sample_numbers(c, t);
+    return fn(numbers.data(), numbers.size());
+  }
+  float numbers[kOnStack];
+  for (size_t i = 0; i < n; ++i) numbers[i] = lerp(s.a->numbers[i], s.b->numbers[i], s.u);
+  fn(numbers, n);
+}
+
+bool all_finite(const float* v, size_t n) {
+  return std::all_of(v, v + n, [](float x) { return std::isfinite(x); });
+}
+
+// Writes a field of floats straight, exactly as its load would from the value field_value()
+// makes of the curve; false, writing nothing, when that value is not one such a load takes
+// without complaint (the load then runs and says what is wrong).
+bool write_floats(const AnimCurve& c, Component& comp, const FieldInfo& f, double t) {
+  if (f.float_count == 0 || f.float_count > 4 || c.keys.front().numbers.empty()) return false;
+  bool written = false;
+  with_numbers(c, t, [&](const float* numbers, size_t n) {
+    const size_t count = f.float_count;
+    float value[4];
+    f.get_floats(comp, value);
+    if (!c.channels.empty()) {
+      // The field's own value with one channel set; a lone number has no channels to set.
+      const auto channel = static_cast<size_t>(c.channels.front());
+      if (n == 0 || !all_finite(value, count)) return;
+      if (count > 1 && channel < count) value[channel] = numbers[0];
+      if (!all_finite(value, count)) return;
+    } else {
+      // A number for a number, else a list: two numbers for a 2D vector, two or three for a 3D
+      // one (z 0), three or four for a colour (alpha 1).
+      if (!all_finite(numbers, n)) return;
+      const bool fits = count == 1 ? n == 1 : count == 2 ? n == 2 : count == 3 ? n == 2 || n == 3 : n == 3 || n == 4;
+      if (!fits) return;
+      std::copy(numbers, numbers + n, value);
+      if (count == 3 && n == 2) value[2] = 0;
+      if (count == 4 && n == 3) value[3] = 1;
+    }
+    f.set_floats(comp, value);
+    written = true;
+  });
+  return written;
 }
 
 DataValue field_value(const AnimCurve& c, const Component& comp, const FieldInfo& f, double t) {
@@ -70,19 +147,10 @@ size_t stepped_key(const AnimCurve& c, double t) {
 }
 
 std::vector<float> sample_numbers(const AnimCurve& c, double t) {
-  const auto& keys = c.keys;
-  if (c.stepped || keys.size() == 1 || t <= keys.front().time) return keys[c.stepped ? stepped_key(c, t) : 0].numbers;
-  if (t >= keys.back().time) return keys.back().numbers;
-  // Within the slack below a key that key is already in force; below the last one there is no
-  // next key to blend towards.
-  size_t k = stepped_key(c, t);
-  if (k + 1 >= keys.size()) return keys.back().numbers;
-  const AnimKey& a = keys[k];
-  const AnimKey& b = keys[k + 1];
-  double span = b.time - a.time;
-  float u = span > 0 ? static_cast<float>(std::clamp((t - a.time) / span, 0.0, 1.0)) : 1.0f;
-  std::vector<float> out(a.numbers.size());
-  for (size_t i = 0; i < out.size(); ++i) out[i] = lerp(a.numbers[i], b.numbers[i], u);
+  const Between s = between(c, t);
+  if (!s.b) return s.a->numbers;
+  std::vector<float> out(s.a->numbers.size());
+  for (size_t i = 0; i < out.size(); ++i) out[i] = lerp(s.a->numbers[i], s.b->numbers[i], s.u);
   return out;
 }
 
@@ -117,13 +185,13 @@ void ClipPose::apply_curve(const AnimCurve& c, Binding& b, double t, Runtime& rt
   if (!o) return;
   switch (c.property) {
     case CurveProperty::Position:
-      o->set_local_position(with_channels(o->local_position(), c, sample_numbers(c, t)));
+      with_numbers(c, t, [&](const float* v, size_t n) { o->set_local_position(with_channels(o->local_position(), c, v, n)); });
       return;
     case CurveProperty::Rotation:
-      o->set_local_euler(with_channels(o->local_euler(), c, sample_numbers(c, t)));
+      with_numbers(c, t, [&](const float* v, size_t n) { o->set_local_euler(with_channels(o->local_euler(), c, v, n)); });
       return;
     case CurveProperty::Scale:
-      o->set_local_scale(with_channels(o->local_scale(), c, sample_numbers(c, t)));
+      with_numbers(c, t, [&](const float* v, size_t n) { o->set_local_scale(with_channels(o->local_scale(), c, v, n)); });
       return;
     case CurveProperty::Active:
       o->set_active(c.keys[stepped_key(c, t)].value.as_bool());
@@ -134,7 +202,7 @@ void ClipPose::apply_curve(const AnimCurve& c, Binding& b, double t, Runtime& rt
   Component* comp = o->component_by_serial(b.component);
   // Looked up on every write: a class registered again replaces its field table.
   const FieldInfo* f = comp ? c.component_class->field(c.field) : nullptr;
-  if (!f) return;
+  if (!f || write_floats(c, *comp, *f, t)) return;
   PoseContext ctx(rt, *o);
   std::string err = f->load(*comp, field_value(c, *comp, *f, t), ctx);
   if (!err.empty() && !b.reported) {

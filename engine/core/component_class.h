@@ -44,6 +44,12 @@ struct FieldInfo {
   /// Appends the field's current value as bytes that differ whenever the value does: a still
   /// screen is told by comparing them from frame to frame (Component::quiet).
   std::function<void(const Component&, std::string&)> digest;
+  /// A field of one to four floats (a number, a vector, a colour): how many, and reading and
+  /// writing them straight, as `load` would from a list of those numbers (a write of a different
+  /// value notes the change). An animation writes such fields every frame. 0 and empty otherwise.
+  size_t float_count = 0;
+  std::function<void(const Component&, float*)> get_floats;
+  std::function<void(Component&, const float*)> set_floats;
 };
 
 /// A check run after all fields of a loaded component are set; returns "" or a message.

@@ -52,13 +52,19 @@ void Runtime::catch_up(FrameStep step) {
 
 void Runtime::run_starts() {
   const auto index = scene_index();
-  // Most frames start nothing: look before taking handles to every object.
+  // Most frames start nothing. A component comes to wait for its Start only by waking, by being
+  // enabled, or by its object being shown or attached, which all move one of these two counts:
+  // while they stay as they were after a look that found none waiting, none waits.
+  if (index == starts_none_at_.index && wakes_ == starts_none_at_.wakes) return;
   const auto waits = [](const Object* o) {
     for (const auto& c : o->components_)
       if (!c->started_ && c->awoken_ && c->enabled_) return true;
     return false;
   };
-  if (std::none_of(index->objects().begin(), index->objects().end(), waits)) return;
+  if (std::none_of(index->objects().begin(), index->objects().end(), waits)) {
+    starts_none_at_ = {index, wakes_};
+    return;
+  }
   std::vector<ObjectRef> order;
   for (Object* o : index->objects()) order.push_back(o->ref());
   for (const ObjectRef& ref : order) {
@@ -76,21 +82,34 @@ void Runtime::run_starts() {
 }
 
 void Runtime::run_updates(bool late) {
-  std::vector<Component*> order;
   const auto index = scene_index();
+  // The components that may have an update (late update) of their own, in scene order, kept with
+  // the index they were listed from. One whose class turns out to have none (the base hook ran)
+  // leaves the list; the others are asked again each frame, as their flags change unseen by it.
+  HookList& list = late ? late_updates_ : updates_;
+  const auto has_hook = [late](const Component* c) { return late ? c->own_late_update_ : c->own_update_; };
+  if (list.index != index) {
+    list.index = index;
+    list.components.clear();
+    for (Object* o : index->objects())
+      for (auto& c : o->components_)
+        if (has_hook(c.get())) list.components.push_back(c.get());
+  }
   const uint64_t listed_at = hierarchy_version_;
-  for (Object* o : index->objects())
-    for (auto& c : o->components_)
-      if (c->started_) order.push_back(c.get());
-  // Memory stays valid during the frame (destruction waits for its end), so a plain pointer list is
-  // safe; each entry is re-checked because an earlier update may have hidden or disabled it. While
-  // the hierarchy's version stays the one listed at, every object of the list is still active.
-  for (Component* c : order) {
-    if (!c->enabled_) continue;
+  bool found_without = false;
+  // Memory stays valid during the frame (destruction waits for its end), and a new index is
+  // listed after one, so plain pointers are safe. Each entry is re-checked because an earlier
+  // update may have hidden or disabled it; one that had not started when the step began has not
+  // now either (Starts run in their own step). While the hierarchy's version stays the one
+  // listed at, every object of the list is still active.
+  for (Component* c : list.components) {
+    if (!c->started_ || !c->enabled_) continue;
     if (hierarchy_version_ != listed_at && !c->object_->active_in_hierarchy()) continue;
     if (late) c->late_update();
     else c->update();
+    found_without |= !has_hook(c);
   }
+  if (found_without) std::erase_if(list.components, [&](const Component* c) { return !has_hook(c); });
 }
 
 void Runtime::run_routines() {

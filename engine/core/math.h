@@ -58,7 +58,11 @@ struct Mat4 {
   float m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
   static Mat4 trs(Vec3 translation, Quat rotation, Vec3 scale);
   friend Mat4 operator*(const Mat4& a, const Mat4& b);
-  Vec3 transform_point(Vec3 p) const;
+  // Inline: the draw list projects every corner of every picture through it.
+  Vec3 transform_point(Vec3 p) const {
+    return {m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12], m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
+            m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14]};
+  }
   Vec3 transform_vector(Vec3 v) const;
   /// The inverse of an affine matrix (no projection part). An axis that a zero scale has flattened
   /// is inverted as a unit axis perpendicular to the others, so the result stays finite and the

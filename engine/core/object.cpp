@@ -53,6 +53,7 @@ void Object::set_active(bool active) {
   bool was = active_in_hierarchy();
   active_ = active;
   note_hierarchy_change();
+  runtime_->note_index_change(*this);
   bool now = active_in_hierarchy();
   if (was != now) runtime_->activation_changed(*this, now);
 }
@@ -74,8 +75,14 @@ Object* Object::root() {
   return o;
 }
 
-Mat4 Object::local_matrix() const {
-  return Mat4::trs(local_position_, Quat::from_euler(local_euler_), local_scale_);
+Mat4 Object::local_matrix() const { return Mat4::trs(local_position_, local_rotation(), local_scale_); }
+
+const Quat& Object::local_rotation() const {
+  if (!local_rotation_kept_) {
+    local_rotation_ = Quat::from_euler(local_euler_);
+    local_rotation_kept_ = true;
+  }
+  return local_rotation_;
 }
 
 const Mat4& Object::kept_world() const {
@@ -89,7 +96,7 @@ const Mat4& Object::kept_world() const {
 
 const Quat& Object::kept_rotation() const {
   if (rotation_kept_) return rotation_;
-  const Quat local = Quat::from_euler(local_euler_);
+  const Quat& local = local_rotation();
   const Object* p = parent();
   rotation_ = p ? p->kept_rotation() * local : local;
   rotation_kept_ = true;
@@ -164,6 +171,7 @@ void Object::set_parent(Object* new_parent, bool keep_world) {
   Mat4 world = world_matrix();
   Quat world_rot = rotation();
   Vec3 world_scale = lossy_scale();
+  runtime_->note_index_change(*this);  // where it was, should it leave the scene
 
   if (Object* old = parent()) {
     old->note_change();
@@ -187,6 +195,7 @@ void Object::set_parent(Object* new_parent, bool keep_world) {
     runtime_->scene_roots_.push_back(ref_);
   }
   note_hierarchy_change();
+  runtime_->note_index_change(*this);
   forget_pose();
   if (keep_world) {
     assign(local_position_, new_parent ? new_parent->world_matrix().inverse_affine().transform_point(
@@ -231,8 +240,10 @@ Component* Object::attach_component(std::unique_ptr<Component> c, const Componen
   raw->serial_ = runtime_->next_serial_++;
   components_.push_back(std::move(c));
   note_hierarchy_change();
+  runtime_->note_index_change(*this);
   if (awoken_) {
     raw->awoken_ = true;
+    ++runtime_->wakes_;
     raw->awake();
     if (raw->enabled_ && active_in_hierarchy() && !raw->live_) {
       raw->live_ = true;

@@ -136,12 +136,16 @@ class Object {
     if (std::memcmp(&field, &v, sizeof v) == 0) return;
     field = v;
     note_change();
+    if (&field == &local_euler_) local_rotation_kept_ = false;
     forget_pose(&field == &local_euler_);
   }
   // The world matrix and rotation, each kept until a transform on the way up to the root changes
   // it (forget_pose): a move or a new scale leaves the rotation as it is.
   const Mat4& kept_world() const;
   const Quat& kept_rotation() const;
+  // The local rotation as a quaternion, kept until the local Euler angles change (a move or a new
+  // scale leaves it).
+  const Quat& local_rotation() const;
   /// Drops the kept world matrix of this object and of everything under it, and with
   /// `rotation_too` their rotations. Either is only kept while the parent's is, so an object
   /// without one has none kept below it either.
@@ -164,13 +168,19 @@ class Object {
   std::vector<ObjectRef> children_;
   std::vector<std::unique_ptr<Component>> components_;
   uint64_t changed_at_ = 0;
-  uint64_t subtree_changed_at_ = 0;  // at least changed_at_, and each ancestor's is at least this
+  uint64_t subtree_changed_at_ = 0;
+  // Runtime::note_index_change: the index this object was last noted for, and the one whose making
+  // last walked it as part of a noted subtree (scene_index.cpp).
+  uint64_t noted_for_index_ = 0;
+  uint64_t walked_for_index_ = 0;  // at least changed_at_, and each ancestor's is at least this
   mutable Mat4 world_;
   mutable Quat rotation_;
   mutable Vec3 euler_{};  // rotation_ in degrees
+  mutable Quat local_rotation_;
   mutable bool world_kept_ = false;
   mutable bool rotation_kept_ = false;
   mutable bool euler_kept_ = false;
+  mutable bool local_rotation_kept_ = false;
 };
 
 // ---- template implementations ----

@@ -88,6 +88,7 @@ void Runtime::attach(Object& root, Object* parent) {
     root.attached_ = true;
     scene_roots_.push_back(root.ref());
   }
+  note_index_change(root);
 }
 
 void Runtime::awaken(Object& root) {
@@ -113,6 +114,7 @@ void Runtime::discard(Object& root) {
   };
   walk(root);
   ++hierarchy_version_;
+  index_lost_objects_ = true;
   for (Object* o : all) {
     Slot& s = slots_[o->ref().index];
     ++s.generation;
@@ -132,6 +134,7 @@ void Runtime::wake_object(Object& o) {
     Component* c = o.components_[i].get();
     if (!c->awoken_) {
       c->awoken_ = true;
+      ++wakes_;
       c->awake();
     }
     if (c->enabled_ && o.active_in_hierarchy() && !c->live_) {
@@ -185,6 +188,7 @@ void Runtime::keep_across_loads(Object& object) {
   scene_roots_.erase(it);
   survivor_roots_.push_back(root->ref());
   ++hierarchy_version_;
+  note_index_change(*root);
 }
 
 void Runtime::collect(Object& o, bool active_only, std::vector<Object*>& out) const {
@@ -201,17 +205,6 @@ std::vector<Object*> Runtime::scene_order(bool active_only) const {
     for (const auto& r : *list)
       if (Object* o = resolve(r)) collect(*o, active_only, out);
   return out;
-}
-
-std::shared_ptr<const SceneIndex> Runtime::scene_index() const {
-  if (index_ && index_version_ == hierarchy_version_) return index_;
-  auto index = std::make_shared<SceneIndex>();
-  for (const auto* list : {&scene_roots_, &survivor_roots_})
-    for (const auto& r : *list)
-      if (Object* o = resolve(r)) collect(*o, true, index->objects_);
-  index_ = std::move(index);
-  index_version_ = hierarchy_version_;
-  return index_;
 }
 
 std::vector<Object*> Runtime::scene_roots() const {
@@ -269,6 +262,7 @@ void Runtime::destroy_now(Object& root) {
     for (auto& c : (*it)->components_)
       if (c->awoken_) c->on_destroy();
   ++hierarchy_version_;
+  index_lost_objects_ = true;
   if (Object* p = root.parent()) {
     p->note_change();
     auto& sib = p->children_;

@@ -303,6 +303,35 @@ class Runtime {
   uint64_t hierarchy_version_ = 0;
   mutable std::shared_ptr<const SceneIndex> index_;  // made at index_version_
   mutable uint64_t index_version_ = 0;
+  // Making the next index from the last (scene_index.cpp): the objects whose place, activity or
+  // components changed since it was made, each once; whether any object went; whether the next
+  // is to be made from the scene instead (none yet, or too many changes). Objects carry the
+  // serial of the index they were noted for and last walked for.
+  /// Notes that `o`'s place, activity or components changed (with the hierarchy version).
+  void note_index_change(Object& o);
+  std::shared_ptr<const SceneIndex> index_from_scene() const;
+  std::shared_ptr<const SceneIndex> index_from_last() const;
+  // Where `o` comes in scene order: its root's place among the scene's roots and then the
+  // survivors', then each object's down to it among its parent's children.
+  void place_of(const Object& o, std::vector<uint32_t>& out) const;
+  mutable std::vector<ObjectRef> index_changes_;
+  mutable bool index_lost_objects_ = false;
+  mutable bool index_from_scene_ = true;
+  mutable uint64_t index_serial_ = 1;  // of the next index
+  // What the frame's update steps call, by index (frame.cpp).
+  struct HookList {
+    std::shared_ptr<const SceneIndex> index;
+    std::vector<Component*> components;
+  };
+  HookList updates_, late_updates_;
+  // Components woken so far, and the index and count at which the start step last found none
+  // waiting for its Start.
+  uint64_t wakes_ = 0;
+  struct NoStarts {
+    std::shared_ptr<const SceneIndex> index;
+    uint64_t wakes = 0;
+  };
+  NoStarts starts_none_at_;
   uint64_t unseen_changes_ = 0;
   StillWatch frame_began_;
   std::vector<std::function<bool()>> unseen_checks_;

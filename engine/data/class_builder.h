@@ -106,6 +106,18 @@ class ClassBuilder {
     };
     info.save = [m](const Component& c) { return FieldCodec<F>::write(static_cast<const T&>(c).*m); };
     info.digest = [m](const Component& c, std::string& out) { field_digest(static_cast<const T&>(c).*m, out); };
+    if constexpr (std::is_same_v<F, float> || std::is_same_v<F, Vec2> || std::is_same_v<F, Vec3> ||
+                  std::is_same_v<F, Color>) {
+      static_assert(sizeof(F) % sizeof(float) == 0);
+      info.float_count = sizeof(F) / sizeof(float);
+      info.get_floats = [m](const Component& c, float* out) { std::memcpy(out, &(static_cast<const T&>(c).*m), sizeof(F)); };
+      info.set_floats = [m](Component& c, const float* in) {
+        F& field = static_cast<T&>(c).*m;
+        if (std::memcmp(&field, in, sizeof field) == 0) return;
+        std::memcpy(static_cast<void*>(&field), in, sizeof field);  // F is floats and nothing else
+        c.note_change();
+      };
+    }
     cls_.fields.push_back(std::move(info));
     return *this;
   }

@@ -6,21 +6,10 @@
 
 namespace tf {
 
-Vec3 CameraView::world_to_screen(Vec3 world) const {
-  float ppu = pixels_per_unit();
-  return {(world.x - position.x) * ppu + screen_width * 0.5f, (world.y - position.y) * ppu + screen_height * 0.5f,
-          world.z - position.z};
-}
-
 Vec3 CameraView::screen_to_world(Vec3 screen) const {
   float ppu = pixels_per_unit();
   return {position.x + (screen.x - screen_width * 0.5f) / ppu, position.y + (screen.y - screen_height * 0.5f) / ppu,
           position.z + screen.z};
-}
-
-Vec2 CameraView::world_to_window(Vec3 world) const {
-  Vec3 s = world_to_screen(world);
-  return {s.x, float(screen_height) - s.y};
 }
 
 Rect CameraView::visible_world_rect() const {

@@ -31,11 +31,18 @@ struct CameraView {
   /// Screen pixels per world unit (the same along x and y).
   float pixels_per_unit() const { return float(screen_height) / (2 * orthographic_size); }
   /// Screen pixels (bottom-left origin, y up, z = depth) of a world point.
-  Vec3 world_to_screen(Vec3 world) const;
+  Vec3 world_to_screen(Vec3 world) const {
+    float ppu = pixels_per_unit();
+    return {(world.x - position.x) * ppu + screen_width * 0.5f, (world.y - position.y) * ppu + screen_height * 0.5f,
+            world.z - position.z};
+  }
   /// The world point at a screen pixel (bottom-left origin) and depth `screen.z`.
   Vec3 screen_to_world(Vec3 screen) const;
   /// Window pixels (top-left origin, y down) of a world point.
-  Vec2 world_to_window(Vec3 world) const;
+  Vec2 world_to_window(Vec3 world) const {
+    Vec3 s = world_to_screen(world);
+    return {s.x, float(screen_height) - s.y};
+  }
   /// The world rectangle the screen shows.
   Rect visible_world_rect() const;
 };

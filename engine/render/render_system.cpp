@@ -11,11 +11,6 @@
 
 namespace tf {
 
-struct RenderSystem::Entry {
-  SortKey key;
-  const Drawable* drawable;
-};
-
 RenderSystem::RenderSystem(Runtime& rt, const AssetFiles& files) : sprites_(files), screen_(rt) {}
 
 void RenderSystem::run_step(FrameStep step, Runtime& rt) {
@@ -37,9 +32,9 @@ const DrawList& RenderSystem::build_draw_list(Runtime& rt) {
   built_frame_ = rt.frame_count();
   list_.width = screen_.width();
   list_.height = screen_.height();
-  list_.items.clear();  // keeps its capacity from frame to frame
   Camera* cam = main_camera(rt);
   if (!cam) {
+    list_.items.clear();
     list_.clear = DrawList{}.clear;
     if (!warned_no_camera_) rt.log().warning("render: no active camera, nothing is drawn");
     warned_no_camera_ = true;
@@ -49,18 +44,30 @@ const DrawList& RenderSystem::build_draw_list(Runtime& rt) {
   list_.clear = cam->background();
   CameraView view = cam->view();
 
-  std::vector<Entry> entries;
+  std::vector<Entry>& entries = entries_;  // keeps its memory from frame to frame
+  entries.clear();
   const auto index = rt.scene_index();
   // The index holds objects active in the hierarchy only.
   for (const auto& d : index->all<Drawable>())
-    if (d.component->enabled()) entries.push_back({sort_key_of(*d.as, *d.component, view.position.z), d.as});
-  const auto before = [](const Entry& a, const Entry& b) { return drawn_before(a.key, b.key); };
+    if (d.component->enabled()) {
+      const SortKey key = sort_key_of(*d.as, *d.component, view.position.z);
+      entries.push_back({key, depth_steps(key.depth), d.as});
+    }
+  // drawn_before, with each depth's steps worked out once.
+  const auto before = [](const Entry& a, const Entry& b) {
+    if (a.key.layer != b.key.layer) return a.key.layer < b.key.layer;
+    if (a.key.order != b.key.order) return a.key.order < b.key.order;
+    return a.depth_steps > b.depth_steps;
+  };
   // Most frames draw in the order of the last: a list already in order is left as it is, as the
   // stable sort would leave it.
   if (!std::is_sorted(entries.begin(), entries.end(), before)) std::stable_sort(entries.begin(), entries.end(), before);
 
-  DrawContext ctx(view, list_);
-  for (const Entry& e : entries) e.drawable->draw(ctx);
+  {
+    // Written over the items of the list before last (list_ and previous_ take turns).
+    DrawContext ctx(view, list_);
+    for (const Entry& e : entries) e.drawable->draw(ctx);
+  }
   return list_;
 }
 

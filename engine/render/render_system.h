@@ -15,6 +15,7 @@
 #include "engine/data/asset_files.h"
 #include "engine/platform/draw_list.h"
 #include "engine/render/screen.h"
+#include "engine/render/sorting.h"
 #include "engine/render/sprite_library.h"
 
 namespace tf {
@@ -47,11 +48,16 @@ class RenderSystem : public FrameSystem {
   uint64_t last_built_frame() const { return built_frame_; }
 
  private:
-  struct Entry;
+  struct Entry {
+    SortKey key;
+    double depth_steps;  // of key.depth
+    const Drawable* drawable;
+  };
   SpriteLibrary sprites_;
   Screen screen_;
   DrawList list_;
   DrawList previous_;       // the list of the frame before, to see whether the picture changed
+  std::vector<Entry> entries_;  // the drawables of the list being built, in drawing order
   int unchanged_lists_ = 0;  // lists in a row equal to the one before
   bool build_every_frame_ = true;
   bool requested_ = false;

@@ -17,14 +17,14 @@ namespace {
 // transitive, as sorting needs.
 constexpr double kDepthStep = 1e-4;
 
-double depth_step(float depth) { return std::round(static_cast<double>(depth) / kDepthStep); }
-
 }  // namespace
+
+double depth_steps(float depth) { return std::round(static_cast<double>(depth) / kDepthStep); }
 
 bool drawn_before(const SortKey& a, const SortKey& b) {
   if (a.layer != b.layer) return a.layer < b.layer;
   if (a.order != b.order) return a.order < b.order;
-  return depth_step(a.depth) > depth_step(b.depth);
+  return depth_steps(a.depth) > depth_steps(b.depth);
 }
 
 SortKey sort_key_of(const Drawable& drawable, const Component& component, float camera_z) {

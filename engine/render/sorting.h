@@ -22,6 +22,9 @@ struct SortKey {
 /// compared to a ten-thousandth of a world unit, so float noise never reorders things at one
 /// depth. Keys that compare equal either way keep scene order (the later one draws on top).
 bool drawn_before(const SortKey& a, const SortKey& b);
+/// The depth as drawn_before compares it, in whole steps of that ten-thousandth: who sorts many
+/// keys works it out once for each.
+double depth_steps(float depth);
 
 /// The key of the object's first active, enabled Drawable (hidden ones included: a hidden sprite
 /// keeps its place), or nothing when it has none. Depth is measured from the main camera (from

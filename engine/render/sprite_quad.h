@@ -22,6 +22,27 @@ namespace tf {
 std::optional<DrawQuad> picture_quad(const CameraView& view, std::string picture, const Rect& local, const Mat4& world,
                                      Color color, float fill = 1);
 
+/// picture_quad written into `q`, all of it but its picture, which is left as it was (a list built
+/// over the last frame's items keeps each path's memory): false, with `q` untouched, for fill <= 0.
+bool place_picture_quad(const CameraView& view, const Rect& local, const Mat4& world, Color color, float fill,
+                        DrawQuad& q);
+
+/// What place_picture_quad was last given and made, kept by a drawable from frame to frame: a
+/// picture that neither moved nor changed, seen by a camera that stayed, is not projected again.
+struct QuadMemo {
+  CameraView view;
+  Rect local;
+  Mat4 world;
+  Color color;
+  float fill = 0;
+  bool kept = false;
+  DrawQuad quad;  // all but its picture
+};
+
+/// place_picture_quad, or what it made the last time `memo` saw the same inputs bit for bit.
+bool place_picture_quad(const CameraView& view, const Rect& local, const Mat4& world, Color color, float fill,
+                        DrawQuad& q, QuadMemo& memo);
+
 /// picture_quad for a sprite at its natural size around its pivot.
 std::optional<DrawQuad> sprite_quad(const CameraView& view, const Sprite& sprite, const Mat4& world, Color color,
                                     float fill = 1);

@@ -41,7 +41,7 @@ Rect SpriteRenderer::world_bounds() const {
 
 void SpriteRenderer::draw(DrawContext& ctx) const {
   if (!visible_ || !sprite_) return;
-  ctx.add_sprite(*sprite_.get(), object().world_matrix(), color_);
+  ctx.add_sprite(*sprite_.get(), object().world_matrix(), color_, 1, &quad_);
 }
 
 }  // namespace tf

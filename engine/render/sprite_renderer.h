@@ -10,6 +10,7 @@
 #include "engine/core/math.h"
 #include "engine/render/drawable.h"
 #include "engine/render/rect.h"
+#include "engine/render/sprite_quad.h"
 #include "engine/render/sprite_ref.h"
 
 namespace tf {
@@ -49,6 +50,7 @@ class SpriteRenderer : public Component, public Drawable {
   bool visible_ = true;
   int sorting_layer_ = 0;
   int sorting_order_ = 0;
+  mutable QuadMemo quad_;  // the last frame's quad, while nothing it was made from changes
 };
 
 }  // namespace tf

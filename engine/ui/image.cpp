@@ -63,7 +63,8 @@ void Image::draw(DrawContext& ctx) const {
   Rect r = local_rect();
   if (!(r.size().x != 0) || !(r.size().y != 0)) return;
   const Sprite* s = sprite_.get();
-  ctx.add_picture(s ? s->picture : std::string(), r, object().world_matrix(), color_ * tint_,
+  static const std::string kFlatColour;  // both sides lvalues: no path is copied for the call
+  ctx.add_picture(s ? s->picture : kFlatColour, r, object().world_matrix(), color_ * tint_,
                   fill_horizontal_ ? fill_.value : 1.f);
 }
 

@@ -30,9 +30,13 @@ class Probe : public Component {
   std::string sprite = "none";
   int count = 0;
   bool trace = false;
+  Vec3 spot{7, 8, 9};
+  Vec2 size{5, 6};
 
   static void describe(ClassBuilder<Probe>& c) {
     c.field("fill", &Probe::fill);
+    c.field("spot", &Probe::spot);
+    c.field("size", &Probe::size);
     c.field("tint", &Probe::tint);
     c.field("sprite", &Probe::sprite);
     c.field("count", &Probe::count);
@@ -562,6 +566,49 @@ TEST_F(AnimTest, CurvesInterpolateNumbersVectorsAndColoursAndStepEverythingElse)
   EXPECT_EQ(o.local_position(), (Vec3{10, -4, 0}));
   EXPECT_NEAR(p->tint.r, 0.0f, 1e-6);
   EXPECT_NEAR(p->tint.b, 1.0f, 1e-6);
+}
+
+// A curve on a field of floats is written as that field's load reads the curve's value: a 3D
+// vector from two numbers gets z 0, a colour from three alpha 1, one channel leaves the others.
+// (A value of a shape the field does not take stops the controller's load.)
+TEST_F(AnimTest, AFieldCurveWritesWhatTheFieldsLoadWouldMakeOfItsValue) {
+  struct Case {
+    const char* property;
+    const char* value;  // the one key's value
+    std::vector<float> expected;  // spot, size, tint or fill afterwards
+  };
+  const std::vector<Case> cases = {
+      {"AnimProbe.spot", "[1, 2]", {1, 2, 0}},
+      {"AnimProbe.spot", "[1, 2, 3]", {1, 2, 3}},
+      {"AnimProbe.spot.y", "4", {7, 4, 9}},
+      {"AnimProbe.size", "[1, 2]", {1, 2}},
+      {"AnimProbe.size.x", "0.5", {0.5f, 6}},
+      {"AnimProbe.tint", "[0.5, 0.25, 0]", {0.5f, 0.25f, 0, 1}},
+      {"AnimProbe.tint", "[0.5, 0.25, 0, 0.75]", {0.5f, 0.25f, 0, 0.75f}},
+      {"AnimProbe.tint.a", "0.5", {1, 1, 1, 0.5f}},
+      {"AnimProbe.fill", "0.5", {0.5f}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::string(k.property) + " " + k.value);
+    Animator* a = thing(std::string(R"({"entry": "Pose", "states": [{"name": "Pose", "clip": "pose"}],
+      "clips": {"pose": {"length": 1, "curves": [{"property": ")") + k.property + R"(", "keys": [[0, )" + k.value +
+                        "]]}]}}}");
+    if (!a) {
+      ADD_FAILURE() << "no animator";
+      continue;
+    }
+    const size_t logged = rt().log().lines().size();
+    frames(2, 0.1f);
+    const Probe* p = a->object().get_component<Probe>();
+    const std::string field = std::string(k.property).substr(10, 4);
+    std::vector<float> got;
+    if (field == "spot") got = {p->spot.x, p->spot.y, p->spot.z};
+    else if (field == "size") got = {p->size.x, p->size.y};
+    else if (field == "tint") got = {p->tint.r, p->tint.g, p->tint.b, p->tint.a};
+    else got = {p->fill};
+    EXPECT_EQ(got, k.expected);
+    EXPECT_EQ(rt().log().lines().size(), logged) << "nothing refused";
+  }
 }
 
 // The sampler read at, just before and just after every key, the key's own slack (a key counts as
