@@ -38,6 +38,14 @@
       const m = /\((\d+(?:\.\d+)?)\/(\d+(?:\.\d+)?)\)/.exec(text || '');
       if (framesRun === 0 && !startError) showStatus(m ? `Loading… ${Math.round((100 * m[1]) / m[2])}%` : 'Loading…');
     },
+    // The module index.html began compiling as the page was read, instead of tinyfarm.js's own
+    // fetch once it has been read itself.
+    instantiateWasm: window.tinyfarmCode ? (imports, receiveInstance) => {
+      window.tinyfarmCode
+        .then((module) => WebAssembly.instantiate(module, imports).then((instance) => receiveInstance(instance, module)))
+        .catch((e) => Module.onAbort(e));
+      return {};
+    } : undefined,
     onAbort(what) {
       startError = String(what);
       showStatus(tooOld ? 'Tiny Farm needs a newer browser: Chrome 95, Firefox 100, Safari 15.2 or later'
