@@ -64,6 +64,7 @@ EMSCRIPTEN_KEEPALIVE void tinyfarm_start() {
     return;
   }
   web.driver = std::make_unique<tf::AutomationDriver>(*web.host);
+  EM_ASM({ if (typeof performance !== "undefined" && performance.mark) performance.mark("tinyfarm:game-built"); });
   emscripten_set_main_loop(web_frame, 0, false);
 }
 

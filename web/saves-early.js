@@ -7,6 +7,7 @@
   var kSaveDir = '/save';  // app/main.cpp's kWebSaveDir
   var loaded = false, error = null, waiting = [];
   function done(err) {
+    if (typeof performance !== 'undefined' && performance.mark) performance.mark('tinyfarm:saves-loaded');
     loaded = true;
     error = err || null;
     var callbacks = waiting;
