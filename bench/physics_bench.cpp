@@ -1,6 +1,8 @@
 // How long the physics step and the hit test take for a busy scene: dynamic boxes piling on a
 // floor, kinematic movers carried by their transforms through static triggers, and many tap
-// areas without bodies. Reports microseconds per step and per hit test; asserts nothing.
+// areas without bodies. Reports microseconds per step (over all steps, and over the second half
+// alone: the pile falls and settles for about five seconds, 300 steps, and then sleeps) and per
+// hit test; asserts nothing.
 //   physics_bench [bodies=200] [steps=600]
 #include <chrono>
 #include <cmath>
@@ -49,12 +51,16 @@ int main(int argc, char** argv) {
   for (int i = 0; i < bodies; ++i) box(rt, {float(i % 20) * 1.5f - 15, float(i / 20) * 1.5f + 30, 0}, nullptr);
 
   auto start = std::chrono::steady_clock::now();
+  auto half = start;
   for (int s = 0; s < steps; ++s) {
+    if (s == steps / 2) half = std::chrono::steady_clock::now();
     for (size_t m = 0; m < movers.size(); ++m)
       movers[m]->set_position({float(m) - 25 + 3 * std::sin(s * 0.05f), 60, 0});
     rt.run_frame(1 / 60.f);
   }
-  double step_us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+  const auto end = std::chrono::steady_clock::now();
+  double step_us = std::chrono::duration<double, std::micro>(end - start).count();
+  double second_half_us = std::chrono::duration<double, std::micro>(end - half).count();
 
   const int tests = 1000;
   size_t hits = 0;
@@ -62,8 +68,11 @@ int main(int argc, char** argv) {
   for (int t = 0; t < tests; ++t) hits += physics.hit_test_all({float(t % 20) * 1.5f - 15, float(t % 10) * 1.5f + 30}).size();
   double hit_us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
 
-  std::printf("physics_bench: %zu bodies, %zu fixtures, %.1f us per frame (%d entries), %.1f us per hit test (%zu hits)\n",
-              physics.body_count(), physics.fixture_count(), step_us / (steps > 0 ? steps : 1), g_entries,
-              hit_us / tests, hits);
+  const int later = steps - steps / 2;
+  std::printf(
+      "physics_bench: %zu bodies, %zu fixtures, %.1f us per frame (%d entries; %.1f us in the second half), %.1f us per hit "
+      "test (%zu hits)\n",
+      physics.body_count(), physics.fixture_count(), step_us / (steps > 0 ? steps : 1), g_entries,
+      second_half_us / (later > 0 ? later : 1), hit_us / tests, hits);
   return 0;
 }

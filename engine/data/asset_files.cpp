@@ -31,16 +31,24 @@ std::string AssetFiles::full_path(std::string_view relative_path) const {
   return relative_path.empty() ? root_ : root_ + "/" + std::string(relative_path);
 }
 
-std::optional<std::string> AssetFiles::read(std::string_view relative_path) const {
+std::string AssetFiles::file_to_open(std::string_view relative_path) const {
   std::string path = full_path(relative_path);
   std::error_code ec;
   // Only regular files: opening a FIFO or a device where an asset should be would hang or never end.
-  if (path.empty() || !fs::is_regular_file(path, ec)) return std::nullopt;
+  if (path.empty() || !fs::is_regular_file(path, ec)) return "";
+  if (open_listener_) open_listener_(relative_path);
+  return path;
+}
+
+std::optional<std::string> AssetFiles::read(std::string_view relative_path) const {
+  std::string path = file_to_open(relative_path);
+  if (path.empty()) return std::nullopt;
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
   // Block by block into the string: through a string stream the bytes go one at a time, which for
   // the files a start reads is a good part of the browser's time to the first frame.
   std::string bytes;
+  std::error_code ec;
   if (uintmax_t size = fs::file_size(path, ec); !ec) bytes.reserve(static_cast<size_t>(size));
   char block[16384];
   while (in.read(block, sizeof block), in.gcount() > 0) bytes.append(block, static_cast<size_t>(in.gcount()));
@@ -49,9 +57,8 @@ std::optional<std::string> AssetFiles::read(std::string_view relative_path) cons
 }
 
 std::optional<std::string> AssetFiles::read_head(std::string_view relative_path, size_t max_bytes) const {
-  std::string path = full_path(relative_path);
-  std::error_code ec;
-  if (path.empty() || !fs::is_regular_file(path, ec)) return std::nullopt;
+  std::string path = file_to_open(relative_path);
+  if (path.empty()) return std::nullopt;
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
   std::string head(max_bytes, '\0');
@@ -62,9 +69,8 @@ std::optional<std::string> AssetFiles::read_head(std::string_view relative_path,
 }
 
 std::optional<std::string> AssetFiles::read_tail(std::string_view relative_path, size_t max_bytes) const {
-  std::string path = full_path(relative_path);
-  std::error_code ec;
-  if (path.empty() || !fs::is_regular_file(path, ec)) return std::nullopt;
+  std::string path = file_to_open(relative_path);
+  if (path.empty()) return std::nullopt;
   std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) return std::nullopt;
   const std::streamoff size = in.tellg();
@@ -84,6 +90,20 @@ bool AssetFiles::exists(std::string_view relative_path) const {
   if (path.empty()) return false;
   const fs::file_status status = fs::status(path, ec);
   return fs::exists(status) && !fs::is_directory(status);
+}
+
+std::optional<FileStamp> AssetFiles::stamp(std::string_view relative_path) const {
+  std::string path = full_path(relative_path);
+  auto changed_ns = [](const struct stat& st) {
+    return static_cast<int64_t>(st.st_ctim.tv_sec) * 1'000'000'000 + static_cast<int64_t>(st.st_ctim.tv_nsec);
+  };
+  struct stat link {};
+  if (path.empty() || ::lstat(path.c_str(), &link) != 0) return std::nullopt;
+  struct stat st = link;
+  if (S_ISLNK(link.st_mode) && ::stat(path.c_str(), &st) != 0) return std::nullopt;
+  if (!S_ISREG(st.st_mode)) return std::nullopt;
+  // A link pointed at another file is a change too, though the file it now names may be old.
+  return FileStamp{static_cast<uint64_t>(st.st_size), std::max(changed_ns(link), changed_ns(st))};
 }
 
 std::vector<std::string> AssetFiles::list(std::string_view folder) const {

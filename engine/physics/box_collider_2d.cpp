@@ -15,8 +15,9 @@ float cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
 
 }  // namespace
 
-std::array<Vec2, 4> BoxCollider2D::world_corners() const {
-  Mat4 m = object().world_matrix();
+std::array<Vec2, 4> BoxCollider2D::world_corners() const { return world_corners(object().world_matrix()); }
+
+std::array<Vec2, 4> BoxCollider2D::world_corners(const Mat4& m) const {
   Vec2 h{size.x / 2, size.y / 2};
   const Vec2 local[4] = {{offset.x - h.x, offset.y - h.y},
                          {offset.x + h.x, offset.y - h.y},

@@ -29,6 +29,8 @@ class BoxCollider2D : public Component {
   /// The box's corners in world units, projected onto the xy plane, in order around the box
   /// (counter-clockwise in local space; a mirrored transform reverses the winding).
   std::array<Vec2, 4> world_corners() const;
+  /// The same for `world`, the object's world matrix as read already.
+  std::array<Vec2, 4> world_corners(const Mat4& world) const;
   /// True when the box, as the transform places it now, contains `world` (edges included). A box
   /// squashed to no area contains nothing.
   bool contains(Vec2 world) const;

@@ -29,7 +29,13 @@ struct PhysicsSystem::Impl {
     bool slid = false;
   };
 
-  std::vector<Call> order_calls(const std::vector<ContactEntry>& entries) const;
+  struct Owner {
+    const Object* object;
+    size_t scene_index;
+  };
+  /// Collider serial → its object, for the scene index now (made again when the index is new).
+  const std::unordered_map<uint32_t, Owner>& owners();
+  std::vector<Call> order_calls(const std::vector<ContactEntry>& entries);
   std::vector<ContactEntry> sweep_slides();
   bool pair_alive(const Call& call) const;
   void tell(const Call& call, const Side& self, const Side& other);
@@ -38,17 +44,22 @@ struct PhysicsSystem::Impl {
   Runtime& rt;
   ContactTracker tracker;  // before `world`, which points at it
   PhysicsWorld world;
+  std::shared_ptr<const SceneIndex> owners_index;  // the index owner_of was made from
+  std::unordered_map<uint32_t, Owner> owner_of;
 };
 
-std::vector<PhysicsSystem::Impl::Call> PhysicsSystem::Impl::order_calls(const std::vector<ContactEntry>& entries) const {
-  struct Owner {
-    const Object* object;
-    size_t scene_index;
-  };
-  std::unordered_map<uint32_t, Owner> owner;  // collider serial → its object
-  const auto index = rt.scene_index();
-  for (const auto& box : index->all<BoxCollider2D>())
-    owner[box.component->serial()] = {index->objects()[box.order], box.order};
+const std::unordered_map<uint32_t, PhysicsSystem::Impl::Owner>& PhysicsSystem::Impl::owners() {
+  std::shared_ptr<const SceneIndex> index = rt.scene_index();
+  if (index == owners_index) return owner_of;
+  owners_index = std::move(index);
+  owner_of.clear();
+  for (const auto& box : owners_index->all<BoxCollider2D>())
+    owner_of[box.component->serial()] = {owners_index->objects()[box.order], box.order};
+  return owner_of;
+}
+
+std::vector<PhysicsSystem::Impl::Call> PhysicsSystem::Impl::order_calls(const std::vector<ContactEntry>& entries) {
+  const auto& owner = owners();
   std::vector<Call> calls;
   for (const ContactEntry& e : entries) {
     auto a = owner.find(e.a);
@@ -132,7 +143,8 @@ double PhysicsSystem::next_change(const Runtime&) const {
   const b2World& world = impl_->world.world();
   const bool gravity = world.GetGravity().LengthSquared() > 0;
   for (const b2Body* b = world.GetBodyList(); b; b = b->GetNext()) {
-    if (b->GetType() == b2_staticBody) continue;
+    // A sleeping body stays where it is until a change in some frame wakes it.
+    if (b->GetType() == b2_staticBody || !b->IsAwake()) continue;
     if (b->GetLinearVelocity().LengthSquared() > 0 || b->GetAngularVelocity() != 0) return 0;
     if (b->GetType() == b2_dynamicBody && gravity && b->GetGravityScale() != 0) return 0;
   }
@@ -154,7 +166,7 @@ Vec2 PhysicsSystem::gravity() const {
   return {g.x, g.y};
 }
 
-void PhysicsSystem::set_gravity(Vec2 gravity) { impl_->world.world().SetGravity(b2Vec2(gravity.x, gravity.y)); }
+void PhysicsSystem::set_gravity(Vec2 gravity) { impl_->world.set_gravity(b2Vec2(gravity.x, gravity.y)); }
 
 void PhysicsSystem::forget_collider(uint32_t collider_serial) {
   impl_->world.remove_collider(collider_serial);

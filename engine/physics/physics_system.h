@@ -18,6 +18,15 @@
 //      are now.
 //   6. New contacts are reported to ContactHandler components on both objects (see below).
 //
+// A dynamic body at rest sleeps: when it and every body it rests on or against have moved slower
+// than 0.01 units and turned slower than 2 degrees a second for half a second, their velocities
+// drop to 0 and Box2D skips them until an awake body's contact with them begins or ends, or a
+// change from step 1 or 2 (a move through the transform, a box made, reshaped, turned trigger or
+// removed, a new body type or gravity scale, new world gravity) wakes the bodies that the change
+// may touch. A sleeping body keeps its contacts as they were, so it reports what it would awake,
+// but the jitter of a settled pile (boxes parting by less than the skin and touching again, each
+// time a new entry) ends there.
+//
 // Which pairs report an entry. Kinds: "none" = a collider without Rigidbody2D, and the three
 // body types. T = trigger entry (either collider is a trigger), C = collision entry (both solid):
 //
@@ -68,8 +77,9 @@ class PhysicsSystem : public FrameSystem {
   ~PhysicsSystem() override;
 
   void run_step(FrameStep step, Runtime& rt) override;
-  /// 0 while a body moves or may start to (a dynamic body under gravity, any velocity); else
-  /// infinity: bodies moved by their transforms are the moving scripts' business.
+  /// 0 while a body moves or may start to (an awake dynamic body under gravity, any velocity);
+  /// else infinity: bodies moved by their transforms are the moving scripts' business, and a body
+  /// asleep (at rest for half a second) waits for a change in some frame to wake it.
   double next_change(const Runtime& rt) const override;
 
   /// Advances the simulation by `dt` seconds and reports new contacts; run_step calls it with the

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "engine/core/object.h"
@@ -34,6 +35,12 @@ bool has_area(const std::array<b2Vec2, 4>& q) {
   return e1.Length() >= kMinEdge && e2.Length() >= kMinEdge && std::fabs(b2Cross(e1, e2)) >= kMinEdge * kMinEdge;
 }
 
+// Equal bit for bit: the same inputs give the same corners.
+template <class T>
+bool same_bits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
 bool same_shape(const std::array<b2Vec2, 4>& a, const std::array<b2Vec2, 4>& b) {
   for (int i = 0; i < 4; ++i)
     if (std::fabs(a[i].x - b[i].x) > kShapeTolerance || std::fabs(a[i].y - b[i].y) > kShapeTolerance) return false;
@@ -44,19 +51,48 @@ bool same_shape(const std::array<b2Vec2, 4>& a, const std::array<b2Vec2, 4>& b) 
 
 PhysicsWorld::PhysicsWorld(b2ContactListener* listener) : world_(b2Vec2(0, -9.81f)) {
   world_.SetContactListener(listener);
-  // Bodies never sleep: a static or kinematic body moved by its transform onto a sleeping body
-  // would not wake it, and its contact would go unreported. The scenes are small.
-  world_.SetAllowSleeping(false);
+  // Bodies at rest sleep: Box2D then skips them and their contacts until something wakes them.
+  // It wakes them itself when an awake body's contact with them begins or ends; every change that
+  // comes through the scene (a move, a new box, one removed) wakes what it may touch (wake_around).
+  world_.SetAllowSleeping(true);
 }
 
 PhysicsWorld::~PhysicsWorld() { world_.SetContactListener(nullptr); }
 
-std::vector<uint32_t> PhysicsWorld::follow_scene(Runtime& rt) {
-  for (auto& entry : bodies_) entry.second.seen = false;
-  for (auto& entry : fixtures_) entry.second.seen = false;
+namespace {
 
-  std::vector<const BoxCollider2D*> colliders;
-  for (const Member& member : members(rt)) {
+// Wakes the body of every fixture whose box in the broadphase meets a box.
+class Waker : public b2QueryCallback {
+ public:
+  bool ReportFixture(b2Fixture* other) override {
+    other->GetBody()->SetAwake(true);
+    return true;
+  }
+};
+
+}  // namespace
+
+void PhysicsWorld::wake_around(b2Body& body) {
+  // A kinematic body moves by its transform alone and may sleep: waking the dynamic bodies it
+  // meets is enough for their contacts to be seen, and its own island then costs nothing.
+  if (body.GetType() == b2_dynamicBody) body.SetAwake(true);
+  // Its contacts hold every pair it may touch where it was: ending them needs the other awake.
+  for (b2ContactEdge* e = body.GetContactList(); e; e = e->next) e->other->SetAwake(true);
+  // Where it is now, pairs are only found at the next step: wake what its boxes meet.
+  Waker waker;
+  for (b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext()) world_.QueryAABB(&waker, f->GetAABB(0));
+}
+
+void PhysicsWorld::set_gravity(b2Vec2 gravity) {
+  world_.SetGravity(gravity);
+  for (b2Body* b = world_.GetBodyList(); b; b = b->GetNext()) b->SetAwake(true);
+}
+
+std::vector<uint32_t> PhysicsWorld::follow_scene(Runtime& rt) {
+  ++pass_;
+  size_t bodies_seen = 0, fixtures_seen = 0;
+  std::vector<size_t> colliders;  // of the member's boxes, those taking part
+  for (Member& member : members(rt)) {
     Object* o = member.object;
     if (being_destroyed(*o)) continue;
     const Rigidbody2D* rb = nullptr;
@@ -66,12 +102,17 @@ std::vector<uint32_t> PhysicsWorld::follow_scene(Runtime& rt) {
         break;
       }
     colliders.clear();
-    for (const BoxCollider2D* box : member.boxes)
-      if (box->taking_part()) colliders.push_back(box);
+    for (size_t i = 0; i < member.boxes.size(); ++i)
+      if (member.boxes[i]->taking_part()) colliders.push_back(i);
     if (!rb && colliders.empty()) continue;
-    if (!pose_is_usable(*o)) continue;
-    BodyRecord& body = follow_object(*o, rb);
-    for (const BoxCollider2D* box : colliders) follow_collider(body, *box);
+    const Vec2 position = o->position().xy();
+    const float angle = o->euler().z;
+    if (!pose_is_usable(*o, position, angle)) continue;
+    BodyRecord& body = follow_object(member, *o, rb, position, angle);
+    ++bodies_seen;
+    for (size_t i : colliders) follow_collider(body, *member.boxes[i], member.fixtures[i]);
+    fixtures_seen += colliders.size();
+    if (body.disturbed) wake_around(*body.body);
     // Box2D gives a dynamic body without fixtures no mass, so gravity would not move it.
     if (body.kind == BodyKind::Dynamic && !body.body->GetFixtureList() && body.body->GetMass() == 0) {
       // b2Vec2's constructor leaves it unset: every field is written here.
@@ -83,28 +124,36 @@ std::vector<uint32_t> PhysicsWorld::follow_scene(Runtime& rt) {
     }
   }
 
+  // Each record seen in this pass was counted once: when all were, nothing is left to remove.
   std::vector<uint32_t> removed;
-  for (auto it = fixtures_.begin(); it != fixtures_.end();) {
-    if (it->second.seen) {
-      ++it;
-      continue;
+  if (fixtures_seen != fixtures_.size()) {
+    for (auto it = fixtures_.begin(); it != fixtures_.end();) {
+      if (it->second.seen_pass == pass_) {
+        ++it;
+        continue;
+      }
+      if (b2Fixture* f = it->second.fixture) destroy_fixture(*f);
+      removed.push_back(it->first);
+      it = fixtures_.erase(it);
     }
-    if (b2Fixture* f = it->second.fixture) f->GetBody()->DestroyFixture(f);
-    removed.push_back(it->first);
-    it = fixtures_.erase(it);
+    forget_members();
   }
-  for (auto it = bodies_.begin(); it != bodies_.end();) {
-    if (it->second.seen) {
-      ++it;
-      continue;
+  if (bodies_seen != bodies_.size()) {
+    for (auto it = bodies_.begin(); it != bodies_.end();) {
+      if (it->second.seen_pass == pass_) {
+        ++it;
+        continue;
+      }
+      wake_around(*it->second.body);
+      world_.DestroyBody(it->second.body);
+      it = bodies_.erase(it);
     }
-    world_.DestroyBody(it->second.body);
-    it = bodies_.erase(it);
+    forget_members();
   }
   return removed;
 }
 
-const std::vector<PhysicsWorld::Member>& PhysicsWorld::members(Runtime& rt) {
+std::vector<PhysicsWorld::Member>& PhysicsWorld::members(Runtime& rt) {
   std::shared_ptr<const SceneIndex> index = rt.scene_index();
   if (index == index_) return members_;
   index_ = std::move(index);
@@ -120,13 +169,17 @@ const std::vector<PhysicsWorld::Member>& PhysicsWorld::members(Runtime& rt) {
     m.object = index_->objects()[order];
     for (; b < bodies.size() && bodies[b].order == order; ++b) m.bodies.push_back(bodies[b].as);
     for (; x < boxes.size() && boxes[x].order == order; ++x) m.boxes.push_back(boxes[x].as);
+    m.fixtures.assign(m.boxes.size(), nullptr);
   }
   return members_;
 }
 
-bool PhysicsWorld::pose_is_usable(Object& o) {
-  Vec3 p = o.position();
-  float a = o.euler().z;
+void PhysicsWorld::forget_members() {
+  index_.reset();
+  members_.clear();
+}
+
+bool PhysicsWorld::pose_is_usable(Object& o, Vec2 p, float a) {
   bool usable = std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(a);
   uint64_t key = key_of(o.ref());
   if (usable) {
@@ -138,13 +191,12 @@ bool PhysicsWorld::pose_is_usable(Object& o) {
   return usable;
 }
 
-PhysicsWorld::BodyRecord& PhysicsWorld::follow_object(Object& o, const Rigidbody2D* rb) {
+PhysicsWorld::BodyRecord& PhysicsWorld::follow_object(Member& member, Object& o, const Rigidbody2D* rb, Vec2 position,
+                                                       float angle) {
   BodyKind kind = kind_of(rb);
-  Vec2 position = o.position().xy();
-  float angle = o.euler().z;
-  auto [it, created] = bodies_.try_emplace(key_of(o.ref()));
-  BodyRecord& b = it->second;
-  if (created) {
+  if (!member.body) member.body = &bodies_[key_of(o.ref())];
+  BodyRecord& b = *member.body;
+  if (!b.body) {
     b2BodyDef def;
     def.type = box2d_type(kind);
     def.position.Set(position.x, position.y);
@@ -153,8 +205,12 @@ PhysicsWorld::BodyRecord& PhysicsWorld::follow_object(Object& o, const Rigidbody
     b.object = o.ref();
     b.body = world_.CreateBody(&def);
     b.kind = kind;
+    b.disturbed = true;
   } else {
+    b.disturbed = false;
     if (b.kind != kind) {
+      wake_around(*b.body);  // the type change drops its contacts
+      b.disturbed = true;
       b.body->SetType(box2d_type(kind));
       b.body->GetUserData().pointer = static_cast<uintptr_t>(kind);
       // Only dynamic bodies keep a velocity: the others move with their transform alone.
@@ -166,32 +222,51 @@ PhysicsWorld::BodyRecord& PhysicsWorld::follow_object(Object& o, const Rigidbody
     }
     // Static and kinematic bodies never move by themselves, so for every kind a difference from the
     // last synced or written pose is a move through the transform.
-    if (!(position == b.object_position) || angle != b.object_angle)
+    if (!(position == b.object_position) || angle != b.object_angle) {
       b.body->SetTransform(b2Vec2(position.x, position.y), radians(angle));
+      b.disturbed = true;
+    }
   }
   b.object_position = position;
   b.object_angle = angle;
-  b.body->SetGravityScale(rb ? rb->gravity_scale : 1.f);
+  const float gravity_scale = rb ? rb->gravity_scale : 1.f;
+  if (b.body->GetGravityScale() != gravity_scale) {
+    b.body->SetGravityScale(gravity_scale);
+    b.body->SetAwake(true);
+  }
   b.body_position = b.body->GetPosition();
   b.body_angle = b.body->GetAngle();
-  b.seen = true;
+  b.seen_pass = pass_;
   return b;
 }
 
-void PhysicsWorld::follow_collider(BodyRecord& body, const BoxCollider2D& collider) {
-  std::array<Vec2, 4> corners = collider.world_corners();
-  std::array<b2Vec2, 4> local;
+void PhysicsWorld::follow_collider(BodyRecord& body, const BoxCollider2D& collider, FixtureRecord*& record) {
+  if (!record) record = &fixtures_[collider.serial()];
+  FixtureRecord& f = *record;
+  f.seen_pass = pass_;
+  const Mat4 world = collider.object().world_matrix();
   const b2Transform& xf = body.body->GetTransform();
-  for (int i = 0; i < 4; ++i) local[i] = b2MulT(xf, b2Vec2(corners[i].x, corners[i].y));
-
-  FixtureRecord& f = fixtures_[collider.serial()];
-  f.seen = true;
-  bool usable = has_area(local);
-  if (f.fixture && usable && same_shape(local, f.local)) {
-    if (f.fixture->IsSensor() != collider.is_trigger) f.fixture->SetSensor(collider.is_trigger);
+  // The same transform, box and body pose as when the fixture was last found to fit: it still does.
+  if (f.fixture && same_bits(world, f.world) && same_bits(collider.size, f.size) &&
+      same_bits(collider.offset, f.offset) && same_bits(xf, f.body_xf)) {
+    follow_trigger(body, f, collider);
     return;
   }
-  if (f.fixture) body.body->DestroyFixture(f.fixture);
+  f.world = world;
+  f.size = collider.size;
+  f.offset = collider.offset;
+  f.body_xf = xf;
+  std::array<Vec2, 4> corners = collider.world_corners(world);
+  std::array<b2Vec2, 4> local;
+  for (int i = 0; i < 4; ++i) local[i] = b2MulT(xf, b2Vec2(corners[i].x, corners[i].y));
+
+  bool usable = has_area(local);
+  if (f.fixture && usable && same_shape(local, f.local)) {
+    follow_trigger(body, f, collider);
+    return;
+  }
+  body.disturbed = true;
+  if (f.fixture) destroy_fixture(*f.fixture);
   f.fixture = nullptr;
   f.local = local;
   if (!usable) return;  // squashed to nothing (a scale of 0): no contacts until it grows again
@@ -230,6 +305,18 @@ void PhysicsWorld::write_back(Runtime& rt) {
   }
 }
 
+void PhysicsWorld::follow_trigger(BodyRecord& body, FixtureRecord& f, const BoxCollider2D& collider) {
+  if (f.fixture->IsSensor() == collider.is_trigger) return;
+  f.fixture->SetSensor(collider.is_trigger);
+  body.disturbed = true;
+}
+
+void PhysicsWorld::destroy_fixture(b2Fixture& fixture) {
+  b2Body& body = *fixture.GetBody();
+  wake_around(body);  // what rested on the box may fall now
+  body.DestroyFixture(&fixture);
+}
+
 b2Body* PhysicsWorld::body_of(const Object& o) {
   auto it = bodies_.find(key_of(o.ref()));
   return it == bodies_.end() ? nullptr : it->second.body;
@@ -238,8 +325,9 @@ b2Body* PhysicsWorld::body_of(const Object& o) {
 bool PhysicsWorld::remove_collider(uint32_t serial) {
   auto it = fixtures_.find(serial);
   if (it == fixtures_.end()) return false;
-  if (b2Fixture* f = it->second.fixture) f->GetBody()->DestroyFixture(f);
+  if (b2Fixture* f = it->second.fixture) destroy_fixture(*f);
   fixtures_.erase(it);
+  forget_members();
   return true;
 }
 

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <map>
 
+#include "engine/data/asset_files.h"
+
 namespace tf {
 namespace {
 
@@ -189,6 +191,28 @@ std::optional<PictureSize> png_size(std::string_view b, std::string& error) {
     return std::nullopt;
   }
   return PictureSize{static_cast<float>(w), static_cast<float>(h)};
+}
+
+std::optional<PictureSize> measure_picture(const AssetFiles& files, std::string_view file, std::string& error) {
+  const bool svg = file.size() >= 4 && file.substr(file.size() - 4) == ".svg";
+  auto bytes = files.read_head(file, kPictureHeadBytes);
+  if (!bytes) {
+    error = "cannot read the file";
+    return std::nullopt;
+  }
+  std::string why;
+  auto size = svg ? svg_size(*bytes, why) : png_size(*bytes, why);
+  if (!size && svg && bytes->size() == kPictureHeadBytes) {
+    bytes = files.read(file);
+    if (!bytes) {
+      error = "cannot read the file";
+      return std::nullopt;
+    }
+    why.clear();
+    size = svg_size(*bytes, why);
+  }
+  if (!size) error = "cannot measure it: " + why;
+  return size;
 }
 
 }  // namespace tf

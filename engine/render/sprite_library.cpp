@@ -6,14 +6,13 @@
 #include "engine/data/data_json.h"
 #include "engine/data/json_read.h"
 #include "engine/render/picture_size.h"
+#include "engine/render/picture_size_table.h"
 #include "engine/render/sprite_ref.h"
 
 namespace tf {
 namespace {
 
 constexpr std::string_view kSidecar = ".sprite.json";
-// Enough for a PNG header and for the prolog and root element of every SVG the game draws.
-constexpr size_t kHeadBytes = 4096;
 
 bool ends_with(std::string_view s, std::string_view tail) {
   return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
@@ -71,34 +70,45 @@ SpriteLibrary::SpriteLibrary(const AssetFiles& files) {
   }
   for (const auto& [png, svg] : shadowed)
     problem_lines_.push_back(png + ": ignored, " + svg + " has the same sprite name");
-  for (const auto& [path, picture] : pictures) add(files, path, picture, sidecars.count(path) > 0);
+  std::string why;
+  std::optional<PictureSizeTable> table = PictureSizeTable::load(files, why);
+  if (!table)
+    notes_.emplace_back(why == PictureSizeTable::kNone ? LogLevel::Info : LogLevel::Warning,
+                        "sprite sizes: no table used (" + std::string(PictureSizeTable::kFile) + ": " + why +
+                            "); every picture is measured from its file");
+  for (const auto& [path, picture] : pictures)
+    add(files, table ? &*table : nullptr, path, picture, sidecars.count(path) > 0);
+  if (table)
+    notes_.emplace_back(LogLevel::Debug, "sprite sizes: " + std::to_string(pictures.size() - measured_) +
+                                             " from " + std::string(PictureSizeTable::kFile) + ", " +
+                                             std::to_string(measured_) + " measured from their files");
   for (const std::string& path : sidecars)
     if (!pictures.count(path)) problem_lines_.push_back(prefix + path + std::string(kSidecar) + ": no picture beside it");
 }
 
-void SpriteLibrary::add(const AssetFiles& files, const std::string& path, const std::string& picture, bool has_sidecar) {
-  // The size is in the first bytes of the file (a PNG's header, an SVG's root element): the rest
-  // is read only when the root element does not end within them.
-  const bool svg = ends_with(picture, ".svg");
-  auto bytes = files.read_head(picture, kHeadBytes);
-  if (!bytes) return reject(path, picture, "cannot read the file");
-  std::string error;
-  auto size = svg ? svg_size(*bytes, error) : png_size(*bytes, error);
-  if (!size && svg && bytes->size() == kHeadBytes) {
-    bytes = files.read(picture);
-    if (!bytes) return reject(path, picture, "cannot read the file");
-    error.clear();
-    size = svg_size(*bytes, error);
+void SpriteLibrary::add(const AssetFiles& files, const PictureSizeTable* table, const std::string& path,
+                        const std::string& picture, bool has_sidecar) {
+  PictureSize size;
+  auto found = table ? table->find(files, picture, size) : PictureSizeTable::Lookup::Absent;
+  if (found != PictureSizeTable::Lookup::Found) {
+    if (table)
+      notes_.emplace_back(LogLevel::Debug, "sprite sizes: " + picture + " measured from the file: " +
+                                               (found == PictureSizeTable::Lookup::Stale ? "its size table entry is stale"
+                                                                                         : "not in the size table"));
+    ++measured_;
+    std::string error;
+    auto measured = measure_picture(files, picture, error);
+    if (!measured) return reject(path, picture, error);
+    size = *measured;
   }
-  if (!size) return reject(path, picture, "cannot measure it: " + error);
 
   auto sprite = std::make_unique<Sprite>();
   size_t slash = path.rfind('/');
   sprite->name = slash == std::string::npos ? path : path.substr(slash + 1);
   sprite->path = path;
   sprite->picture = picture;
-  sprite->width = size->width;
-  sprite->height = size->height;
+  sprite->width = size.width;
+  sprite->height = size.height;
   if (has_sidecar) {
     std::string sidecar = std::string(kFolder) + "/" + path + std::string(kSidecar);
     auto text = files.read(sidecar);

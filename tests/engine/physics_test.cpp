@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -436,6 +437,94 @@ INSTANTIATE_TEST_SUITE_P(Bodies, Falling,
                                            FallCase{"Kinematic", BodyType::Kinematic, 1, 0},
                                            FallCase{"Static", BodyType::Static, 1, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// ---- bodies at rest sleep; changes through the scene wake them ----
+
+// A box resting on a floor, asleep, and two trigger areas away from it (one without a body, one
+// kinematic). Each case changes something through the scene and expects the sleeper to hear it
+// or to move: a sleeping body is skipped by the simulation until woken.
+struct Sleeper {
+  Object* floor;
+  Object* box;
+  Object* area;  // no body
+  Object* mover;  // kinematic
+  PhysicsSystem* physics;
+  std::function<void(int)> frames;
+  std::function<Lines()> take;
+};
+struct WakeCase {
+  const char* name;
+  std::function<void(Sleeper&)> act;
+  Lines heard;  // in the 60 frames after the act
+  bool moves;   // the box leaves its place
+};
+void PrintTo(const WakeCase& c, std::ostream* os) { *os << c.name; }
+
+class Waking : public PhysicsTest, public ::testing::WithParamInterface<WakeCase> {};
+
+TEST_P(Waking, ASleepingBodyWakesForWhatComesThroughTheScene) {
+  const WakeCase& c = GetParam();
+  physics.set_gravity({0, -9.81f});
+  Sleeper s;
+  s.floor = make("F", Kind::None, {0, 0, 0});
+  s.floor->get_component<BoxCollider2D>()->size = {10, 1};
+  s.box = make("B", Kind::Dynamic, {0, 1, 0});
+  s.area = make("A", Kind::None, {20, 1, 0}, /*trigger=*/true);
+  s.mover = make("M", Kind::Kinematic, {-20, 1, 0}, /*trigger=*/true);
+  s.physics = &physics;
+  s.frames = [this](int n) { frames(n); };
+  s.take = [this] { return take(); };
+  frames(120);
+  take();
+  const Vec3 rest = s.box->position();
+  ASSERT_NEAR(rest.y, 1, 0.03f);
+  // Asleep: the loop may rest although the box is under gravity.
+  ASSERT_EQ(physics.next_change(rt), std::numeric_limits<double>::infinity());
+  c.act(s);
+  frames(60);
+  EXPECT_EQ(take(), c.heard);
+  const float moved = std::fabs(s.box->position().y - rest.y) + std::fabs(s.box->position().x - rest.x);
+  if (c.moves) EXPECT_GT(moved, 0.1f);
+  else EXPECT_LT(moved, 0.03f);
+}
+
+const Lines kBoxAndArea{"B trigger A", "A trigger B"};
+const Lines kBoxAndMover{"B trigger M", "M trigger B"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, Waking,
+    ::testing::Values(
+        WakeCase{"AreaMovedOntoIt", [](Sleeper& s) { s.area->set_position({0, 1, 0}); }, kBoxAndArea, false},
+        WakeCase{"KinematicMovedOntoIt", [](Sleeper& s) { s.mover->set_position({0, 1.2f, 0}); }, kBoxAndMover, false},
+        // The area stays on the box until both sleep, leaves for a frame and comes back: a new entry.
+        WakeCase{"AreaLeavesAndComesBack",
+                 [](Sleeper& s) {
+                   s.area->set_position({0, 1, 0});
+                   s.frames(120);
+                   s.take();
+                   s.area->set_position({20, 1, 0});
+                   s.frames(1);
+                   s.area->set_position({0, 1, 0});
+                 },
+                 kBoxAndArea, false},
+        WakeCase{"SolidAreaMovedOntoIt",
+                 [](Sleeper& s) {
+                   s.area->get_component<BoxCollider2D>()->is_trigger = false;
+                   s.frames(1);
+                   s.area->set_position({0.7f, 1, 0});
+                 },
+                 {"B collision A", "A collision B"}, true},
+        WakeCase{"FloorMovedAway", [](Sleeper& s) { s.floor->set_position({0, -2, 0}); }, {"F collision B", "B collision F"},
+                 true},
+        WakeCase{"FloorColliderDisabled", [](Sleeper& s) { s.floor->get_component<BoxCollider2D>()->set_enabled(false); },
+                 {}, true},
+        WakeCase{"FloorHidden", [](Sleeper& s) { s.floor->set_active(false); }, {}, true},
+        WakeCase{"FloorShrunk", [](Sleeper& s) { s.floor->get_component<BoxCollider2D>()->size = {10, 0.2f}; },
+                 {"F collision B", "B collision F"}, true},
+        WakeCase{"GravityTurned", [](Sleeper& s) { s.physics->set_gravity({0, 9.81f}); }, {}, true},
+        WakeCase{"GravityScaleTurned", [](Sleeper& s) { s.box->get_component<Rigidbody2D>()->gravity_scale = -1; }, {},
+                 true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A script placing a falling body takes the body along; the fall goes on from there.
 TEST_F(PhysicsTest, ScriptMoveOfAFallingBodyCarriesTheBody) {

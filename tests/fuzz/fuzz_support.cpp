@@ -51,9 +51,10 @@ World::World() {
   ::setenv("SDL_VIDEODRIVER", "dummy", 0);
   ::setenv("SDL_AUDIODRIVER", "dummy", 0);
   assets_ = scratch_dir("assets");
-  // Hard links where the file system allows them: the sounds alone are megabytes.
+  // Links, not copies: the sounds alone are megabytes. Symbolic ones, as a hard link changes the
+  // status time of the build's own files, and the sprites' size table then vouches for none.
   std::error_code ec;
-  fs::copy(TINYFARM_FUZZ_ASSET_DIR, assets_, fs::copy_options::recursive | fs::copy_options::create_hard_links, ec);
+  fs::copy(TINYFARM_FUZZ_ASSET_DIR, assets_, fs::copy_options::recursive | fs::copy_options::create_symlinks, ec);
   if (ec) {
     fs::remove_all(assets_);
     fs::create_directories(assets_);

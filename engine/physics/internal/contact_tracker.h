@@ -40,9 +40,14 @@ class ContactTracker : public b2ContactListener {
   static void settle(Pairs& pairs);
   static void add_own_overlaps(b2World& world, Pairs& pairs);
   bool touched(uint64_t key) const;
+  /// Adds to `out` the pairs of `pairs` (settled) that did not touch after the previous step.
+  void add_untouched(const Pairs& pairs, Pairs& out) const;
 
   std::vector<uint64_t> touching_;  // sorted
   Pairs begun_;
+  // Box2D's touching contacts at the last step as noted, in its order, and settled.
+  Pairs contacts_noted_, contacts_sorted_;
+  Pairs noted_;  // this step's, before they are compared
 };
 
 }  // namespace tf
