@@ -19,8 +19,8 @@
 
 namespace {
 
-// The save folder: IndexedDB behind it (IDBFS), loaded before the game starts; the file system
-// writes it back after every change (engine/platform/native_files.cpp).
+// The save folder: IndexedDB behind it (IDBFS), mounted and loaded by web/saves-early.js before the
+// game starts; the file system writes it back after every change (engine/platform/native_files.cpp).
 constexpr const char* kWebSaveDir = "/save";
 constexpr const char* kWebAssetDir = "/assets";  // the preloaded package (web/CMakeLists.txt)
 
@@ -64,6 +64,7 @@ EMSCRIPTEN_KEEPALIVE void tinyfarm_start() {
     return;
   }
   web.driver = std::make_unique<tf::AutomationDriver>(*web.host);
+  EM_ASM({ if (typeof performance !== "undefined" && performance.mark) performance.mark("tinyfarm:game-built"); });
   emscripten_set_main_loop(web_frame, 0, false);
 }
 
@@ -105,16 +106,14 @@ EMSCRIPTEN_KEEPALIVE void tinyfarm_covered(int covered) {
 }  // extern "C"
 
 int main() {
+  // web/saves-early.js mounted the save folder and began loading it while the wasm downloaded.
   EM_ASM({
-    var dir = UTF8ToString($0);
-    FS.mkdirTree(dir);
-    FS.mount(IDBFS, {}, dir);
-    FS.syncfs(true, function(err) {
+    Module.tinyfarmSavesLoaded(function(err) {
       if (err) console.warn("tinyfarm: the saved games could not be read (" + err + "); starting afresh");
       Module._tinyfarm_start();
     });
-  }, kWebSaveDir);
-  return 0;  // the runtime stays alive: the mount callback and the frames go on
+  });
+  return 0;  // the runtime stays alive: the load's callback and the frames go on
 }
 
 #else  // the desktop's command line

@@ -16,6 +16,12 @@
   let markReady;
   const gameReady = new Promise((resolve) => { markReady = resolve; });
 
+  // The steps of the start as performance marks "tinyfarm:<step>" (bench/web_bench.js prints them);
+  // tinyfarm.js adds "saves-loaded" and "game-built".
+  function mark(step) {
+    if (window.performance && performance.mark) performance.mark('tinyfarm:' + step);
+  }
+
   function showStatus(text) {
     status.textContent = text;
     status.hidden = !text;
@@ -38,6 +44,18 @@
       const m = /\((\d+(?:\.\d+)?)\/(\d+(?:\.\d+)?)\)/.exec(text || '');
       if (framesRun === 0 && !startError) showStatus(m ? `Loading… ${Math.round((100 * m[1]) / m[2])}%` : 'Loading…');
     },
+    // The module index.html began compiling as the page was read, instead of tinyfarm.js's own
+    // fetch once it has been read itself.
+    instantiateWasm: window.tinyfarmCode ? (imports, receiveInstance) => {
+      window.tinyfarmCode
+        .then((module) => {
+          mark('compiled');
+          return WebAssembly.instantiate(module, imports).then((instance) => receiveInstance(instance, module));
+        })
+        .catch((e) => Module.onAbort(e));
+      return {};
+    } : undefined,
+    onRuntimeInitialized: () => mark('runtime-ready'),
     onAbort(what) {
       startError = String(what);
       showStatus(tooOld ? 'Tiny Farm needs a newer browser: Chrome 95, Firefox 100, Safari 15.2 or later'
@@ -51,6 +69,7 @@
       framesRun = count;
       if (firstFrameMs === null) {
         firstFrameMs = performance.now();  // since the page began to load
+        mark('first-frame');
         showStatus('');
         markReady();
       }

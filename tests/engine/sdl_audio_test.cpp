@@ -174,6 +174,57 @@ TEST_F(SdlAudioTest, ALongLoopStreamsFromItsFileAndAnswersAsAChannelWould) {
   EXPECT_EQ(lines_with(log_, "sounds/"), 0);
 }
 
+// A device that opens later (the browser's, after the first frame) keeps time as the silent one
+// does, then sounds what still plays, from its beginning, with the volumes and pauses set meanwhile.
+TEST_F(SdlAudioTest, ADeviceOpenedLaterSoundsWhatStillPlaysWhenItOpens) {
+  assets_.write("sounds/tune.wav", silent_stereo_wav(6.5));
+  SdlAudioDevice device(assets_.files(), log_, SdlAudioDevice::Start::Later);
+  EXPECT_TRUE(device.waiting());
+  EXPECT_TRUE(device.silent());
+  EXPECT_EQ(Mix_QuerySpec(nullptr, nullptr, nullptr), 0) << "no device opened before open()";
+  ASSERT_TRUE(device.clip_length("sounds/quarter.wav"));
+  EXPECT_NEAR(*device.clip_length("sounds/quarter.wav"), 0.25f, 0.005f);
+  EXPECT_NEAR(*device.clip_length("sounds/tune.wav"), 6.5f, 1e-4f);
+
+  VoiceId music = device.play("sounds/tune.wav", 0.8f, true);
+  VoiceId over = device.play("sounds/quarter.wav", 1, false);
+  device.advance(0.3f);
+  VoiceId once = device.play("sounds/quarter.wav", 0.6f, false);
+  device.advance(0.1f);
+  device.set_master_volume(0.5f);
+  device.set_backgrounded(true);
+  EXPECT_FALSE(device.is_playing(over));
+  EXPECT_TRUE(device.is_playing(once));
+  EXPECT_TRUE(device.is_playing(music));
+  EXPECT_EQ(Mix_QuerySpec(nullptr, nullptr, nullptr), 0) << "measured without opening the device";
+
+  device.open();
+  EXPECT_FALSE(device.waiting());
+  ASSERT_FALSE(device.silent()) << "the dummy audio driver did not open";
+  EXPECT_TRUE(device.streamed(music));
+  EXPECT_NEAR(*device.channel_volume(music), 0.4f, 0.01f);
+  ASSERT_TRUE(device.channel_volume(once)) << "a one-shot that still sounded plays on the mixer";
+  EXPECT_NEAR(*device.channel_volume(once), 0.3f, 0.01f);
+  EXPECT_FALSE(device.channel_volume(over));
+  EXPECT_TRUE(device.channel_paused(once)) << "the background pause holds on the mixer";
+  EXPECT_TRUE(device.channel_paused(music));
+  device.set_backgrounded(false);
+  EXPECT_FALSE(device.channel_paused(once));
+  device.open();  // once only
+  EXPECT_TRUE(device.is_playing(music));
+  EXPECT_EQ(lines_with(log_, "sound"), 0);
+}
+
+TEST_F(SdlAudioTest, AClipThatCannotBeMeasuredOpensAWaitingDeviceAtOnce) {
+  SdlAudioDevice device(assets_.files(), log_, SdlAudioDevice::Start::Later);
+  VoiceId music = device.play("sounds/quarter.wav", 1, true);
+  EXPECT_EQ(device.play("sounds/broken.wav", 1, false), 0u);
+  EXPECT_FALSE(device.waiting()) << "the decoder is asked, which needs the device";
+  ASSERT_FALSE(device.silent());
+  EXPECT_TRUE(device.channel_volume(music)) << "what played meanwhile sounds";
+  EXPECT_EQ(lines_with(log_, "sounds/broken.wav"), 1);
+}
+
 /// A stereo 16-bit WAVE file of quiet noise at 44100 Hz lasting `seconds`: noise, so that it packs
 /// to an Ogg file of the size real music does.
 std::string noisy_stereo_wav(double seconds) {
@@ -205,6 +256,13 @@ TEST_F(SdlAudioTest, ALongOggLoopStreamsWithTheLengthItDecodesTo) {
   const std::string packed = file_bytes(dir + "tune.ogg");
   ASSERT_GT(packed.size(), 32u * 1024) << "the noise packed smaller than music does";
   assets_.write("sounds/cut_tune.ogg", packed.substr(0, packed.size() - 2000));
+  {
+    // A device that has not opened yet measures a short one from its pages.
+    SdlAudioDevice waiting(assets_.files(), log_, SdlAudioDevice::Start::Later);
+    ASSERT_TRUE(waiting.clip_length("sounds/jingle.ogg"));
+    EXPECT_NEAR(*waiting.clip_length("sounds/jingle.ogg"), 2.0, 0.01);
+    EXPECT_TRUE(waiting.waiting());
+  }
 
   SdlAudioDevice device(assets_.files(), log_);
   ASSERT_FALSE(device.silent());

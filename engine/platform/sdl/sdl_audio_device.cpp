@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <vector>
 
 #include "engine/platform/ogg_length.h"
 #include "engine/platform/wav_header.h"
@@ -31,7 +32,14 @@ constexpr int kStreamChannel = -2;  // the channel a streamed voice has: none of
 
 }  // namespace
 
-SdlAudioDevice::SdlAudioDevice(const AssetFiles& assets, Log& log) : assets_(assets), log_(log) {
+SdlAudioDevice::SdlAudioDevice(const AssetFiles& assets, Log& log, Start start) : assets_(assets), log_(log) {
+  waiting_ = true;
+  if (start == Start::Now) open();
+}
+
+void SdlAudioDevice::open() {
+  if (!waiting_) return;
+  waiting_ = false;
   std::string why;
   audio_subsystem_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
   if (!audio_subsystem_) {
@@ -47,7 +55,19 @@ SdlAudioDevice::SdlAudioDevice(const AssetFiles& assets, Log& log) : assets_(ass
       frame_bytes_ = SDL_AUDIO_BITSIZE(format) / 8 * channels;
     }
   }
-  if (!open_) log_.warning("audio: no sound device (" + why + "); the game runs silent");
+  if (!open_) {
+    log_.warning("audio: no sound device (" + why + "); the game runs silent");
+    return;
+  }
+  // What played while the device was not there yet sounds now, in the order it was started.
+  std::vector<VoiceId> waited;
+  for (const auto& [id, voice] : voices_) waited.push_back(id);
+  for (VoiceId id : waited) {
+    auto it = voices_.find(id);
+    if (it == voices_.end()) continue;
+    Clip* c = load(it->second.clip);
+    if (!c || !sound(id, *c, it->second)) voices_.erase(id);
+  }
 }
 
 SdlAudioDevice::~SdlAudioDevice() {
@@ -97,12 +117,44 @@ bool SdlAudioDevice::decode(const std::string& path, Clip& clip) {
   return clip.chunk != nullptr;
 }
 
+std::optional<SdlAudioDevice::Clip> SdlAudioDevice::measure(const std::string& bytes, std::string& why) {
+  double seconds = 0;
+  if (bytes.starts_with("OggS")) {
+    OggParse parsed = parse_ogg_length(bytes, bytes, bytes.size());
+    if (!parsed.info) {
+      why = parsed.error;
+      return std::nullopt;
+    }
+    seconds = parsed.info->seconds;
+  } else {
+    SDL_AudioSpec wave_format;
+    Uint8* samples = nullptr;
+    Uint32 length = 0;
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    if (!SDL_LoadWAV_RW(rw, 1, &wave_format, &samples, &length)) {
+      why = last_error();
+      return std::nullopt;
+    }
+    const int bytes_per_frame = SDL_AUDIO_BITSIZE(wave_format.format) / 8 * wave_format.channels;
+    if (bytes_per_frame > 0 && wave_format.freq > 0)
+      seconds = static_cast<double>(length) / static_cast<double>(bytes_per_frame * wave_format.freq);
+    SDL_FreeWAV(samples);
+  }
+  Clip clip;
+  clip.seconds = static_cast<float>(seconds);
+  return clip;
+}
+
 SdlAudioDevice::Clip* SdlAudioDevice::load(const std::string& path) {
   auto found = clips_.find(path);
   if (found != clips_.end()) return found->second ? &*found->second : nullptr;
 
   std::optional<Clip> clip = measure_long(path);
   std::optional<std::string> bytes = clip ? std::nullopt : assets_.read(path);
+  std::string why;
+  // Waiting for the device: measured now, decoded when it first sounds; a clip that cannot be
+  // measured without its decoder opens the device at once.
+  if (!clip && bytes && waiting_ && !(clip = measure(*bytes, why))) open();
   if (clip) {
     // Measured: decoded only if it is ever played otherwise than streamed.
   } else if (!bytes) {
@@ -119,22 +171,8 @@ SdlAudioDevice::Clip* SdlAudioDevice::load(const std::string& path) {
       clip->chunk = std::move(chunk);
       clip->seconds = seconds;
     }
-  } else {
-    SDL_AudioSpec wave_format;
-    Uint8* samples = nullptr;
-    Uint32 length = 0;
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
-    if (!SDL_LoadWAV_RW(rw, 1, &wave_format, &samples, &length)) {
-      log_.warning("sound " + path + ": cannot be decoded: " + last_error());
-    } else {
-      int bytes_per_frame = SDL_AUDIO_BITSIZE(wave_format.format) / 8 * wave_format.channels;
-      float seconds = bytes_per_frame > 0 && wave_format.freq > 0
-                          ? static_cast<float>(length) / static_cast<float>(bytes_per_frame * wave_format.freq)
-                          : 0.0f;
-      SDL_FreeWAV(samples);
-      clip.emplace();
-      clip->seconds = seconds;
-    }
+  } else if (!(clip = measure(*bytes, why))) {
+    log_.warning("sound " + path + ": cannot be decoded: " + why);
   }
   auto& slot = clips_[path];
   slot = std::move(clip);
@@ -203,36 +241,42 @@ VoiceId SdlAudioDevice::play(const std::string& clip, float volume, bool loop) {
   Clip* c = load(clip);
   if (!c) return 0;
   Voice voice;
+  voice.clip = clip;
   voice.volume = std::clamp(volume, 0.0f, 1.0f);
   voice.loop = loop;
   voice.length = c->seconds;
   VoiceId id = next_voice_;
-  if (open_ && c->long_clip && loop && (stream_voice_ == 0 || !is_playing(stream_voice_)) &&
-      start_stream(clip, *c, voice)) {
-    stream_voice_ = id;
-  } else if (open_) {
-    if (!decode(clip, *c)) return 0;
-    int ch = free_channel();
-    if (ch < 0) {
-      log_.warning("sound " + clip + ": not played, every channel holds a looping voice");
-      return 0;
-    }
-    // Started silent when paused, so not one buffer of it is heard before the pause takes it.
-    Mix_Volume(ch, paused() ? 0 : mixer_volume(voice.volume));
-    if (Mix_PlayChannel(ch, c->chunk.get(), loop ? -1 : 0) < 0) {
-      log_.warning("sound " + clip + ": cannot be played: " + Mix_GetError());
-      return 0;
-    }
-    if (paused()) {
-      pause_channel(ch);
-      Mix_Volume(ch, mixer_volume(voice.volume));
-    }
-    voice.channel = ch;
-    channel_owner_[ch] = id;
-  }
+  if (open_ && !sound(id, *c, voice)) return 0;
   ++next_voice_;
   voices_.emplace(id, voice);
   return id;
+}
+
+bool SdlAudioDevice::sound(VoiceId id, Clip& c, Voice& voice) {
+  if (c.long_clip && voice.loop && (stream_voice_ == 0 || !is_playing(stream_voice_)) &&
+      start_stream(voice.clip, c, voice)) {
+    stream_voice_ = id;
+    return true;
+  }
+  if (!decode(voice.clip, c)) return false;
+  int ch = free_channel();
+  if (ch < 0) {
+    log_.warning("sound " + voice.clip + ": not played, every channel holds a looping voice");
+    return false;
+  }
+  // Started silent when paused, so not one buffer of it is heard before the pause takes it.
+  Mix_Volume(ch, paused() ? 0 : mixer_volume(voice.volume));
+  if (Mix_PlayChannel(ch, c.chunk.get(), voice.loop ? -1 : 0) < 0) {
+    log_.warning("sound " + voice.clip + ": cannot be played: " + Mix_GetError());
+    return false;
+  }
+  if (paused()) {
+    pause_channel(ch);
+    Mix_Volume(ch, mixer_volume(voice.volume));
+  }
+  voice.channel = ch;
+  channel_owner_[ch] = id;
+  return true;
 }
 
 void SdlAudioDevice::stop(VoiceId id) {

@@ -98,7 +98,14 @@ bool SdlWindowPlatform::open(const SdlOptions& options, std::string& error) {
   const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
   bool software = options.draw == SdlOptions::Draw::Software;
   std::string why = "as asked";
-  if (options.draw == SdlOptions::Draw::Auto) {
+#ifdef __EMSCRIPTEN__
+  // A browser draws with WebGL wherever it runs it: there is nothing to find out, and nothing to
+  // keep in the preferences (whose first write would come before the first frame).
+  const bool find_out = false;
+#else
+  const bool find_out = options.draw == SdlOptions::Draw::Auto;
+#endif
+  if (find_out) {
     const GraphicsFacts facts = read_graphics_facts(SDL_GetCurrentVideoDriver());
     why = software_without_trying(facts);
     software = !why.empty();
@@ -140,7 +147,13 @@ bool SdlWindowPlatform::open(const SdlOptions& options, std::string& error) {
   if (software) log_.info("video: drawing in software on the window surface, only what changed (" + why + ")");
 
   refresh_sizes();
+#ifdef __EMSCRIPTEN__
+  // The browser makes its AudioContext as the device opens, which takes 60-300 ms: after the first
+  // frame is shown (poll_events), since nothing is heard before a tap anyway.
+  audio_ = std::make_unique<SdlAudioDevice>(assets_, log_, SdlAudioDevice::Start::Later);
+#else
   audio_ = std::make_unique<SdlAudioDevice>(assets_, log_);
+#endif
   frame_start_ = clock_.real();
   return true;
 }
@@ -286,6 +299,7 @@ void SdlWindowPlatform::handle_window_event(const SDL_WindowEvent& event, std::v
 }
 
 std::vector<InputEvent> SdlWindowPlatform::poll_events() {
+  if (audio_->waiting() && frames_drawn_ > 0) audio_->open();
   std::vector<InputEvent> out;
   SDL_Event event;
   while (SDL_PollEvent(&event)) {

@@ -11,6 +11,11 @@
 // Without a sound device (Mix_OpenAudio fails) the game runs silent: the log says so once, and the
 // device keeps time on the frame clock (advance()) so that is_playing stays true for exactly a
 // clip's length, as on a real device.
+// A device made with Start::Later opens the sound device only when open() is called (in a browser,
+// making the AudioContext costs 60-300 ms, which the first frame need not wait for). Until then it
+// keeps time as the silent one does, measuring clips without decoding them; open() then starts the
+// voices that still sound (the title's tune) on the mixer, from their beginning. A clip that cannot
+// be measured so opens the device at once.
 #pragma once
 
 #include <array>
@@ -42,15 +47,24 @@ class SdlAudioDevice : public AudioDevice {
   /// of 16-bit stereo at kRate (about 6 s), so the same clips stream in both builds.
   static constexpr double kStreamSeconds = static_cast<double>(kStreamBytes) / (kRate * 4.0);
 
-  /// Opens the sound device (starting SDL's audio part if needed). `assets` and `log` must
-  /// outlive the device. Only one device may be open at a time.
-  SdlAudioDevice(const AssetFiles& assets, Log& log);
+  /// When the sound device opens: in the constructor, or at the first open().
+  enum class Start { Now, Later };
+
+  /// Opens the sound device (starting SDL's audio part if needed), at once or at open().
+  /// `assets` and `log` must outlive the device. Only one device may be open at a time.
+  SdlAudioDevice(const AssetFiles& assets, Log& log, Start start = Start::Now);
   ~SdlAudioDevice() override;
   SdlAudioDevice(const SdlAudioDevice&) = delete;
   SdlAudioDevice& operator=(const SdlAudioDevice&) = delete;
 
-  /// True when no sound device opened: nothing is heard, time is kept by advance().
+  /// True when no sound device is open (none opened, or not yet): nothing is heard, time is kept
+  /// by advance().
   bool silent() const { return !open_; }
+  /// True until a device made with Start::Later has tried to open.
+  bool waiting() const { return waiting_; }
+  /// Opens the sound device of a device made with Start::Later, and starts on it every voice that
+  /// still sounds; without a device it goes on silent. Does nothing once it has tried.
+  void open();
 
   /// Seconds of the decoded clip (or of its WAVE data when silent); nullopt when it cannot be read
   /// (one log line per clip).
@@ -89,6 +103,7 @@ class SdlAudioDevice : public AudioDevice {
     bool long_clip = false;  // measured from its header: streamed when looped
   };
   struct Voice {
+    std::string clip;
     int channel = -1;  // -1 when silent
     float volume = 1;
     bool loop = false;
@@ -97,6 +112,12 @@ class SdlAudioDevice : public AudioDevice {
   };
 
   Clip* load(const std::string& clip);
+  /// A clip's length without decoding it, for a device that mixes nothing (yet): a WAVE file's
+  /// from its header, an Ogg Vorbis file's from its pages; nullopt (and `why`) when it cannot be
+  /// told so.
+  std::optional<Clip> measure(const std::string& bytes, std::string& why);
+  /// Starts `voice` (of clip `c`) on the mixer as voice `id`; false (logged) when it cannot sound.
+  bool sound(VoiceId id, Clip& c, Voice& voice);
   /// A clip long enough to stream, measured from its WAVE header or its Ogg pages; nullopt for any
   /// other, and for any whose length is not sure.
   std::optional<Clip> measure_long(const std::string& clip);
@@ -116,6 +137,7 @@ class SdlAudioDevice : public AudioDevice {
   Log& log_;
   bool audio_subsystem_ = false;
   bool open_ = false;
+  bool waiting_ = false;  // made with Start::Later, open() not called yet
   int rate_ = kRate, frame_bytes_ = 4;
   std::map<std::string, std::optional<Clip>> clips_;  // nullopt: cannot be read (already logged)
   std::map<VoiceId, Voice> voices_;
