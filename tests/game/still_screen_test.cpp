@@ -4,9 +4,11 @@
 // Grocery animal swaying while it waits) only that asks for frames. And resting misses nothing:
 // a countdown that runs while the window rests ends at the same moment as one counted frame by frame.
 #include <functional>
+#include <map>
 #include <typeinfo>
 
 #include "engine/anim/animator.h"
+#include "engine/core/component_class.h"
 #include "engine/platform/draw_list.h"
 #include "engine/render/camera.h"
 #include "game/farm/garden_grow_regular_script.h"
@@ -28,6 +30,38 @@ class StillScreenTest : public GameTest {
       for (const auto& c : o->components())
         if (c->enabled() && !c->quiet())
           out += " " + o->name() + ":" + (c->component_class() ? c->component_class()->name : typeid(*c).name());
+    return out;
+  }
+  /// The scripts that ask for frames by themselves, as "Object:Class", seen over one more frame
+  /// (run here): one that tells its own rest (quiet()) and is not quiet, or one the engine tells
+  /// that is not quiet and whose described fields that frame changed. While anything moves the
+  /// engine takes every script it tells as busy, so quiet() alone would name them all.
+  std::string scripts_asking_for_frames() {
+    auto digest = [](const Component& c) {
+      std::string d;
+      for (const FieldInfo& f : c.component_class()->fields)
+        if (f.digest) f.digest(c, d);
+      return d;
+    };
+    auto engine_tells = [](const Component& c) {
+      const ComponentClass* cls = c.component_class();
+      return cls && !cls->own_quiet && !cls->reads_clock;
+    };
+    std::map<uint32_t, std::string> before;
+    for (Object* o : rt().scene_order(true))
+      for (const auto& c : o->components())
+        if (engine_tells(*c)) before[c->serial()] = digest(*c);
+    ok("frames 1");
+    std::string out;
+    for (Object* o : rt().scene_order(true))
+      for (const auto& c : o->components()) {
+        if (!c->enabled() || c->quiet()) continue;
+        if (engine_tells(*c)) {
+          auto was = before.find(c->serial());
+          if (was != before.end() && was->second == digest(*c)) continue;
+        }
+        out += " " + o->name() + ":" + (c->component_class() ? c->component_class()->name : typeid(*c).name());
+      }
     return out;
   }
   /// One turn of a window's loop that rests (GameHost): when the next change is two frames or
@@ -127,12 +161,13 @@ TEST_F(StillScreenTest, WhatMovesAllTheTimeIsAllThatAsksForFrames) {
   start("MainScene");
   for (const char* step : {"tap PollinateGameBtn", "wait 1", "tap Diff1Btn", "wait 1"}) ok(step);
   EXPECT_EQ(rt().next_change(), 0);
-  EXPECT_EQ(busy_scripts(), " Bee:BeeFly PollinateGame:PollinateGameScript") << "the bee, and the first bud's countdown";
+  EXPECT_EQ(scripts_asking_for_frames(), " Bee:BeeFly PollinateGame:PollinateGameScript")
+      << "the bee, and the first bud's countdown";
 
   // A Grocery animal waiting for its food sways now and then: its animation is all that runs.
   start("MainScene");
   for (const char* step : {"tap GroceryGameBtn", "wait 1", "tap Diff1Btn", "wait 6"}) ok(step);
-  EXPECT_EQ(busy_scripts(), "");
+  EXPECT_EQ(scripts_asking_for_frames(), "");
   for (Object* o : rt().scene_order(true)) {
     if (const Animator* a = o->get_component<Animator>(); a && a->next_change() == 0) {
       EXPECT_EQ(o->name(), "Animal1") << "only the waiting animal moves";
