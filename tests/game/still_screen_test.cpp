@@ -253,7 +253,34 @@ TEST_F(StillScreenTest, TheGamesAndTheFarmPlayThroughOnAWindowThatRestsAndEveryS
   checking_ = checking;
   stop_and_forget_saves();
   {
+    // Each character is shown by the report of the one before, an animation event.
+    SCOPED_TRACE("the title");
+    start("Title");
+    ASSERT_TRUE(rest_until([&] { return shown("Fox"); }, 10)) << "the title unfolded to its last character";
+  }
+  {
+    SCOPED_TRACE("Pair");
+    start("MainScene");
+    for (const char* step : {"tap PairGameBtn", "wait 1", "tap Diff1Btn"}) ok(step);
+    rest_through(1);
+    std::map<char, std::vector<std::string>> pairs;  // tile names by pair key
+    for (const std::string& tile : words(run("list Tile"))) pairs[field(run("find " + tile), "sprite")[0]].push_back(tile);
+    ASSERT_EQ(pairs.size(), 2u);
+    // A wrong pair turns back; then each pair leaves the board, and the last one wins it.
+    ok("tap " + pairs.begin()->second[0]);
+    ok("tap " + std::next(pairs.begin())->second[0]);
+    rest_through(4.6);
+    for (const auto& [key, tiles] : pairs) {
+      ok("tap " + tiles[0]);
+      ok("tap " + tiles[1]);
+      ASSERT_TRUE(rest_until([&] { return !shown(tiles[0]) && !shown(tiles[1]); }, 6)) << "pair " << key << " left";
+      rest_through(4.6);
+    }
+    EXPECT_TRUE(rest_until([&] { return shown("CongratsScreen"); }, 5)) << "the board won";
+  }
+  {
     SCOPED_TRACE("Pollinate");
+    stop_and_forget_saves();
     start("MainScene");
     for (const char* step : {"tap PollinateGameBtn", "wait 1", "tap Diff1Btn"}) ok(step);
     ASSERT_TRUE(rest_until([&] { return !shown("Bee"); }, 60)) << "the bee made every flower a fruit";
