@@ -183,7 +183,7 @@ TEST_F(StillScreenTest, AFingerOnTheOrchardKeepsFramesComingAndTheScreenRestsAga
   ok("down 640 650");  // on the sky, over no fruit
   ok("frames 2");
   EXPECT_EQ(rt().next_change(), 0) << "the harvester follows the finger";
-  EXPECT_EQ(busy_scripts(), " Harvester:HarvesterScript");
+  EXPECT_EQ(scripts_asking_for_frames(), "") << "the held finger asks for the frames, no script";
   ok("move 600 600");
   ok("frames 2");
   EXPECT_EQ(rt().next_change(), 0);
