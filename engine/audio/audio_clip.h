@@ -34,6 +34,12 @@ struct FieldCodec<AudioClipRef> {
   static constexpr const char* kType = "sound clip";
   static std::string read(const DataValue& j, AudioClipRef& out, LoadContext& ctx);
   static DataValue write(const AudioClipRef& v);
+  /// The clip's bytes for a still screen's frame-to-frame comparison (ClassBuilder's digest):
+  /// its file, without making the data's text. Scripts with sounds are compared every frame.
+  static void digest(const AudioClipRef& v, std::string& out) {
+    const size_t n = v.file.size();
+    out.append(reinterpret_cast<const char*>(&n), sizeof n).append(v.file);
+  }
 };
 
 }  // namespace tf

@@ -72,6 +72,8 @@ void field_digest(const F& v, std::string& out) {
     for (const auto& item : v) field_digest(item, out);
   } else if constexpr (std::is_same_v<F, TemplateRef>) {
     field_digest(v.path, out);
+  } else if constexpr (requires(std::string& s) { FieldCodec<F>::digest(v, s); }) {
+    FieldCodec<F>::digest(v, out);  // a codec that knows a cheaper form than its data's text
   } else if constexpr (std::is_trivially_copyable_v<F>) {
     out.append(reinterpret_cast<const char*>(&v), sizeof v);
   } else {

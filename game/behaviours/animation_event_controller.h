@@ -11,7 +11,6 @@
 // by more than the longest frame (Runtime::max_frame_time).
 #pragma once
 
-#include <optional>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -25,9 +24,6 @@ class ClassBuilder;
 
 class AnimationEventController : public Component, public IAnimationEventController {
  public:
-  /// The receivers were last sent the current state: only the relay sets their states, so sending
-  /// it again changes nothing.
-  bool quiet() const override { return sent_ && *sent_ == AnimationTriggeredState; }
   static void describe(ClassBuilder<AnimationEventController>& c);
 
   const std::vector<ObjectRef>& GetObjectsToRecieveAnimationEvent() const override {
@@ -51,13 +47,7 @@ class AnimationEventController : public Component, public IAnimationEventControl
 
  protected:
   void start() override;
-  void update() override {
-    SendTriggeredEventToObjects(AnimationTriggeredState);
-    sent_ = AnimationTriggeredState;
-  }
-
- private:
-  std::optional<int> sent_;
+  void update() override { SendTriggeredEventToObjects(AnimationTriggeredState); }
 };
 
 }  // namespace tf

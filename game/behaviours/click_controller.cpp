@@ -35,13 +35,6 @@ void ClickController::start() {
   }
 }
 
-bool ClickController::quiet() const {
-  if (clickedObject.empty()) return true;
-  for (const auto& r : _getGosScripts)
-    if (const IClickedObject* receiver = r.get(); receiver && !receiver->HasClickedObject(clickedObject)) return false;
-  return true;
-}
-
 void ClickController::update() {
   if (!clickedObject.empty()) PassClickedObjToGos(clickedObject);
 }

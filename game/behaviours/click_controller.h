@@ -24,8 +24,6 @@ class ClassBuilder;
 
 class ClickController : public Component, public IClickController {
  public:
-  /// Nothing touched yet, or every receiver holds the name already.
-  bool quiet() const override;
   static void describe(ClassBuilder<ClickController>& c);
 
   const std::vector<ObjectRef>& Gos() const override { return _gos; }

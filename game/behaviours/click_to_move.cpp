@@ -36,11 +36,4 @@ void ClickToMove::Move(Vec2 target) {
   object().set_position(step_towards(moveToPos));
 }
 
-bool ClickToMove::quiet() const {
-  const Input* input = runtime().service<Input>();
-  if (input && input->pointer_held()) return false;
-  const Vec3 target{mousePos2D.x, mousePos2D.y, 0};
-  return moveToPos == target && step_towards(target) == object().position();
-}
-
 }  // namespace tf

@@ -18,9 +18,6 @@ class ClickToMove : public Component {
   /// The share of the remaining way covered per second of frame time.
   static constexpr float kGlideRate = 1.6f;
 
-  /// No finger held (it keeps the frames coming itself) and the glide has come to its end: a
-  /// step of this frame's length would leave the object where it is.
-  bool quiet() const override;
   static void describe(ClassBuilder<ClickToMove>& c);
 
   /// The target point, world units.

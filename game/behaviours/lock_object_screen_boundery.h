@@ -15,7 +15,9 @@ class ClassBuilder;
 
 class LockObjectScreenBoundery : public Component {
  public:
-  /// Inside the screen as the camera shows it now (or there is no camera).
+  /// Inside the screen as the camera shows it now (or there is no camera). Told here, not by the
+  /// engine: the camera's view follows the screen's size, which is no field and no change the
+  /// engine sees.
   bool quiet() const override;
   static void describe(ClassBuilder<LockObjectScreenBoundery>& c);
 

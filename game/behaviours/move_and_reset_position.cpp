@@ -18,14 +18,6 @@ void MoveAndResetPosition::start() {
   scaleUp = scaleDown * kScaleUpRatio;
 }
 
-bool MoveAndResetPosition::quiet() const {
-  if (distance > kLiftDistance && !(object().local_scale() == scaleUp)) return false;
-  const Vec3 p = object().local_position();
-  const bool at_origin = p.x == 0 && p.y == 0;
-  if (stopUpdate && !at_origin) return false;
-  return !at_origin || (!hasMoved && stopUpdate && object().local_scale() == scaleDown);
-}
-
 void MoveAndResetPosition::update() {
   if (distance > kLiftDistance) object().set_local_scale(scaleUp);
   const Vec3 p = object().local_position();

@@ -27,8 +27,6 @@ class MoveAndResetPosition : public Component, public PointerHandler {
   /// The distance beyond which the object is lifted.
   static constexpr float kLiftDistance = 130.0f;
 
-  /// Its flags and its size already say what the object's place says.
-  bool quiet() const override;
   static void describe(ClassBuilder<MoveAndResetPosition>& c);
 
   float GetDistance() const { return distance; }

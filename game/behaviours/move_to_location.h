@@ -27,8 +27,6 @@ class ClassBuilder;
 
 class MoveToLocation : public Component, public IMoveToLocation, public ContactHandler {
  public:
-  /// It glides only while allowed to move and it has a target.
-  bool quiet() const override { return !_canMove || !_moveTo; }
   static void describe(ClassBuilder<MoveToLocation>& c);
 
   // ---- IMoveToLocation ----

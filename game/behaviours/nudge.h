@@ -41,9 +41,6 @@ class ClassBuilder;
 
 class Nudge : public Component {
  public:
-  /// Its update only notices a touch, and a touch wakes the frame loop itself; its late update
-  /// only lays a running wiggle, whose routine asks for the frames itself.
-  bool quiet() const override { return true; }
   static void describe(ClassBuilder<Nudge>& c);
 
   /// Wiggles the next candidate that can be touched now (nothing when none can) and waits

@@ -15,8 +15,6 @@ class ClassBuilder;
 
 class PressLook : public Component, public PointerHandler {
  public:
-  /// Its late update only follows the pointer, which wakes the frame loop itself.
-  bool quiet() const override { return true; }
   static void describe(ClassBuilder<PressLook>& c);
 
   float pressedScale = 0.92f;

@@ -17,8 +17,6 @@ class ClassBuilder;
 
 class ScreenClickScript : public Component {
  public:
-  /// It acts only while the touch is held, which keeps the frames coming by itself.
-  bool quiet() const override { return true; }
   static void describe(ClassBuilder<ScreenClickScript>& c);
 
   ObjectRef ClickController;

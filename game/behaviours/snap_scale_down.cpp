@@ -18,6 +18,4 @@ void SnapScaleDown::update() {
 
 void SnapScaleDown::ScaleDown() { object().set_local_scale(snapped_scale()); }
 
-bool SnapScaleDown::quiet() const { return !isSnapped || object().local_scale() == snapped_scale(); }
-
 }  // namespace tf

@@ -14,8 +14,6 @@ class ClassBuilder;
 
 class SnapScaleDown : public Component {
  public:
-  /// Not snapped, or already held at half size.
-  bool quiet() const override;
   static void describe(ClassBuilder<SnapScaleDown>& c);
 
   void CheckSnapped(bool tmpSnapped) { isSnapped = tmpSnapped; }

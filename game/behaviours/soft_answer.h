@@ -30,8 +30,6 @@ class ClassBuilder;
 
 class SoftAnswer : public Component, public PointerHandler {
  public:
-  /// Its late update only lays a running wiggle, whose routine asks for the frames itself.
-  bool quiet() const override { return true; }
   static void describe(ClassBuilder<SoftAnswer>& c);
 
   /// Answers once, if the object is not still answering.

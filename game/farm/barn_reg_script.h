@@ -30,6 +30,8 @@ class Animator;
 class BarnRegScript : public Component {
  public:
   /// Only a countdown runs, and the loop wakes when it ends; at rest the doors' triggers are set.
+  /// Told here, not by the engine: the countdowns count through rest clocks, so it may rest while
+  /// their fields still move.
   bool quiet() const override;
   static void describe(ClassBuilder<BarnRegScript>& c);
 

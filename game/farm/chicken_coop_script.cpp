@@ -78,22 +78,6 @@ void ChickenCoopScript::on_destroy() {
   if (SoundManager* sound = SoundManager::Instance()) sound->AdjustBackgroundVolume(volume_found_);
 }
 
-bool ChickenCoopScript::quiet() const {
-  if (isDiscoOn) return false;
-  if (const SoundManager* sound = SoundManager::Instance())
-    if (const AudioSource* bg = sound->snd_playBGSounds.get(); bg && (!found_volume_ || bg->volume() != farmMusicVolume))
-      return false;
-  for (const ObjectRef& spot : spotlightList)
-    if (const Object* s = spot.get()) {
-      if (s->active_self()) return false;
-      if (const Object* light = s->child(0); light && light->active_self()) return false;
-    }
-  if (const Animator* a = anim.get(); a && a->enabled()) return false;
-  if (delayDanceTimer != resetDanceTimer) return false;
-  const Object* wrapper = chickenRegularsWrapper.get();
-  return !wrapper || !wrapper->active_self();
-}
-
 void ChickenCoopScript::update() {
   const float dt = runtime().delta_time();
   if (isDiscoOn) {

@@ -30,9 +30,6 @@ class AudioSource;
 
 class ChickenCoopScript : public Component {
  public:
-  /// The disco is off and everything it switches off already is (the disco itself, with its
-  /// timers and the music's end to follow, needs every frame).
-  bool quiet() const override;
   static void describe(ClassBuilder<ChickenCoopScript>& c);
 
   /// One cluck drawn from the whole list, once on the coop's source.

@@ -21,7 +21,8 @@ class ChickenCoopScript;
 
 class ChickenStandScript : public Component, public PointerHandler {
  public:
-  /// Ready to lay, or resting with the loop woken when the rest ends.
+  /// Ready to lay, or resting with the loop woken when the rest ends. Told here, not by the
+  /// engine: the rest counts through a rest clock, so it may rest while its field still moves.
   bool quiet() const override { return canClick || clock_.awake_by(runtime(), spawnTimer); }
   static void describe(ClassBuilder<ChickenStandScript>& c);
 

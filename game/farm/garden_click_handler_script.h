@@ -15,8 +15,6 @@ class ClickHandlerScript : public Component {
  public:
   static constexpr const char* kInspectTag = "MyFarm_Instantiate";
   static void describe(ClassBuilder<ClickHandlerScript>&) {}
-  /// It acts only in the frame of a release, and input wakes the loop by itself.
-  bool quiet() const override { return true; }
 
  protected:
   void update() override;

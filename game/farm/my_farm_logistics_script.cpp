@@ -254,37 +254,6 @@ void MyFarmLogisticsScript::update() {
   }
 }
 
-bool MyFarmLogisticsScript::quiet() const {
-  const Input* input = runtime().service<Input>();
-  if (input && input->pointer_held()) return false;
-  if (const Object* touched = hit.get(); touched && contains(touched->name(), kBuildingButton)) {
-    // OpenShopPanel and SetTransformBUSpawnPos, every frame while the button is the last hit.
-    if (std::optional<int> index = SpotOfButton(touched->name()); index && *index != selectedBuSpawnPos) return false;
-    auto shown = [](const ObjectRef& ref, bool on) {
-      const Object* o = ref.get();
-      return !o || o->active_self() == on;
-    };
-    for (const ObjectRef& ref : ItemButtons)
-      if (const Object* button = ref.get(); button && contains(button->name(), kBuildingButton)) {
-        if (!shown(ShopWrapper, true) || !shown(ShopBUPanel, true) || !shown(ShopBGPanel, false) ||
-            !shown(ShopGRPanel, false))
-          return false;
-        break;
-      }
-  }
-  if (shopItemName.empty()) return true;
-  // A sky or a ground stays pending and is applied again on every frame; a building is placed once.
-  const bool bg = contains(shopItemName, "bg");
-  if (!bg && !contains(shopItemName, "ground")) return false;
-  const Sprite* sprite = items() ? items()->FindEnvironmentSprite(shopItemName) : nullptr;
-  if (!sprite) return true;
-  for (const ObjectRef& ref : bg ? SceneBGSprites : SceneGRSprites)
-    if (const Object* o = ref.get())
-      if (const auto* r = o->get_component<SpriteRenderer>(); r && r->sprite() != sprite) return false;
-  const SaveStore* s = store();
-  return !s || s->get_string(bg ? kBGKey : kGRKey) == shopItemName;
-}
-
 void MyFarmLogisticsScript::OpenShopPanel(const Object& ht) {
   const std::string& name = ht.name();
   runtime().log().debug("MyFarm: touched " + name);

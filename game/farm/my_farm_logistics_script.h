@@ -62,9 +62,6 @@ class MyFarmLogisticsScript : public Component {
 
   enum class ItemState { NotOwned, Owned, Shown };
 
-  /// No touch held, the shop shown as the last touched building button asks, and a sky or
-  /// ground still pending already shown and saved.
-  bool quiet() const override;
   static void describe(ClassBuilder<MyFarmLogisticsScript>& c);
 
   /// The controller of the farm that is loaded, or nullptr. Valid until the end of the frame.

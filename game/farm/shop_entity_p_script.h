@@ -47,7 +47,8 @@ class ShopEntityPScript : public Component {
 
   enum class EntryState { ForSale, TooDear, Owned, Shown };
 
-  /// Its look already shows its state.
+  /// Its look already shows its state. Told here, not by the engine: the state is set from
+  /// outside (the shop's late update, SetState), in a member that is no field.
   bool quiet() const override;
   static void describe(ClassBuilder<ShopEntityPScript>& c);
 

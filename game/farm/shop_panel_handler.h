@@ -51,7 +51,9 @@ class ShopUIHelper;
 class ShopPanelHandler : public Component {
  public:
   /// No panel opened or closed since the last late update, no tap to charge, the balance shown
-  /// and the shop's button showing the shop as it is: open or closed, the shop then waits.
+  /// and the shop's button showing the shop as it is: open or closed, the shop then waits. Told
+  /// here, not by the engine: it compares what it shows with the entries' states, the farm's
+  /// owned things and the pictures shown, none of which is a field the engine watches.
   bool quiet() const override;
   static void describe(ClassBuilder<ShopPanelHandler>& c);
 

@@ -15,8 +15,6 @@ class ShopTab : public Component {
  public:
   static constexpr float kDimmed = 0.7f;
 
-  /// Its pictures already show whether its panel is the one shown.
-  bool quiet() const override { return shown_ == (Selected() ? 1 : 0); }
   static void describe(ClassBuilder<ShopTab>& c);
 
   /// True while the tab's panel is shown.

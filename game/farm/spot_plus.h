@@ -4,7 +4,7 @@
 // screen leaves no room beside it) once one stands there, so that the building can still be
 // changed. It keeps its size: a smaller "+" would be too small for a finger on a small screen.
 // Placed in its late update: a building the shop places in its own late update, later in the
-// frame, is followed in the next frame (quiet() asks for it).
+// frame, is followed in the next frame (a building shown is a change the frame loop sees).
 //
 // Fields: `spot` (the spawn position), `freeOffset` and `takenOffset`: the "+"'s world position
 // from the spot's, for a free spot and for a spot with a building on it.
@@ -23,8 +23,6 @@ class ClassBuilder;
 
 class SpotPlus : public Component {
  public:
-  /// It stands as its spot asks.
-  bool quiet() const override { return !spot.get() || placed_ == Taken(); }
   static void describe(ClassBuilder<SpotPlus>& c);
 
   /// True while a building stands on the spot (a shown child).

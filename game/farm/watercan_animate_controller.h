@@ -40,7 +40,9 @@ class WatercanAnimateController : public Component, public IClickedObject, publi
   /// Its name, or a still garden round (which hands it a name and clears it again every frame).
   bool HasClickedObject(const std::string& name) const override;
   /// At rest: no bag chosen, nothing sent watering, no fruit time, the collider off, the spray as
-  /// the can's state wants it; or the garden's round is still (the garden is quiet).
+  /// the can's state wants it; or the garden's round is still (the garden is quiet). Told here,
+  /// not by the engine: its update follows its animator's state (the spray shows in the watering
+  /// state), which moves on without a change the engine sees, and a touch kept outside its fields.
   bool quiet() const override;
   /// The shared flags; a change is one the frame loop hears of.
   static void StartWatercanAnimation(bool start);

@@ -56,8 +56,7 @@ float LevelSlider::level_under_pointer() const {
 
 void LevelSlider::update() {
   float under = level_under_pointer();
-  held_ = under >= 0;
-  if (!held_) return;
+  if (under < 0) return;
   float before = level;
   SetLevel(under);
   if (level != before)

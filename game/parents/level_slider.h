@@ -20,8 +20,6 @@ class Image;
 
 class LevelSlider : public Component {
  public:
-  /// Nothing to do while it is not held.
-  bool quiet() const override { return !held_; }
   static void describe(ClassBuilder<LevelSlider>& c);
 
   /// Sets the level (clamped to 0..1, to the nearest step) and shows it; no listener is told.
@@ -43,7 +41,6 @@ class LevelSlider : public Component {
   float level_under_pointer() const;
   void show();
   std::vector<std::function<void(float)>> listeners_;
-  bool held_ = false;
 };
 
 }  // namespace tf

@@ -21,6 +21,8 @@ void ParentGateScript::describe(ClassBuilder<ParentGateScript>& c) {
       .field("timeoutSeconds", &ParentGateScript::timeoutSeconds)
       .field("corner", &ParentGateScript::corner)
       .field("answer", &ParentGateScript::answer)
+      // The time bar shrinks with the game's clock while the gate is shown.
+      .reads_clock()
       .op("OpenGate", &ParentGateScript::OpenGate)
       .op("CloseGate", &ParentGateScript::CloseGate)
       .op("ChooseAnswer", &ParentGateScript::ChooseAnswer);

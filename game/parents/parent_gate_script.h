@@ -28,8 +28,6 @@ class ParentGateScript : public Component {
   static constexpr int kSmallest = 3;  // factors are kSmallest..kLargest
   static constexpr int kLargest = 9;
 
-  /// Asks for frames only while its time bar shrinks.
-  bool quiet() const override { return !timeBar.get(); }
   static void describe(ClassBuilder<ParentGateScript>& c);
 
   /// Shows the gate with a new question; the time starts.

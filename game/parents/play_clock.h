@@ -36,7 +36,9 @@ class PlayClock : public Component {
  public:
   static constexpr float kSaveEvery = 10;  // seconds of play between writes of the count
 
-  /// Its update only adds up time; the moment the limit runs out is a delayed call.
+  /// Its update only adds up time; the moment the limit runs out is a delayed call. Told here,
+  /// not by the engine: the count is a field that moves in every frame, and the rested time is
+  /// counted too (it reads the game's clock), so the screen may rest while it counts.
   bool quiet() const override { return true; }
   static void describe(ClassBuilder<PlayClock>& c);
 

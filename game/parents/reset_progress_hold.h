@@ -17,7 +17,6 @@ class Image;
 
 class ResetProgressHold : public Component {
  public:
-  bool quiet() const override { return !holding_ && !spent_; }
   static void describe(ClassBuilder<ResetProgressHold>& c);
 
   float holdSeconds = 2;

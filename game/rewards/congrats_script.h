@@ -27,7 +27,8 @@ class CongratsScript : public Component {
   static constexpr float kCountdown = 3.5f;       // seconds from the last star to the main menu
 
   /// The stars are on their timers (or all created), the counter shows the profile's stars, and
-  /// the countdown, if it runs, wakes the loop when it ends.
+  /// the countdown, if it runs, wakes the loop when it ends. Told here, not by the engine: the
+  /// countdown counts the rested time (a rest clock), so it may rest while its field still moves.
   bool quiet() const override;
   static void describe(ClassBuilder<CongratsScript>& c);
 

@@ -21,9 +21,6 @@ class HoldToQuit : public Component {
   float holdSeconds = 2;
   ObjectRef ring;
 
-  /// Nothing to do while the button is not held.
-  bool quiet() const override { return !holding_; }
-
   /// Seconds the current press has been held on the button (0 when it is not held).
   float held_seconds() const { return held_; }
 

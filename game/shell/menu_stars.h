@@ -24,8 +24,6 @@ class ClassBuilder;
 
 class MenuStars : public Component {
  public:
-  /// Its late update only lays a running wiggle, whose routine asks for the frames itself.
-  bool quiet() const override { return true; }
   static constexpr const char* kShownKey = "StarsShown";
   static void describe(ClassBuilder<MenuStars>& c);
 

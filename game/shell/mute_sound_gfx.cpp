@@ -11,11 +11,6 @@ void MuteSoundGFX::describe(ClassBuilder<MuteSoundGFX>& c) {
   c.field("sprMutedOn", &MuteSoundGFX::sprMutedOn).field("sprMutedOff", &MuteSoundGFX::sprMutedOff);
 }
 
-bool MuteSoundGFX::quiet() const {
-  const SoundManager* sm = SoundManager::Instance();
-  return !sm || getMuted == sm->ReturnMuted();
-}
-
 void MuteSoundGFX::update() {
   SoundManager* sm = SoundManager::Instance();
   if (!sm) return;

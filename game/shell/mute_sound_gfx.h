@@ -12,8 +12,6 @@ class ClassBuilder;
 
 class MuteSoundGFX : public Component {
  public:
-  /// Nothing to do while the picture shows the sound manager's state.
-  bool quiet() const override;
   static void describe(ClassBuilder<MuteSoundGFX>& c);
 
   SpriteRef sprMutedOn, sprMutedOff;

@@ -27,8 +27,6 @@ class SaveStore;
 
 class Player : public Component {
  public:
-  /// Acts only on the back key, a quit request or the app going into the background.
-  bool quiet() const override { return true; }
   static void describe(ClassBuilder<Player>& c);
 
   /// The live profile, or nullptr. Valid until the end of the frame.

@@ -99,7 +99,7 @@ void SoundManager::apply_kept_settings() {
   ParentSettings kept = ParentSettings::load(*p, runtime().log());
   audio->set_channel_volume(kMusicChannel, kept.musicLevel);
   audio->set_channel_volume("", kept.effectsLevel);
-  isMuted = kept.muted;
+  set_muted(kept.muted);
   set_master_volume(isMuted ? 0.f : 1.f);
 }
 
@@ -150,8 +150,13 @@ void SoundManager::set_master_volume(float volume) {
   if (auto* audio = runtime().service<AudioSystem>()) audio->set_master_volume(volume);
 }
 
+void SoundManager::set_muted(bool muted) {
+  if (muted != isMuted) runtime().note_unseen_change();
+  isMuted = muted;
+}
+
 void SoundManager::Mute() {
-  isMuted = !isMuted;
+  set_muted(!isMuted);
   if (SaveStore* p = prefs()) ParentSettings::save_muted(*p, isMuted);
   if (isMuted) {
     set_master_volume(0);

@@ -24,8 +24,6 @@ class SaveStore;
 
 class SoundManager : public Component {
  public:
-  /// Busy only until it has started the scene's music.
-  bool quiet() const override { return duplicate_ || toggleBGMusic; }
   static void describe(ClassBuilder<SoundManager>& c);
 
   /// The live sound manager, or nullptr. Valid until the end of the frame.
@@ -108,6 +106,8 @@ class SoundManager : public Component {
   void play_effect(const AudioClipRef& clip, float volume_scale = 1);
   void play_music(const AudioClipRef& clip);
   void set_master_volume(float volume);
+  /// The mute state, which the sound button's picture follows: a change is one the frame loop hears of.
+  void set_muted(bool muted);
   /// Applies the levels and the mute kept in the preference store.
   void apply_kept_settings();
   bool duplicate_ = false;

@@ -16,6 +16,7 @@ void TitleScript::describe(ClassBuilder<TitleScript>& c) {
       .field("StartButton", &TitleScript::StartButton)
       .field("Panda", &TitleScript::Panda)
       .field("Fox", &TitleScript::Fox)
+      .field("animationClipComplete", &TitleScript::animationClipComplete)
       .op("GetAnimationComplete", &TitleScript::GetAnimationComplete)
       .op("StartGame", &TitleScript::StartGame);
 }
@@ -32,18 +33,6 @@ void TitleScript::update() {
   if (reported(report, TitleText)) StartButton.set_active(true);
   else if (reported(report, StartButton)) Panda.set_active(true);
   else if (reported(report, Panda)) Fox.set_active(true);
-}
-
-bool TitleScript::quiet() const {
-  const std::string& report = animationClipComplete;
-  auto shown = [](const ObjectRef& ref) {
-    const Object* o = ref.get();
-    return !o || o->active_self();
-  };
-  if (reported(report, TitleText)) return shown(StartButton);
-  if (reported(report, StartButton)) return shown(Panda);
-  if (reported(report, Panda)) return shown(Fox);
-  return true;
 }
 
 void TitleScript::StartGame() { log("STart The Game"); }

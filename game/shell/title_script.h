@@ -15,11 +15,9 @@ class ClassBuilder;
 
 class TitleScript : public Component {
  public:
-  /// Nothing to do once the character that the last report asks for is shown.
-  bool quiet() const override;
   static void describe(ClassBuilder<TitleScript>& c);
 
-  /// Records the name of the object whose animation ended last.
+  /// Records the name of the object whose animation ended last (a field: the next update acts on it).
   void GetAnimationComplete(std::string name) { animationClipComplete = std::move(name); }
   /// Logs "STart The Game"; nothing else.
   void StartGame();

@@ -13,6 +13,7 @@
 
 #include "engine/anim/anim_module.h"
 #include "engine/anim/animator.h"
+#include "engine/audio/audio_clip.h"
 #include "engine/core/runtime.h"
 #include "engine/data/class_builder.h"
 #include "engine/data/scene_library.h"
@@ -66,11 +67,13 @@ class Poller : public Component {
 class Stepper : public Component {
  public:
   static void describe(ClassBuilder<Stepper>& c) {
-    c.field("value", &Stepper::value).field("target", &Stepper::target).op("Aim", &Stepper::Aim);
+    c.field("value", &Stepper::value).field("target", &Stepper::target).field("clip", &Stepper::clip);
+    c.op("Aim", &Stepper::Aim);
   }
   void Aim(int to) { target = to; }
   int value = 0;
   int target = 0;
+  AudioClipRef clip;
   void (*act)(Stepper&) = [](Stepper& s) {
     if (s.value != s.target) s.value += s.value < s.target ? 1 : -1;
   };
@@ -206,6 +209,8 @@ TEST_F(StillScreenTest, APollingScriptIsStillOnlyWhenItsFramesChangeNothingTheEn
       {"a field set to the value it has", [](Stepper& s) { s.value = s.target; }, true},
       {"an object shown that is shown", [](Stepper& s) { s.object().set_active(true); }, true},
       {"a field counting up", [](Stepper& s) { ++s.value; }, false},
+      {"a sound clip field swapped", [](Stepper& s) { s.clip.file = s.clip.file == "a.wav" ? "b.wav" : "a.wav"; }, false},
+      {"a sound clip field set to the clip it holds", [](Stepper& s) { s.clip = {"sounds/a", "sounds/a.wav"}; }, true},
       {"its object moving", [](Stepper& s) { s.object().set_local_position({s.object().local_position().x + 1, 0, 0}); }, false},
       {"an object hidden and shown again", [](Stepper& s) {
          s.object().set_active(false);

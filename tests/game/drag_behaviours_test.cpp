@@ -3,6 +3,7 @@
 // centre (72 pixels per unit), and a 2 x 1 unit sprite for the objects that need one.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "game/behaviours/lock_object_screen_boundery.h"
 #include "game/behaviours/move_and_reset_position.h"
 #include "game/behaviours/snap_scale_down.h"
+#include "game/game_module.h"
 #include "scripted_platform.h"
 #include "temp_assets.h"
 
@@ -30,6 +32,8 @@ constexpr float kFrame = 1 / 60.f;
 
 class DragBehavioursTest : public ::testing::Test {
  protected:
+  // Described as in the game: the engine tells from their fields when most of them rest.
+  static void SetUpTestSuite() { register_game_classes(); }
   DragBehavioursTest() {
     assets.write("sprites/T/bar.svg",
                  R"(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="100" viewBox="0 0 2 1"><rect width="2" height="1"/></svg>)");
@@ -48,6 +52,12 @@ class DragBehavioursTest : public ::testing::Test {
     platform.batches.push_back(std::move(events));
     rt.set_max_frame_time(1);
     rt.run_frame(dt);
+  }
+  /// One frame in which other code makes `change` (in the frame's delayed calls, as another
+  /// script would: between two frames no script acts).
+  void frame_changing(const Component& owner, std::function<void()> change) {
+    rt.timers().after(owner, 0, std::move(change));
+    frame();
   }
   /// Window pixel (top-left origin) of a world point on the 1280x720 screen.
   static Vec2 px(Vec2 world) { return {640 + world.x * 72, 360 - world.y * 72}; }
@@ -316,14 +326,16 @@ TEST_F(DragBehavioursTest, EachBehaviourIsQuietExactlyWhenItsNextFrameMovesNothi
     auto* snap = o->add_component<SnapScaleDown>();
     frame();
     steps(*snap, 3);
-    snap->CheckSnapped(true);
+    frame_changing(*snap, [snap] { snap->CheckSnapped(true); });
     steps(*snap, 3);
-    o->set_local_scale({7, 7, 7});
+    frame_changing(*snap, [o] { o->set_local_scale({7, 7, 7}); });
     EXPECT_FALSE(snap->quiet());
     steps(*snap, 3);
     EXPECT_TRUE(snap->quiet());
-    snap->CheckSnapped(false);
-    o->set_local_scale({3, 3, 3});
+    frame_changing(*snap, [snap, o] {
+      snap->CheckSnapped(false);
+      o->set_local_scale({3, 3, 3});
+    });
     steps(*snap, 3);
     o->destroy();
     frame();
@@ -354,10 +366,12 @@ TEST_F(DragBehavioursTest, EachBehaviourIsQuietExactlyWhenItsNextFrameMovesNothi
     frame();
     steps(*reset, 3);
     EXPECT_TRUE(reset->quiet());
-    o->set_local_position({1, 1, 0});
-    o->set_local_scale({2, 2, 2});
+    frame_changing(*reset, [o] {
+      o->set_local_position({1, 1, 0});
+      o->set_local_scale({2, 2, 2});
+    });
     steps(*reset, 3);
-    o->set_local_position({0, 0, 0});
+    frame_changing(*reset, [o] { o->set_local_position({0, 0, 0}); });
     EXPECT_FALSE(reset->quiet()) << "at the origin again: the rest size is due";
     steps(*reset, 3);
     EXPECT_TRUE(reset->quiet());

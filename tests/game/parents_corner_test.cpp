@@ -198,5 +198,48 @@ TEST_F(ParentCornerTest, HoldingResetForTwoSecondsForgetsTheProgressAndNothingEl
   EXPECT_EQ(Player::Instance()->StarAmount(), 0);
 }
 
+// A still window rests in the corner as on any screen: the gate asks for frames while its time
+// bar shrinks; the open corner asks for none between touches; a finger on a slider or on the
+// reset keeps the frames coming, and once it lifts what it set is shown and the screen rests.
+TEST_F(ParentCornerTest, TheGateAsksForFramesWhileItsBarShrinksAndTheCornerRestsBetweenTouches) {
+  constexpr double kFrame = 1.0 / 60;
+  start("MainScene");
+  ok("frames 2");
+  ok("tap ParentBtn");
+  ok("wait 0.7");  // the menu's buttons behind it hop once after a touch
+  ASSERT_TRUE(shown("ParentGate"));
+  EXPECT_EQ(rt().next_change(), 0) << "the time bar shrinks";
+  ok("tap " + button_showing(gate_answer()));
+  ok("frames 2");
+  ASSERT_TRUE(shown("ParentCorner"));
+  ok("wait 0.7");
+  EXPECT_GT(rt().next_change(), 2 * kFrame) << "the open corner waits";
+
+  Object* bar = rt().find("MusicLevel");
+  ASSERT_TRUE(bar);
+  const Rect box = bar->get_component<RectTransform>()->screen_rect();
+  std::ostringstream down, move;
+  down << "down " << box.min.x + 2 << " " << box.center().y;
+  move << "move " << box.min.x + 0.52f * box.size().x << " " << box.center().y;
+  ok(down.str());
+  ok("frames 2");
+  EXPECT_EQ(rt().next_change(), 0) << "a finger on the slider";
+  ok(move.str());
+  ok("frames 1");
+  ok("up");
+  ok("wait 0.7");
+  EXPECT_EQ(level("MusicLevel"), 0.5f);
+  EXPECT_GT(rt().next_change(), 2 * kFrame) << "the slider let go";
+
+  const std::string at = screen_of("ResetProgress");
+  ok("down " + at);
+  ok("wait 0.5");
+  EXPECT_EQ(rt().next_change(), 0) << "a finger on the reset";
+  ok("up");
+  ok("wait 0.7");
+  EXPECT_EQ(run("get ResetProgress ResetProgressHold resetDone"), "ok false");
+  EXPECT_GT(rt().next_change(), 2 * kFrame) << "the reset let go early";
+}
+
 }  // namespace
 }  // namespace tf::test

@@ -4,9 +4,11 @@
 // Grocery animal swaying while it waits) only that asks for frames. And resting misses nothing:
 // a countdown that runs while the window rests ends at the same moment as one counted frame by frame.
 #include <functional>
+#include <map>
 #include <typeinfo>
 
 #include "engine/anim/animator.h"
+#include "engine/core/component_class.h"
 #include "engine/platform/draw_list.h"
 #include "engine/render/camera.h"
 #include "game/farm/garden_grow_regular_script.h"
@@ -28,6 +30,38 @@ class StillScreenTest : public GameTest {
       for (const auto& c : o->components())
         if (c->enabled() && !c->quiet())
           out += " " + o->name() + ":" + (c->component_class() ? c->component_class()->name : typeid(*c).name());
+    return out;
+  }
+  /// The scripts that ask for frames by themselves, as "Object:Class", seen over one more frame
+  /// (run here): one that tells its own rest (quiet()) and is not quiet, or one the engine tells
+  /// that is not quiet and whose described fields that frame changed. While anything moves the
+  /// engine takes every script it tells as busy, so quiet() alone would name them all.
+  std::string scripts_asking_for_frames() {
+    auto digest = [](const Component& c) {
+      std::string d;
+      for (const FieldInfo& f : c.component_class()->fields)
+        if (f.digest) f.digest(c, d);
+      return d;
+    };
+    auto engine_tells = [](const Component& c) {
+      const ComponentClass* cls = c.component_class();
+      return cls && !cls->own_quiet && !cls->reads_clock;
+    };
+    std::map<uint32_t, std::string> before;
+    for (Object* o : rt().scene_order(true))
+      for (const auto& c : o->components())
+        if (engine_tells(*c)) before[c->serial()] = digest(*c);
+    ok("frames 1");
+    std::string out;
+    for (Object* o : rt().scene_order(true))
+      for (const auto& c : o->components()) {
+        if (!c->enabled() || c->quiet()) continue;
+        if (engine_tells(*c)) {
+          auto was = before.find(c->serial());
+          if (was != before.end() && was->second == digest(*c)) continue;
+        }
+        out += " " + o->name() + ":" + (c->component_class() ? c->component_class()->name : typeid(*c).name());
+      }
     return out;
   }
   /// One turn of a window's loop that rests (GameHost): when the next change is two frames or
@@ -127,12 +161,13 @@ TEST_F(StillScreenTest, WhatMovesAllTheTimeIsAllThatAsksForFrames) {
   start("MainScene");
   for (const char* step : {"tap PollinateGameBtn", "wait 1", "tap Diff1Btn", "wait 1"}) ok(step);
   EXPECT_EQ(rt().next_change(), 0);
-  EXPECT_EQ(busy_scripts(), " Bee:BeeFly PollinateGame:PollinateGameScript") << "the bee, and the first bud's countdown";
+  EXPECT_EQ(scripts_asking_for_frames(), " Bee:BeeFly PollinateGame:PollinateGameScript")
+      << "the bee, and the first bud's countdown";
 
   // A Grocery animal waiting for its food sways now and then: its animation is all that runs.
   start("MainScene");
   for (const char* step : {"tap GroceryGameBtn", "wait 1", "tap Diff1Btn", "wait 6"}) ok(step);
-  EXPECT_EQ(busy_scripts(), "");
+  EXPECT_EQ(scripts_asking_for_frames(), "");
   for (Object* o : rt().scene_order(true)) {
     if (const Animator* a = o->get_component<Animator>(); a && a->next_change() == 0) {
       EXPECT_EQ(o->name(), "Animal1") << "only the waiting animal moves";
@@ -148,7 +183,7 @@ TEST_F(StillScreenTest, AFingerOnTheOrchardKeepsFramesComingAndTheScreenRestsAga
   ok("down 640 650");  // on the sky, over no fruit
   ok("frames 2");
   EXPECT_EQ(rt().next_change(), 0) << "the harvester follows the finger";
-  EXPECT_EQ(busy_scripts(), " Harvester:HarvesterScript");
+  EXPECT_EQ(scripts_asking_for_frames(), "") << "the held finger asks for the frames, no script";
   ok("move 600 600");
   ok("frames 2");
   EXPECT_EQ(rt().next_change(), 0);
@@ -218,7 +253,34 @@ TEST_F(StillScreenTest, TheGamesAndTheFarmPlayThroughOnAWindowThatRestsAndEveryS
   checking_ = checking;
   stop_and_forget_saves();
   {
+    // Each character is shown by the report of the one before, an animation event.
+    SCOPED_TRACE("the title");
+    start("Title");
+    ASSERT_TRUE(rest_until([&] { return shown("Fox"); }, 10)) << "the title unfolded to its last character";
+  }
+  {
+    SCOPED_TRACE("Pair");
+    start("MainScene");
+    for (const char* step : {"tap PairGameBtn", "wait 1", "tap Diff1Btn"}) ok(step);
+    rest_through(1);
+    std::map<char, std::vector<std::string>> pairs;  // tile names by pair key
+    for (const std::string& tile : words(run("list Tile"))) pairs[field(run("find " + tile), "sprite")[0]].push_back(tile);
+    ASSERT_EQ(pairs.size(), 2u);
+    // A wrong pair turns back; then each pair leaves the board, and the last one wins it.
+    ok("tap " + pairs.begin()->second[0]);
+    ok("tap " + std::next(pairs.begin())->second[0]);
+    rest_through(4.6);
+    for (const auto& [key, tiles] : pairs) {
+      ok("tap " + tiles[0]);
+      ok("tap " + tiles[1]);
+      ASSERT_TRUE(rest_until([&] { return !shown(tiles[0]) && !shown(tiles[1]); }, 6)) << "pair " << key << " left";
+      rest_through(4.6);
+    }
+    EXPECT_TRUE(rest_until([&] { return shown("CongratsScreen"); }, 5)) << "the board won";
+  }
+  {
     SCOPED_TRACE("Pollinate");
+    stop_and_forget_saves();
     start("MainScene");
     for (const char* step : {"tap PollinateGameBtn", "wait 1", "tap Diff1Btn"}) ok(step);
     ASSERT_TRUE(rest_until([&] { return !shown("Bee"); }, 60)) << "the bee made every flower a fruit";

@@ -22,6 +22,8 @@ class ClassBuilder;
 class BottomEdgeFit : public Component {
  public:
   /// The object already has the height and the scale the screen asks for (or there is no camera).
+  /// Told here, not by the engine: the camera's view follows the screen's size, which is no
+  /// field and no change the engine sees.
   bool quiet() const override;
   static void describe(ClassBuilder<BottomEdgeFit>& c);
 

@@ -17,8 +17,6 @@ void ClickSeedBag::describe(ClassBuilder<ClickSeedBag>& c) {
       .field("_anim", &ClickSeedBag::_anim);
 }
 
-bool ClickSeedBag::quiet() const { return SeedName == PlantDecider::SeedName; }
-
 void ClickSeedBag::update() { SeedName = PlantDecider::GetSeedName(); }
 
 void ClickSeedBag::on_pointer_tap(const PointerEvent&) {

@@ -20,8 +20,6 @@ class ClickSeedBag : public Component, public PointerHandler {
  public:
   static constexpr const char* kBounceState = "SeedbagAnimation";
 
-  /// Its copy of the seed name is up to date.
-  bool quiet() const override;
   static void describe(ClassBuilder<ClickSeedBag>& c);
 
   /// 1 (and a log line) when every seed of the order is planted, else 0.

@@ -44,12 +44,6 @@ void InstantiatePlant::update() {
   showAmountSeedsToInstantiate = AmountSeedsToInstantiate;
 }
 
-bool InstantiatePlant::quiet() const {
-  const int amount = SeedsFor(PlantDecider::SeedName);
-  return SeedName == PlantDecider::SeedName && AmountSeedsToInstantiate == amount &&
-         showAmountSeedsToInstantiate == amount;
-}
-
 void InstantiatePlant::DecideAmountToInstantiate(const std::string& seedName) {
   AmountSeedsToInstantiate = SeedsFor(seedName);
 }

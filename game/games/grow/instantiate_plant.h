@@ -29,8 +29,6 @@ class InstantiatePlant : public Component {
   static constexpr const char* kThreeSeedKind = "califlower";
   static constexpr size_t kSpotsNeeded = 6;
 
-  /// The seed name and the seeds per order already follow the current order.
-  bool quiet() const override;
   static void describe(ClassBuilder<InstantiatePlant>& c);
 
   /// 3 for "califlower" exactly, else 5.

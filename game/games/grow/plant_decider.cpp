@@ -31,7 +31,7 @@ void PlantDecider::describe(ClassBuilder<PlantDecider>& c) {
 }
 
 void PlantDecider::awake() {
-  SeedName.clear();
+  ResetSeedName();
   _iconName.clear();
   HideSeedIcons();
   Object* bag = runtime().find(kSeedBagName);
@@ -61,7 +61,7 @@ void PlantDecider::RandomizeSeedIcon() {
   ShowSeedIcon(rnd);
   ShowPlantIcon(rnd);
   ExtractIconName(rnd);
-  SeedName = ConvertIconNameToSeedName(_iconName, kIconPrefixLength);
+  SetSeedName(ConvertIconNameToSeedName(_iconName, kIconPrefixLength));
 }
 
 void PlantDecider::ShowSeedIcon(int index) { SeedbagIcons[index].set_active(true); }
@@ -74,6 +74,11 @@ void PlantDecider::ExtractIconName(int index) {
 
 std::string PlantDecider::ConvertIconNameToSeedName(const std::string& iconName, size_t countFromIndex) {
   return iconName.size() > countFromIndex ? iconName.substr(countFromIndex) : "";
+}
+
+void PlantDecider::SetSeedName(std::string name) {
+  if (Runtime* rt = Runtime::current(); rt && name != SeedName) rt->note_unseen_change();
+  SeedName = std::move(name);
 }
 
 std::string PlantDecider::GetSeedName() {

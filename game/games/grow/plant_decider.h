@@ -26,8 +26,6 @@ class PlantDecider : public Component {
   static constexpr const char* kSeedBagName = "seedbag";
   static constexpr size_t kIconPrefixLength = 5;
 
-  /// Its update only clears an icon name while ChangeIcon is off.
-  bool quiet() const override { return ChangeIcon || _iconName.empty(); }
   static void describe(ClassBuilder<PlantDecider>& c);
 
   /// Hides all icons, clears the seed name and shows a kind drawn at random.
@@ -37,7 +35,10 @@ class PlantDecider : public Component {
 
   /// The seed name of the current order ("" while there is none); writes it to the log.
   static std::string GetSeedName();
-  static void ResetSeedName() { SeedName.clear(); }
+  static void ResetSeedName() { SetSeedName(""); }
+  /// The seed name of the order, which the bag, its row of seeds and the planting follow: a
+  /// change is one the frame loop hears of.
+  static void SetSeedName(std::string name);
   /// Enables / disables the box collider of the object named "seedbag".
   static void EnableSeedBag();
   static void DisableSeedBag();
@@ -53,6 +54,7 @@ class PlantDecider : public Component {
 
   static ObjectRef _seedBag;
   static std::string _iconName;
+  /// Set through SetSeedName.
   static std::string SeedName;
 
  protected:

@@ -26,8 +26,6 @@ class PlantPrefScript : public Component {
  public:
   static constexpr const char* kGameTag = "Game";
 
-  /// No removal asked for and no watering under way (its timer runs in the update).
-  bool quiet() const override { return !(_destroy && !_removed) && !(_hasCollided && _keepGrowing); }
   static void describe(ClassBuilder<PlantPrefScript>& c);
 
   void DestroyPrefab(bool destroy) { _destroy = destroy; }

@@ -23,8 +23,6 @@ class SeedsLeft : public Component {
  public:
   static constexpr int kMostSeeds = 5;
 
-  /// The row shows what is left.
-  bool quiet() const override { return shown == wanted(); }
   static void describe(ClassBuilder<SeedsLeft>& c);
 
   SpriteRef seedSprite;

@@ -26,7 +26,10 @@ bool parents_unturned(const Object& o) {
 
 }  // namespace
 
-void Flip::describe(ClassBuilder<Flip>& c) { c.op("FlipOnClick", &Flip::FlipOnClick); }
+void Flip::describe(ClassBuilder<Flip>& c) {
+  c.field("isflipping", &Flip::isflipping);
+  c.op("FlipOnClick", &Flip::FlipOnClick);
+}
 
 void Flip::update() {
   if (!isflipping) return;

@@ -1,7 +1,8 @@
 // game/games/pair/flip.h — turns its object half a turn about its own vertical axis when
 // FlipOnClick() is invoked, at 150 degrees per second, and comes to rest at exactly (0, 180, 0).
 // A turn from upright takes 1.2 s; there is no turn back (a turn started at rest at 180 degrees
-// ends in the next frame, where it was). The fields are fixed: scene data sets none of them.
+// ends in the next frame, where it was). Scene data sets none of its fields; `isflipping` is
+// described so that a turn started is a change the frame loop sees.
 #pragma once
 
 #include "engine/core/component.h"
@@ -14,8 +15,6 @@ class ClassBuilder;
 
 class Flip : public Component {
  public:
-  /// Busy while turning.
-  bool quiet() const override { return !isflipping; }
   static void describe(ClassBuilder<Flip>& c);
 
   /// Starts a turn.

@@ -68,7 +68,11 @@ void MemoryGameScript::describe(ClassBuilder<MemoryGameScript>& c) {
       .field("startTileAmount", &MemoryGameScript::startTileAmount)
       .field("rrList", &MemoryGameScript::rrList)
       .field("rrTList", &MemoryGameScript::rrTList)
-      .field("pictureSounds", &MemoryGameScript::pictureSounds);
+      .field("pictureSounds", &MemoryGameScript::pictureSounds)
+      // The turn: the two chosen tiles, which its update and the tiles' covers act on.
+      .field("spriteName1", &MemoryGameScript::spriteName1)
+      .field("spriteName2", &MemoryGameScript::spriteName2)
+      .field("isSpriteNameFilled", &MemoryGameScript::isSpriteNameFilled);
   // Each board needs at least as many tiles as it deals pictures.
   c.min_items("pair12BtnList", &MemoryGameScript::pair12BtnList, 12)
       .min_items("pair8BtnList", &MemoryGameScript::pair8BtnList, 8)
@@ -283,14 +287,6 @@ void MemoryGameScript::DisableHightlightedTile() {
 }
 
 // ---- the turn ----
-
-bool MemoryGameScript::quiet() const {
-  const bool both_chosen = spriteName1 != kNoName && spriteName2 != kNoName;
-  if (both_chosen != isSpriteNameFilled || (both_chosen && updating)) return false;
-  const Object* bar = progressBar.get();
-  const Image* fill = bar ? bar->get_component<Image>() : nullptr;
-  return !(fill && fill->fill_amount() == 1.0f);
-}
 
 void MemoryGameScript::update() {
   CheckSpriteStrings();

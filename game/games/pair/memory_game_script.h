@@ -35,8 +35,6 @@ struct Sprite;
 
 class MemoryGameScript : public Component {
  public:
-  /// Nothing to do while no second tile waits to be shown and the bar is not full.
-  bool quiet() const override;
   /// The resource path the tile pictures are loaded from.
   static constexpr const char* kSpritePath = "GFX/PairGame";
   /// The value of a sprite name that is not chosen.

@@ -18,8 +18,6 @@ class ClassBuilder;
 
 class PairBoardFit : public Component {
  public:
-  /// Its fit follows the screen's size, which changes only through input events.
-  bool quiet() const override { return true; }
   static void describe(ClassBuilder<PairBoardFit>& c);
 
   /// Computes and sets the grid's cell size, spacing and column count now.

@@ -16,8 +16,6 @@ class MemoryGameScript;
 
 class PlayCorrectSoundScript : public Component {
  public:
-  /// Only logs the comparison it polls.
-  bool quiet() const override { return true; }
   static void describe(ClassBuilder<PlayCorrectSoundScript>& c);
 
   /// A pair: SNDUpdateProgressbar, then SNDCorrectGuess; otherwise SNDWrongGuess.

@@ -38,14 +38,6 @@ void TileCover::show_side(bool speak) {
 
 void TileCover::on_disable() { face.set_active(false); }
 
-bool TileCover::quiet() const {
-  const Object* game_object = MemoryGame.get();
-  const auto* game = game_object ? game_object->get_component<MemoryGameScript>() : nullptr;
-  const bool none_chosen =
-      game && game->spriteName1 == MemoryGameScript::kNoName && game->spriteName2 == MemoryGameScript::kNoName;
-  return !(none_chosen && !(object().local_euler() == Vec3{0, 0, 0}));
-}
-
 void TileCover::late_update() {
   Object* game_object = MemoryGame.get();
   const auto* game = game_object ? game_object->get_component<MemoryGameScript>() : nullptr;

@@ -28,8 +28,6 @@ class ClassBuilder;
 
 class TileCover : public Component {
  public:
-  /// Nothing to do while the tile rests or a turn is under way (Flip is busy then).
-  bool quiet() const override;
   static void describe(ClassBuilder<TileCover>& c);
 
   /// True while the tile's y angle is within 90 degrees of upright (its back is towards the viewer).

@@ -15,12 +15,6 @@ void HarvesterScript::describe(ClassBuilder<HarvesterScript>& c) {
 
 void HarvesterScript::start() { restPosition = object().local_position(); }
 
-bool HarvesterScript::quiet() const {
-  const Input* input = runtime().service<Input>();
-  const bool held = input && input->pointer_held() && main_camera(runtime());
-  return !held && object().local_position() == restPosition;
-}
-
 void HarvesterScript::update() {
   const Input* input = runtime().service<Input>();
   Camera* camera = main_camera(runtime());

@@ -18,8 +18,6 @@ class ClassBuilder;
 
 class HarvesterScript : public Component {
  public:
-  /// At its resting place with no finger held (a held finger keeps the frames coming itself).
-  bool quiet() const override;
   static void describe(ClassBuilder<HarvesterScript>& c);
 
   /// Where the harvester waits while no finger is held (local position, taken before its first

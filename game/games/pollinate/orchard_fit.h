@@ -29,6 +29,9 @@ class IConstantMove;
 
 class OrchardFit : public Component {
  public:
+  /// The camera shows what it showed at the last layout and everything placed is in its place.
+  /// Told here, not by the engine: the camera's view follows the screen's size, which is no
+  /// field and no change the engine sees.
   bool quiet() const override;
   static void describe(ClassBuilder<OrchardFit>& c);
 

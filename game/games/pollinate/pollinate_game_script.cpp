@@ -163,43 +163,6 @@ void PollinateGameScript::BuddToFlower() {
   if (pollinateObj.empty()) startTimer = false;
 }
 
-bool PollinateGameScript::quiet() const {
-  if (startTimer) return false;
-  // CountScore: the bar shows the score and the win, once due, is on its way.
-  const float amount = bar_amount();
-  const Object* bar = progressBar.get();
-  if (const Image* fill = bar ? bar->get_component<Image>() : nullptr; fill && fill->fill_amount() != UnitFraction::clamp(amount))
-    return false;
-  if (amount == 1.0f && !winStarted_) return false;
-  // PrepareHarvest: once every bud is fruit, the bee is away, the harvester out, the fruits pickable.
-  if (harvest_due()) {
-    if (bee.active() || !harvester.active()) return false;
-    for (const ObjectRef& o : pollinateObjTmp)
-      if (const Object* fruit = o.get())
-        if (const auto* box = fruit->get_component<BoxCollider2D>(); box && !box->enabled()) return false;
-  }
-  // changeBasketGFX: the look of the harvest count.
-  if (const Object* b = basket.get()) {
-    if (basketSheet.size() >= 3) {
-      const auto* renderer = b->get_component<SpriteRenderer>();
-      if (harvestCount == maxHarvest / 2) {
-        if (renderer && renderer->sprite() != basketSheet[1]) return false;
-      } else if (harvestCount == maxHarvest) {
-        if (renderer && renderer->sprite() != nullptr) return false;
-        if (const Object* full = b->child(0)) {
-          const auto* look = full->get_component<SpriteRenderer>();
-          if (!full->active_self() || (look && look->sprite() != basketSheet[2])) return false;
-        }
-      }
-    } else if (!basketSheetWarned_) {
-      return false;
-    }
-    // The basket takes fruit while the harvester is out.
-    if (const auto* box = b->get_component<BoxCollider2D>(); box && box->enabled() != harvester.active()) return false;
-  }
-  return true;
-}
-
 float PollinateGameScript::bar_amount() const {
   // Without buds there is nothing to count: the bar stays empty rather than showing 0/0.
   return maxScore > 0 ? getScore / maxScore : 0;

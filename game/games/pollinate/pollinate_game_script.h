@@ -39,9 +39,6 @@ class PollinateGameScript : public Component {
   /// Where the basket's looks come from, in name order: empty, half full, full.
   static constexpr const char* kBasketSpritePath = "GFX/PollinateGame/crates";
 
-  /// No countdown to the next bud running, and the bar, the harvest, the basket's look and its
-  /// collider already as this frame's update would leave them (see the .cpp).
-  bool quiet() const override;
   static void describe(ClassBuilder<PollinateGameScript>& c);
 
   /// Lets the countdown to the next bud run (true) or stops it.

@@ -51,12 +51,6 @@ void PollinateObjScript::update() {
   if (toBasket) MoveToBasket();
 }
 
-bool PollinateObjScript::quiet() const {
-  if (toBasket) return false;
-  const auto* box = object().get_component<BoxCollider2D>();
-  return !(collidedOnce && isFlower && box && !box->enabled());
-}
-
 bool PollinateObjScript::MoveToBasket() {
   auto* mover = object().get_component<MoveToLocation>();
   Object* basket = runtime().find_with_tag(kBasketTag);

@@ -37,9 +37,6 @@ class PollinateObjScript : public Component, public ContactHandler, public Point
   static constexpr const char* kBasketTag = "Basket";
   static constexpr const char* kAppleTag = "Apple";
 
-  /// Nothing to switch on (a flower waiting for the bee has its collider on already) and no
-  /// glide to the basket under way.
-  bool quiet() const override;
   static void describe(ClassBuilder<PollinateObjScript>& c);
 
   ObjectRef pollinateGO;
