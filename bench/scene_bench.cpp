@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <vector>
 
 #include "engine/anim/anim_module.h"
@@ -49,7 +50,7 @@ int main(int argc, char** argv) {
   cam->add_component<tf::Camera>()->set_orthographic_size(25);
   const tf::Sprite* dot = render.sprites().find("B/dot");
   for (int i = 0; i < kSprites; ++i) {
-    tf::Object* o = rt.create_object("s" + std::to_string(i));
+    tf::Object* o = rt.create_object(std::string("s").append(std::to_string(i)));
     o->set_local_position({-40.0f + (i % 80), -20.0f + (i / 80) * 1.6f, 0});
     o->add_component<tf::SpriteRenderer>()->set_sprite(dot);
     if (i < kBodies) {
