@@ -16,6 +16,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/component.h"
 #include "engine/core/component_class.h"
 #include "engine/data/field_codec.h"
 
@@ -81,46 +82,115 @@ void field_digest(const F& v, std::string& out) {
   }
 }
 
+// What a class description builds, written once per field type or argument kind rather than once
+// per class: a member of T is reached through the same member as a member of Component (T derives
+// from Component, and a component described as T is always a T), so the loaders, savers and
+// operations of two classes with fields of one type are the same code.
+namespace class_detail {
+
+template <class F>
+FieldInfo field_info(std::string name, F Component::*m) {
+  FieldInfo info;
+  info.name = std::move(name);
+  info.type = FieldCodec<F>::kType;
+  info.load = [m](Component& c, const DataValue& j, LoadContext& ctx) {
+    F& field = c.*m;
+    // What follows from the object may read the field: a different value is a change of it.
+    if constexpr (std::is_trivially_copyable_v<F>) {
+      const F was = field;
+      std::string err = FieldCodec<F>::read(j, field, ctx);
+      if (std::memcmp(&was, &field, sizeof field) != 0) c.note_change();
+      return err;
+    } else {
+      std::string err = FieldCodec<F>::read(j, field, ctx);
+      c.note_change();
+      return err;
+    }
+  };
+  info.save = [m](const Component& c) { return FieldCodec<F>::write(c.*m); };
+  info.digest = [m](const Component& c, std::string& out) { field_digest(c.*m, out); };
+  if constexpr (std::is_same_v<F, float> || std::is_same_v<F, Vec2> || std::is_same_v<F, Vec3> ||
+                std::is_same_v<F, Color>) {
+    static_assert(sizeof(F) % sizeof(float) == 0);
+    info.float_count = sizeof(F) / sizeof(float);
+    info.get_floats = [m](const Component& c, float* out) { std::memcpy(out, &(c.*m), sizeof(F)); };
+    info.set_floats = [m](Component& c, const float* in) {
+      F& field = c.*m;
+      if (std::memcmp(&field, in, sizeof field) == 0) return;
+      std::memcpy(static_cast<void*>(&field), in, sizeof field);  // F is floats and nothing else
+      c.note_change();
+    };
+  }
+  return info;
+}
+
+inline Operation op_plain(void (Component::*fn)()) {
+  return [fn](Component& c, const OpArg&) { (c.*fn)(); };
+}
+inline Operation op_int(void (Component::*fn)(int)) {
+  return [fn](Component& c, const OpArg& a) {
+    int v = 0;
+    if (auto* i = std::get_if<int>(&a)) v = *i;
+    else if (auto* f = std::get_if<float>(&a)) v = static_cast<int>(*f);
+    (c.*fn)(v);
+  };
+}
+inline Operation op_float(void (Component::*fn)(float)) {
+  return [fn](Component& c, const OpArg& a) {
+    float v = 0;
+    if (auto* f = std::get_if<float>(&a)) v = *f;
+    else if (auto* i = std::get_if<int>(&a)) v = static_cast<float>(*i);
+    (c.*fn)(v);
+  };
+}
+inline Operation op_bool(void (Component::*fn)(bool)) {
+  return [fn](Component& c, const OpArg& a) {
+    bool v = false;
+    if (auto* i = std::get_if<int>(&a)) v = *i != 0;
+    (c.*fn)(v);
+  };
+}
+inline Operation op_text(void (Component::*fn)(std::string)) {
+  return [fn](Component& c, const OpArg& a) {
+    std::string v;
+    if (auto* s = std::get_if<std::string>(&a)) v = *s;
+    (c.*fn)(v);
+  };
+}
+
+template <class E>
+DataCheck min_items_check(std::string name, std::vector<E> Component::*m, size_t n) {
+  return [name = std::move(name), m, n](const Component& c) -> std::string {
+    const auto& list = c.*m;
+    if (list.size() < n)
+      return "field " + name + ": needs at least " + std::to_string(n) + " entries, has " + std::to_string(list.size());
+    if constexpr (std::is_same_v<E, ObjectRef>)
+      for (size_t i = 0; i < list.size(); ++i)
+        if (!list[i]) return "field " + name + ": entry " + std::to_string(i) + " is empty";
+    return "";
+  };
+}
+
+template <class F>
+DataCheck required_check(std::string name, F Component::*m) {
+  return [name = std::move(name), m](const Component& c) -> std::string {
+    return static_cast<bool>(c.*m) ? "" : "field " + name + ": is required";
+  };
+}
+
+}  // namespace class_detail
+
 template <class T>
 class ClassBuilder {
+  static_assert(std::is_base_of_v<Component, T>);
+
  public:
   explicit ClassBuilder(ComponentClass& cls) : cls_(cls) {}
 
   /// A designer-set field stored in member `m`.
   template <class F>
   ClassBuilder& field(std::string name, F T::*m) {
-    FieldInfo info;
-    info.name = std::move(name);
-    info.type = FieldCodec<F>::kType;
-    info.load = [m](Component& c, const DataValue& j, LoadContext& ctx) {
-      F& field = static_cast<T&>(c).*m;
-      // What follows from the object may read the field: a different value is a change of it.
-      if constexpr (std::is_trivially_copyable_v<F>) {
-        const F was = field;
-        std::string err = FieldCodec<F>::read(j, field, ctx);
-        if (std::memcmp(&was, &field, sizeof field) != 0) c.note_change();
-        return err;
-      } else {
-        std::string err = FieldCodec<F>::read(j, field, ctx);
-        c.note_change();
-        return err;
-      }
-    };
-    info.save = [m](const Component& c) { return FieldCodec<F>::write(static_cast<const T&>(c).*m); };
-    info.digest = [m](const Component& c, std::string& out) { field_digest(static_cast<const T&>(c).*m, out); };
-    if constexpr (std::is_same_v<F, float> || std::is_same_v<F, Vec2> || std::is_same_v<F, Vec3> ||
-                  std::is_same_v<F, Color>) {
-      static_assert(sizeof(F) % sizeof(float) == 0);
-      info.float_count = sizeof(F) / sizeof(float);
-      info.get_floats = [m](const Component& c, float* out) { std::memcpy(out, &(static_cast<const T&>(c).*m), sizeof(F)); };
-      info.set_floats = [m](Component& c, const float* in) {
-        F& field = static_cast<T&>(c).*m;
-        if (std::memcmp(&field, in, sizeof field) == 0) return;
-        std::memcpy(static_cast<void*>(&field), in, sizeof field);  // F is floats and nothing else
-        c.note_change();
-      };
-    }
-    cls_.fields.push_back(std::move(info));
+    cls_.fields.push_back(class_detail::field_info<F>(std::move(name), static_cast<F Component::*>(m)));
     return *this;
   }
 
@@ -134,45 +204,27 @@ class ClassBuilder {
 
   /// An operation without argument.
   ClassBuilder& op(std::string name, void (T::*fn)()) {
-    cls_.operations[std::move(name)] = [fn](Component& c, const OpArg&) { (static_cast<T&>(c).*fn)(); };
+    cls_.operations[std::move(name)] = class_detail::op_plain(static_cast<void (Component::*)()>(fn));
     return *this;
   }
   /// An operation with an int argument (a missing or other argument reads as 0).
   ClassBuilder& op(std::string name, void (T::*fn)(int)) {
-    cls_.operations[std::move(name)] = [fn](Component& c, const OpArg& a) {
-      int v = 0;
-      if (auto* i = std::get_if<int>(&a)) v = *i;
-      else if (auto* f = std::get_if<float>(&a)) v = static_cast<int>(*f);
-      (static_cast<T&>(c).*fn)(v);
-    };
+    cls_.operations[std::move(name)] = class_detail::op_int(static_cast<void (Component::*)(int)>(fn));
     return *this;
   }
   /// An operation with a float argument.
   ClassBuilder& op(std::string name, void (T::*fn)(float)) {
-    cls_.operations[std::move(name)] = [fn](Component& c, const OpArg& a) {
-      float v = 0;
-      if (auto* f = std::get_if<float>(&a)) v = *f;
-      else if (auto* i = std::get_if<int>(&a)) v = static_cast<float>(*i);
-      (static_cast<T&>(c).*fn)(v);
-    };
+    cls_.operations[std::move(name)] = class_detail::op_float(static_cast<void (Component::*)(float)>(fn));
     return *this;
   }
   /// An operation with a bool argument (int 0/1 from data).
   ClassBuilder& op(std::string name, void (T::*fn)(bool)) {
-    cls_.operations[std::move(name)] = [fn](Component& c, const OpArg& a) {
-      bool v = false;
-      if (auto* i = std::get_if<int>(&a)) v = *i != 0;
-      (static_cast<T&>(c).*fn)(v);
-    };
+    cls_.operations[std::move(name)] = class_detail::op_bool(static_cast<void (Component::*)(bool)>(fn));
     return *this;
   }
   /// An operation with a text argument.
   ClassBuilder& op(std::string name, void (T::*fn)(std::string)) {
-    cls_.operations[std::move(name)] = [fn](Component& c, const OpArg& a) {
-      std::string v;
-      if (auto* s = std::get_if<std::string>(&a)) v = *s;
-      (static_cast<T&>(c).*fn)(v);
-    };
+    cls_.operations[std::move(name)] = class_detail::op_text(static_cast<void (Component::*)(std::string)>(fn));
     return *this;
   }
   /// Any callable taking (T&, const OpArg&).
@@ -185,23 +237,13 @@ class ClassBuilder {
   /// A load-time check: list field `m` must hold at least `n` entries that all resolve.
   template <class E>
   ClassBuilder& min_items(std::string name, std::vector<E> T::*m, size_t n) {
-    cls_.checks.push_back([name, m, n](const Component& c) -> std::string {
-      const auto& list = static_cast<const T&>(c).*m;
-      if (list.size() < n)
-        return "field " + name + ": needs at least " + std::to_string(n) + " entries, has " + std::to_string(list.size());
-      if constexpr (std::is_same_v<E, ObjectRef>)
-        for (size_t i = 0; i < list.size(); ++i)
-          if (!list[i]) return "field " + name + ": entry " + std::to_string(i) + " is empty";
-      return "";
-    });
+    cls_.checks.push_back(class_detail::min_items_check<E>(std::move(name), static_cast<std::vector<E> Component::*>(m), n));
     return *this;
   }
   /// A load-time check: reference field `m` must be set.
   template <class F>
   ClassBuilder& required(std::string name, F T::*m) {
-    cls_.checks.push_back([name, m](const Component& c) -> std::string {
-      return static_cast<bool>(static_cast<const T&>(c).*m) ? "" : "field " + name + ": is required";
-    });
+    cls_.checks.push_back(class_detail::required_check<F>(std::move(name), static_cast<F Component::*>(m)));
     return *this;
   }
   /// Any check; returns "" or a message.
